@@ -1,0 +1,38 @@
+// Operating-system error numbers as Windows defines them, shared by adapters and fakes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// Results of host calls carry the Windows error number; 0 is success. The fakes use the same
+// numbers as Windows (and Wine) so that one contract test holds for both.
+using OsError = std::uint32_t;
+
+namespace os_error {
+inline constexpr OsError kSuccess = 0;
+inline constexpr OsError kFileNotFound = 2;
+inline constexpr OsError kPathNotFound = 3;
+inline constexpr OsError kAccessDenied = 5;
+inline constexpr OsError kInvalidHandle = 6;
+inline constexpr OsError kNotEnoughMemory = 8;
+inline constexpr OsError kInvalidDrive = 15;
+inline constexpr OsError kWriteFault = 29;
+inline constexpr OsError kReadFault = 30;
+inline constexpr OsError kSharingViolation = 32;
+inline constexpr OsError kHandleEof = 38;
+inline constexpr OsError kFileExists = 80;
+inline constexpr OsError kInvalidParameter = 87;
+inline constexpr OsError kDiskFull = 112;
+inline constexpr OsError kInvalidName = 123;
+inline constexpr OsError kDirNotEmpty = 145;
+inline constexpr OsError kAlreadyExists = 183;
+inline constexpr OsError kDirectory = 267;
+}  // namespace os_error
+
+// The system's text for an error number, without a trailing line break. The one place where
+// error numbers become words: FormatMessage on Windows, a table elsewhere.
+std::string describeOsError(OsError code);
+
+}  // namespace velmora

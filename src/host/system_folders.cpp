@@ -1,0 +1,37 @@
+// Where things live on this machine.
+#include "host/system_folders.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+// One full pass over the list: every entry that begins with `nameWithEquals` sets the field,
+// so the last occurrence decides. An entry shorter than the name never matches.
+void takeLastMatch(const std::vector<std::string>& entries, const std::string& nameWithEquals,
+                   std::string& field) {
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& entry = entries[i];
+        if (entry.compare(0, nameWithEquals.size(), nameWithEquals) == 0 &&
+            entry.size() >= nameWithEquals.size())
+            field = entry.substr(entry.find('=') + 1);
+    }
+}
+
+}  // namespace
+
+void GatherSystemFolders(SetupState& state, SystemInfo& systemInfo) {
+    const OperatingSystemLists lists = systemInfo.refreshOperatingSystem();
+    takeLastMatch(lists.environment, "ProgramFiles=", state.FProgramFilesDir);
+    takeLastMatch(lists.folders, "Windows=", state.FWindowsDir);
+    takeLastMatch(lists.folders, "System=", state.FSystemDir);
+    takeLastMatch(lists.folders, "CommonDesktopDir=", state.FCommonDesktopDir);
+    takeLastMatch(lists.folders, "CommonPrograms=", state.FCommonProgramsDir);
+    takeLastMatch(lists.folders, "DesktopDir=", state.FDesktopDir);
+    takeLastMatch(lists.folders, "Programs=", state.FProgramsDir);
+}
+
+}  // namespace velmora

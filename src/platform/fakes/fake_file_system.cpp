@@ -1,0 +1,334 @@
+// An in-memory file system with Windows semantics.
+#include "platform/fakes/fake_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora::fakes {
+
+namespace {
+
+constexpr OsError kBadNetPath = 53;
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool isRoot(const std::string& absolutePath) { return absolutePath.size() == 3; }
+
+std::string parentOf(const std::string& absolutePath) {
+    const auto slash = absolutePath.find_last_of('\\');
+    if (slash == 2) return absolutePath.substr(0, 3);
+    return absolutePath.substr(0, slash);
+}
+
+std::string leafOf(const std::string& absolutePath) {
+    return absolutePath.substr(absolutePath.find_last_of('\\') + 1);
+}
+
+bool wildcardMatch(const char* pattern, const char* text) {
+    if (*pattern == '\0') return *text == '\0';
+    if (*pattern == '*') return wildcardMatch(pattern + 1, text) || (*text && wildcardMatch(pattern, text + 1));
+    if (*text == '\0') return false;
+    if (*pattern == '?' || *pattern == *text) return wildcardMatch(pattern + 1, text + 1);
+    return false;
+}
+
+class FakeInputFile : public InputFile {
+public:
+    explicit FakeInputFile(std::string content) : content_(std::move(content)) {}
+    std::uint64_t size() const override { return content_.size(); }
+    std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
+                                      OsError&) override {
+        if (offset >= content_.size()) return 0;
+        const std::size_t n = std::min<std::size_t>(length, content_.size() - offset);
+        std::memcpy(buffer, content_.data() + offset, n);
+        return n;
+    }
+
+private:
+    std::string content_;  // a snapshot: the fake has no concurrent writers
+};
+
+}  // namespace
+
+class FakeStagedFile : public StagedFile {
+public:
+    FakeStagedFile(FakeFileSystem& fs, std::string target) : fs_(fs), target_(std::move(target)) {}
+
+    OsError write(const void* data, std::size_t length) override {
+        if (fs_.writeFault)
+            if (OsError error = fs_.writeFault(target_, content_.size())) return error;
+        content_.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+
+    OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (OsError error = fs_.parentError(target_)) return error;
+        if (fs_.locked(target_)) return os_error::kSharingViolation;
+        if (FakeFileSystem::Node* existing = fs_.find(target_)) {
+            if (existing->directory || (existing->attributes & file_attr::kReadOnly))
+                return os_error::kAccessDenied;
+            existing->content = std::move(content_);
+            existing->stamp = stamp;
+            existing->attributes = attributes ? attributes : file_attr::kNormal;
+            return 0;
+        }
+        fs_.nodes_[FakeFileSystem::key(target_)] = {leafOf(target_), false,
+                                                     attributes ? attributes : file_attr::kNormal,
+                                                     std::move(content_), stamp};
+        return 0;
+    }
+
+private:
+    FakeFileSystem& fs_;
+    std::string target_;
+    std::string content_;
+};
+
+FakeFileSystem::FakeFileSystem() { addDrive('C'); }
+
+void FakeFileSystem::addDrive(char letter) {
+    const std::string root = std::string(1, static_cast<char>(std::toupper(letter))) + ":\\";
+    nodes_[key(root)] = {root, true, file_attr::kDirectory, {}, {}};
+}
+
+std::string FakeFileSystem::key(const std::string& absolutePath) { return upper(absolutePath); }
+
+std::string FakeFileSystem::absolute(const std::string& rawPath) const {
+    std::string path = rawPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.rfind("\\\\", 0) == 0) return {};  // network paths: no network here
+    std::string base;
+    std::string rest;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        base = std::string(1, static_cast<char>(std::toupper(path[0]))) + ":";
+        rest = path.substr(2);
+    } else if (!path.empty() && path[0] == '\\') {
+        base = current_.substr(0, 2);
+        rest = path;
+    } else {
+        base = current_.substr(0, 2);
+        rest = current_.substr(2) + "\\" + path;
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find('\\', start);
+        if (end == std::string::npos) end = rest.size();
+        std::string part = rest.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result = base;
+    if (parts.empty()) return result + "\\";
+    for (const std::string& part : parts) result += "\\" + part;
+    return result;
+}
+
+FakeFileSystem::Node* FakeFileSystem::find(const std::string& absolutePath) {
+    auto it = nodes_.find(key(absolutePath));
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+OsError FakeFileSystem::parentError(const std::string& absolutePath) {
+    if (isRoot(absolutePath)) return find(absolutePath) ? 0 : os_error::kPathNotFound;
+    Node* parent = find(parentOf(absolutePath));
+    if (!parent) return os_error::kPathNotFound;
+    if (!parent->directory) return os_error::kPathNotFound;
+    return 0;
+}
+
+bool FakeFileSystem::locked(const std::string& absolutePath) const {
+    return std::any_of(lockedPaths.begin(), lockedPaths.end(), [&](const std::string& p) {
+        return key(absolute(p)) == key(absolutePath);
+    });
+}
+
+namespace {
+bool hasInvalidCharacters(const std::string& absolutePath) {
+    return absolutePath.find_first_of("<>\"|?*", 2) != std::string::npos ||
+           absolutePath.find(':', 2) != std::string::npos;
+}
+}  // namespace
+
+std::optional<std::uint32_t> FakeFileSystem::attributes(const std::string& path, OsError* error) {
+    const std::string abs = absolute(path);
+    OsError result = 0;
+    if (abs.empty()) result = kBadNetPath;
+    else if (hasInvalidCharacters(abs)) result = os_error::kInvalidName;
+    else if (Node* node = find(abs)) return node->attributes;
+    else result = parentError(abs) ? os_error::kPathNotFound : os_error::kFileNotFound;
+    if (error) *error = result;
+    return std::nullopt;
+}
+
+OsError FakeFileSystem::createDirectory(const std::string& path) {
+    const std::string abs = absolute(path);
+    if (abs.empty()) return kBadNetPath;
+    if (hasInvalidCharacters(abs)) return os_error::kInvalidName;
+    if (find(abs)) return os_error::kAlreadyExists;
+    if (OsError error = parentError(abs)) return error;
+    nodes_[key(abs)] = {leafOf(abs), true, file_attr::kDirectory, {}, {}};
+    return 0;
+}
+
+OsError FakeFileSystem::removeDirectory(const std::string& path) {
+    const std::string abs = absolute(path);
+    OsError error = 0;
+    if (!attributes(abs, &error)) return error;
+    Node* node = find(abs);
+    if (!node->directory) return os_error::kDirectory;
+    if (isRoot(abs)) return os_error::kAccessDenied;
+    const std::string prefix = key(abs) + "\\";
+    for (const auto& [k, n] : nodes_)
+        if (k.rfind(prefix, 0) == 0) return os_error::kDirNotEmpty;
+    if (key(current_) == key(abs) || key(current_).rfind(prefix, 0) == 0) return os_error::kSharingViolation;
+    nodes_.erase(key(abs));
+    return 0;
+}
+
+OsError FakeFileSystem::deleteFile(const std::string& path) {
+    const std::string abs = absolute(path);
+    OsError error = 0;
+    if (!attributes(abs, &error)) return error;
+    Node* node = find(abs);
+    if (node->directory || (node->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
+    if (locked(abs)) return os_error::kSharingViolation;
+    nodes_.erase(key(abs));
+    return 0;
+}
+
+OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to) {
+    const std::string source = absolute(from);
+    OsError error = 0;
+    if (!attributes(source, &error)) return error;
+    Node copy = *find(source);
+    if (copy.directory) return os_error::kAccessDenied;
+    if (locked(source)) return os_error::kSharingViolation;
+    const std::string target = absolute(to);
+    if (target.empty()) return kBadNetPath;
+    if (OsError parent = parentError(target)) return parent;
+    if (locked(target)) return os_error::kSharingViolation;
+    if (Node* existing = find(target)) {
+        if (existing->directory || (existing->attributes & file_attr::kReadOnly))
+            return os_error::kAccessDenied;
+        existing->content = copy.content;
+        existing->stamp = copy.stamp;
+        existing->attributes = copy.attributes;
+        return 0;
+    }
+    copy.name = leafOf(target);
+    nodes_[key(target)] = copy;
+    return 0;
+}
+
+OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    std::string normalized = pattern;
+    std::replace(normalized.begin(), normalized.end(), '/', '\\');
+    const auto slash = normalized.find_last_of('\\');
+    const std::string folderPart = slash == std::string::npos ? "." : normalized.substr(0, slash + 1);
+    const std::string mask = upper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
+    const std::string folder = absolute(folderPart);
+    OsError error = 0;
+    auto bits = attributes(folder, &error);
+    if (!bits) return os_error::kPathNotFound;
+    if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
+    const bool all = mask == "*.*" || mask == "*";
+    if (!isRoot(folder)) {
+        entries.push_back({".", file_attr::kDirectory});
+        entries.push_back({"..", file_attr::kDirectory});
+    }
+    const std::string prefix = isRoot(folder) ? key(folder) : key(folder) + "\\";
+    for (const auto& [k, node] : nodes_) {
+        if (k.size() <= prefix.size() || k.rfind(prefix, 0) != 0) continue;
+        if (k.find('\\', prefix.size()) != std::string::npos) continue;
+        if (all || wildcardMatch(mask.c_str(), upper(node.name).c_str()))
+            entries.push_back({node.name, node.attributes});
+    }
+    return 0;
+}
+
+OsError FakeFileSystem::setCurrentDirectory(const std::string& path) {
+    const std::string abs = absolute(path);
+    OsError error = 0;
+    auto bits = attributes(abs, &error);
+    if (!bits) return error;
+    if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
+    current_ = find(abs) ? abs : current_;
+    return 0;
+}
+
+std::string FakeFileSystem::currentDirectory() { return current_; }
+
+std::unique_ptr<InputFile> FakeFileSystem::openForReading(const std::string& path, OsError& error) {
+    const std::string abs = absolute(path);
+    error = 0;
+    if (!attributes(abs, &error)) return nullptr;
+    Node* node = find(abs);
+    if (node->directory) {
+        error = os_error::kAccessDenied;
+        return nullptr;
+    }
+    if (locked(abs)) {
+        error = os_error::kSharingViolation;
+        return nullptr;
+    }
+    return std::make_unique<FakeInputFile>(node->content);
+}
+
+std::unique_ptr<StagedFile> FakeFileSystem::stageFile(const std::string& targetPath, OsError& error) {
+    const std::string abs = absolute(targetPath);
+    error = abs.empty() ? kBadNetPath : hasInvalidCharacters(abs) ? os_error::kInvalidName : parentError(abs);
+    if (error) return nullptr;
+    return std::make_unique<FakeStagedFile>(*this, abs);
+}
+
+void FakeFileSystem::makeFolders(const std::string& path) {
+    const std::string abs = absolute(path);
+    std::string partial = abs.substr(0, 2);
+    if (!find(partial + "\\")) addDrive(abs[0]);
+    std::size_t pos = 3;
+    while (pos <= abs.size()) {
+        std::size_t end = abs.find('\\', pos);
+        if (end == std::string::npos) end = abs.size();
+        partial = abs.substr(0, end);
+        if (!find(partial)) nodes_[key(partial)] = {leafOf(partial), true, file_attr::kDirectory, {}, {}};
+        pos = end + 1;
+    }
+}
+
+void FakeFileSystem::writeFile(const std::string& path, const std::string& content, std::uint32_t attributes) {
+    const std::string abs = absolute(path);
+    makeFolders(parentOf(abs));
+    nodes_[key(abs)] = {leafOf(abs), false, attributes, content, {}};
+}
+
+std::string FakeFileSystem::readFile(const std::string& path) const {
+    auto it = nodes_.find(key(absolute(path)));
+    return it == nodes_.end() ? std::string() : it->second.content;
+}
+
+DosDateTime FakeFileSystem::stampOf(const std::string& path) const {
+    auto it = nodes_.find(key(absolute(path)));
+    return it == nodes_.end() ? DosDateTime{} : it->second.stamp;
+}
+
+void FakeFileSystem::setAttributes(const std::string& path, std::uint32_t attributes) {
+    if (Node* node = find(absolute(path))) node->attributes = attributes | (node->directory ? file_attr::kDirectory : 0);
+}
+
+std::vector<std::string> FakeFileSystem::allPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [k, node] : nodes_) paths.push_back(k);
+    return paths;
+}
+
+}  // namespace velmora::fakes

@@ -1,0 +1,75 @@
+// An in-memory file system with the Windows semantics the program relies on: drive letters,
+// case-insensitive names, one current directory, attribute bits and Win32 error numbers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace velmora::fakes {
+
+class FakeFileSystem : public FileSystem {
+public:
+    // Starts with the drive C: (its root) as the current directory. Other drives are added with
+    // addDrive; a path on any other drive behaves as on a missing drive.
+    FakeFileSystem();
+
+    void addDrive(char letter);
+    // Test set-up helpers: create a folder (and its parents) or a file (parents included).
+    void makeFolders(const std::string& path);
+    void writeFile(const std::string& path, const std::string& content,
+                   std::uint32_t attributes = file_attr::kArchive);
+    std::string readFile(const std::string& path) const;  // empty when missing
+    DosDateTime stampOf(const std::string& path) const;
+    void setAttributes(const std::string& path, std::uint32_t attributes);
+    // Every path (files and folders) as its upper-case lookup key.
+    std::vector<std::string> allPaths() const;
+
+    // Fault injection: called before each write of a staged file with the target path and the
+    // bytes written so far; a non-zero result fails that write with the error.
+    std::function<OsError(const std::string& target, std::uint64_t written)> writeFault;
+    // Paths whose files another process holds open without sharing: opening, deleting,
+    // replacing or copying over them fails with 32.
+    std::vector<std::string> lockedPaths;
+
+    // FileSystem
+    std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) override;
+    OsError createDirectory(const std::string& path) override;
+    OsError removeDirectory(const std::string& path) override;
+    OsError deleteFile(const std::string& path) override;
+    OsError copyFile(const std::string& from, const std::string& to) override;
+    OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override;
+    OsError setCurrentDirectory(const std::string& path) override;
+    std::string currentDirectory() override;
+    std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) override;
+    std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) override;
+
+    struct Node {
+        std::string name;  // as created
+        bool directory = false;
+        std::uint32_t attributes = 0;
+        std::string content;
+        DosDateTime stamp;
+    };
+
+    // Resolves a path against the current directory into its absolute form "C:\a\b" (no
+    // trailing backslash except at a root). Empty when it cannot name anything.
+    std::string absolute(const std::string& path) const;
+    static std::string key(const std::string& absolutePath);  // the case-folded lookup key
+
+private:
+    friend class FakeStagedFile;
+    Node* find(const std::string& absolutePath);
+    OsError parentError(const std::string& absolutePath);  // 0 when the parent folder exists
+    bool locked(const std::string& absolutePath) const;
+
+    std::map<std::string, Node> nodes_;  // key -> node; roots are "C:\"
+    std::string current_ = "C:\\";
+    int stagedCounter_ = 0;
+};
+
+}  // namespace velmora::fakes

@@ -1,0 +1,72 @@
+// An in-memory HKEY_LOCAL_MACHINE.
+#include "platform/fakes/fake_registry.h"
+
+namespace velmora::fakes {
+
+namespace {
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+class FakeKey : public RegistryKey {
+public:
+    FakeKey(FakeRegistry& registry, FakeRegistry::Key& key) : registry_(registry), key_(key) {}
+
+    std::optional<RegistryValue> read(const std::string& name, OsError* error) override {
+        auto it = key_.values.find(upper(name));
+        if (it == key_.values.end()) {
+            if (error) *error = os_error::kFileNotFound;
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    OsError writeString(const std::string& name, const std::string& value) override {
+        return store(name, {reg_type::kString, value, 0});
+    }
+    OsError writeDword(const std::string& name, std::uint32_t value) override {
+        return store(name, {reg_type::kDword, {}, value});
+    }
+
+private:
+    OsError store(const std::string& name, RegistryValue value) {
+        ++registry_.writes;
+        if (registry_.failWritesFrom > 0 && registry_.writes >= registry_.failWritesFrom)
+            return os_error::kAccessDenied;
+        key_.values[upper(name)] = std::move(value);
+        key_.writeOrder.push_back(name);
+        return 0;
+    }
+    FakeRegistry& registry_;
+    FakeRegistry::Key& key_;
+};
+
+}  // namespace
+
+FakeRegistry::Key* FakeRegistry::key(const std::string& path) {
+    auto it = keys_.find(upper(path));
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+FakeRegistry::Key& FakeRegistry::ensureKey(const std::string& path) { return keys_[upper(path)]; }
+
+std::unique_ptr<RegistryKey> FakeRegistry::openLocalMachine(const std::string& path, OsError& error) {
+    Key* found = key(path);
+    error = !found ? os_error::kFileNotFound : denyOpen ? os_error::kAccessDenied : 0;
+    if (error) return nullptr;
+    return std::make_unique<FakeKey>(*this, *found);
+}
+
+std::unique_ptr<RegistryKey> FakeRegistry::createLocalMachine(const std::string& path, OsError& error) {
+    if (key(path)) return openLocalMachine(path, error);
+    if (denyCreate) {
+        error = os_error::kAccessDenied;
+        return nullptr;
+    }
+    error = 0;
+    return std::make_unique<FakeKey>(*this, ensureKey(path));
+}
+
+}  // namespace velmora::fakes

@@ -1,0 +1,104 @@
+// Port: the file system as the setup program uses it, with Windows path and error semantics.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/os_error.h"
+
+namespace velmora {
+
+// Windows file attribute bits.
+namespace file_attr {
+inline constexpr std::uint32_t kReadOnly = 0x01;
+inline constexpr std::uint32_t kHidden = 0x02;
+inline constexpr std::uint32_t kSystem = 0x04;
+inline constexpr std::uint32_t kVolumeLabel = 0x08;
+inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kArchive = 0x20;
+inline constexpr std::uint32_t kNormal = 0x80;
+inline constexpr std::uint32_t kTemporary = 0x100;
+inline constexpr std::uint32_t kCompressed = 0x800;
+inline constexpr std::uint32_t kNotContentIndexed = 0x2000;
+}  // namespace file_attr
+
+// A DOS date and time as ZIP archives store them (local time).
+struct DosDateTime {
+    std::uint16_t date = 0;
+    std::uint16_t time = 0;
+};
+
+// One entry of a folder listing: the name without a path, and its attribute bits.
+struct DirectoryEntry {
+    std::string name;
+    std::uint32_t attributes = 0;
+};
+
+// A file opened for reading, shared with every other program (read, write and delete).
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    virtual std::uint64_t size() const = 0;
+    // Reads up to `length` bytes at `offset`. Returns the bytes read (fewer only at the end of the
+    // file); on an I/O failure returns nullopt and sets `error`.
+    virtual std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
+                                              OsError& error) = 0;
+};
+
+// A new file written under a temporary name beside its target. Nothing at the target path
+// changes until commit() succeeds; destroying an uncommitted file deletes the temporary one.
+class StagedFile {
+public:
+    virtual ~StagedFile() = default;
+    virtual OsError write(const void* data, std::size_t length) = 0;
+    // Gives the file the stamp, closes it, moves it over the target path (replacing a file there)
+    // and then sets the attributes. On failure the target is untouched and the temporary file gone.
+    virtual OsError commit(const DosDateTime& stamp, std::uint32_t attributes) = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // GetFileAttributes: the attribute bits, or nullopt with the error (2 missing, 3 missing parent).
+    virtual std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) = 0;
+
+    // CreateDirectory: one level, default security. 183 when the name exists, 3 when the parent is missing.
+    virtual OsError createDirectory(const std::string& path) = 0;
+    // RemoveDirectory: an empty folder only (145 otherwise).
+    virtual OsError removeDirectory(const std::string& path) = 0;
+    // DeleteFile: a file only; a read-only file gives 5.
+    virtual OsError deleteFile(const std::string& path) = 0;
+    // CopyFile with overwrite of an existing target.
+    virtual OsError copyFile(const std::string& from, const std::string& to) = 0;
+
+    // FindFirstFile/FindNextFile on a pattern such as "C:\x\*.*": every entry, hidden, system and
+    // folder entries included, "." and ".." included where the system reports them. Order is the
+    // system's. A missing folder gives an error; an empty result is no error.
+    virtual OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) = 0;
+
+    virtual OsError setCurrentDirectory(const std::string& path) = 0;
+    virtual std::string currentDirectory() = 0;
+
+    // Opens a file read-only without denying others any access.
+    virtual std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) = 0;
+    // Starts a new file for `targetPath` (see StagedFile).
+    virtual std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) = 0;
+
+    // Convenience over attributes().
+    bool exists(const std::string& path) { return attributes(path).has_value(); }
+    bool isDirectory(const std::string& path) {
+        auto bits = attributes(path);
+        return bits && (*bits & file_attr::kDirectory);
+    }
+    bool isFile(const std::string& path) {
+        auto bits = attributes(path);
+        return bits && !(*bits & file_attr::kDirectory);
+    }
+};
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+// Error numbers to text away from Windows: the texts Windows gives for the numbers we meet.
+#include "common/os_error.h"
+
+namespace velmora {
+
+std::string describeOsError(OsError code) {
+    switch (code) {
+        case 0: return "The operation completed successfully.";
+        case 2: return "The system cannot find the file specified.";
+        case 3: return "The system cannot find the path specified.";
+        case 5: return "Access is denied.";
+        case 6: return "The handle is invalid.";
+        case 8: return "Not enough memory resources are available to process this command.";
+        case 15: return "The system cannot find the drive specified.";
+        case 29: return "The system cannot write to the specified device.";
+        case 30: return "The system cannot read from the specified device.";
+        case 32: return "The process cannot access the file because it is being used by another process.";
+        case 38: return "Reached the end of the file.";
+        case 80: return "The file exists.";
+        case 87: return "The parameter is incorrect.";
+        case 112: return "There is not enough space on the disk.";
+        case 123: return "The filename, directory name, or volume label syntax is incorrect.";
+        case 145: return "The directory is not empty.";
+        case 183: return "Cannot create a file when that file already exists.";
+        case 267: return "The directory name is invalid.";
+        default: return "System error " + std::to_string(code) + ".";
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,76 @@
+// The scripted driver: runs the window toolkit without windows. It clicks controls by name,
+// types into edits, answers message boxes and the folder browser by script, and records every
+// dialog shown. Tests use it, and unattended installs drive the same handlers through it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+
+namespace velmora::ui {
+
+struct ShownDialog {
+    DialogKind kind;
+    std::string caption;
+    std::string text;
+    DialogAnswer answer;
+};
+
+class ScriptedDriver : public ApplicationHost, public Dialogs {
+public:
+    // The root the driver finds controls in; set once the main window exists.
+    void attach(Application& application, Control& root) {
+        application_ = &application;
+        root_ = &root;
+    }
+
+    // A user's click on the named control: it must be visible and enabled, as for a user.
+    // The click runs as an event handler (errors go to the default error handler).
+    void click(const std::string& name);
+    // A user's typing into the named edit box: replaces its text (cut at its length limit).
+    void type(const std::string& name, const std::string& text);
+    Control& control(const std::string& name);
+
+    // Answers for the next message boxes, in order. Without a scripted answer an error box is
+    // answered OK and a confirmation No (closing a box counts as "not Yes").
+    void answerNext(DialogAnswer answer) { answers_.push_back(answer); }
+    // Results for the next folder browser runs: a path for OK, nullopt for Cancel.
+    void browseResultNext(std::optional<std::string> result) { browseResults_.push_back(std::move(result)); }
+    // An action to run the next time the program lets pending window messages run, as a click
+    // that the user made while a long handler was working.
+    void whenMessagesRun(std::function<void()> action) { pendingActions_.push_back(std::move(action)); }
+    // Observes each dialog as it is shown (before it is answered).
+    std::function<void(const ShownDialog&)> onDialog;
+
+    const std::vector<ShownDialog>& dialogs() const { return dialogs_; }
+    bool closed() const { return closed_; }
+    int processMessagesCalls() const { return processMessagesCalls_; }
+
+    // ApplicationHost
+    void processMessages() override;
+    void closeMainWindow() override { closed_ = true; }
+    [[noreturn]] void endAtOnce(int exitCode) override;
+
+    // Dialogs
+    DialogAnswer show(DialogKind kind, const std::string& caption, const std::string& text) override;
+    std::optional<std::string> browseForFolder(const std::string& title) override;
+    std::vector<std::string> browseTitles;
+
+private:
+    Application* application_ = nullptr;
+    Control* root_ = nullptr;
+    std::deque<DialogAnswer> answers_;
+    std::deque<std::optional<std::string>> browseResults_;
+    std::deque<std::function<void()>> pendingActions_;
+    std::vector<ShownDialog> dialogs_;
+    bool closed_ = false;
+    int processMessagesCalls_ = 0;
+};
+
+}  // namespace velmora::ui

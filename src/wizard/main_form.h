@@ -1,0 +1,106 @@
+// The wizard's main window fmMain: its controls, the setup state and the event handlers.
+#pragma once
+
+#include <string>
+
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/launcher.h"
+#include "wizard/services.h"
+#include "wizard/setup_state.h"
+
+namespace velmora {
+
+// What SettleInstallDir decided about the typed install directory.
+enum class InstallDirOutcome { Accepted, Declined };
+
+class TfmMain : public ui::Control, public SetupState {
+public:
+    TfmMain(ui::Application& application, Services& services);
+    ~TfmMain() override;
+
+    // Creation handler: runs once the controls exist.
+    void FormCreate();
+    // Show handler: runs once, when the message loop first shows the window.
+    void FormShow();
+
+    void btNextClick();
+    void btCancelClick();
+    void cbAcceptLicenseClick();
+    void cbCreateDesktopShortcutClick();
+    void btBrowseClick();
+
+    // Closes the window: the program ends when control returns to the message loop.
+    void Close() { application_.closeMainWindow(); }
+
+    // Work done on the pages.
+    InstallDirOutcome SettleInstallDir();  // raises "Cannot create <path>"
+    void RunInstallation();
+    void OpenTherapistRecord();
+    void PostTherapistRecord();
+    void ShowUpdateRoad();  // FormShow's update branch
+    void ClearTempFolder();  // empties and removes FInstallDir + "\temp"
+
+    ui::Application& application() { return application_; }
+    Services& services() { return services_; }
+    // The path handed to the unzipper at creation.
+    const std::string& archivePath() const { return archivePath_; }
+
+    // Controls, in their parents' order. Names are the controls' stable names.
+    ui::Panel Panel1;
+    ui::Picture Image1;
+    ui::Panel Panel2;
+    ui::PageControl pcSetup;
+    ui::Page tsIntro;
+    ui::Label laIntro;
+    ui::Page tsLicenseAgreement;
+    ui::Edit mLicense;
+    ui::CheckBox cbAcceptLicense;
+    ui::Page tsInstallDir;
+    ui::Label Label1;
+    ui::Edit edInstallDir;
+    ui::Button btBrowse;
+    ui::CheckBox cbCreateDesktopShortcut;
+    ui::CheckBox cbCreateStartMenuItems;
+    ui::RadioButton rbCurrentUser;
+    ui::RadioButton rbAllUsers;
+    ui::CheckBox cbDemoData;
+    ui::Page tsUpdateOptions;
+    ui::Label Label6;
+    ui::Label Label2;
+    ui::Page tsInstallFiles;
+    ui::Label laCurrentProcess;
+    ui::Label Label3;
+    ui::Meter AbMeter1;
+    ui::Label Label4;
+    ui::ProgressBar pbOverall;
+    ui::Page tsTherapist;
+    ui::Label Label8;
+    ui::Label Label9;
+    ui::Label Label10;
+    ui::Label Label11;
+    ui::Label Label7;
+    ui::Edit DBEdit1;
+    ui::Page tsSetupComplete;
+    ui::Label laSetupCompleteTitle;
+    ui::Label laSetupCompleteDetails;
+    ui::CheckBox cbRunVL;
+    ui::Panel Panel3;
+    ui::Button btBack;
+    ui::Button btNext;
+    ui::Button btCancel;
+
+    ui::Launcher lnSetup;
+
+private:
+    void wireHandlers();
+
+    ui::Application& application_;
+    Services& services_;
+    std::string archivePath_;
+};
+
+// The licence agreement shown on the licence page.
+const char* licenseAgreementText();
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+// The host services the wizard works through: one port per kind of host access.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/launcher.h"
+#include "platform/registry.h"
+#include "platform/shell_links.h"
+#include "platform/system_info.h"
+
+namespace velmora {
+
+struct Services {
+    FileSystem& fileSystem;
+    Registry& registry;
+    SystemInfo& systemInfo;
+    ProgramLauncher& launcher;
+    ShellLinks& shellLinks;
+    // The setup program's own full file name, e.g. "C:\Dist\Setup.exe".
+    std::string programPath;
+    // The ArchivePassword setting (see setup/settings.h). Never shown, logged or stored elsewhere.
+    std::string archivePassword;
+};
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+// The setup state: the fields of the main window that every step of the wizard shares.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// Indices of the wizard's pages, as FNextPage holds them.
+enum PageIndex : std::int32_t {
+    kIntroPage = 0,
+    kLicenseAgreementPage = 1,
+    kInstallDirPage = 2,
+    kUpdateOptionsPage = 3,
+    kInstallFilesPage = 4,
+    kTherapistPage = 5,
+    kSetupCompletePage = 6,
+};
+
+// Paths are held without a trailing backslash; names are appended with a leading one.
+// Everything starts empty, false or 0, as in a zero-filled window.
+struct SetupState {
+    std::string FSourceDir;
+    std::string FInstallDir;
+    std::string FDefaultInstallDir;
+    std::string FProgramFilesDir;
+    std::string FWindowsDir;
+    std::string FSystemDir;
+    std::string FCommonDesktopDir;
+    std::string FCommonProgramsDir;
+    std::string FDesktopDir;
+    std::string FProgramsDir;
+    bool FNewInstall = false;
+    bool FUpdateInstall = false;
+    std::int32_t FNextPage = 0;
+};
+
+}  // namespace velmora

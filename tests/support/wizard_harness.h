@@ -1,0 +1,65 @@
+// A whole wizard on fakes: the main window, driven by the scripted driver, over in-memory ports.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/fakes/fake_file_system.h"
+#include "platform/fakes/fake_ports.h"
+#include "platform/fakes/fake_registry.h"
+#include "ui/application.h"
+#include "ui/scripted_driver.h"
+#include "wizard/main_form.h"
+#include "wizard/product.h"
+
+namespace velmora::testing {
+
+// A machine laid out as Wine lays out its prefix.
+inline OperatingSystemLists wineLikeFolders() {
+    return {{"ALLUSERSPROFILE=C:\\ProgramData", "ProgramFiles=C:\\Program Files",
+             "windir=C:\\windows"},
+            {"Windows=C:\\windows", "System=C:\\windows\\system32",
+             "CommonDesktopDir=C:\\users\\Public\\Desktop",
+             "CommonPrograms=C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
+             "DesktopDir=C:\\users\\tester\\Desktop",
+             "Programs=C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"}};
+}
+
+class WizardHarness {
+public:
+    explicit WizardHarness(std::string programPath = "C:\\Dist\\Setup.exe") {
+        systemInfo.lists = wineLikeFolders();
+        fileSystem.makeFolders("C:\\Dist");
+        fileSystem.makeFolders("C:\\Program Files");
+        fileSystem.makeFolders("C:\\windows\\system32");
+        services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher,
+                                                       shellLinks, std::move(programPath), "pw"});
+        application.setTitle(product::kApplicationTitle);
+    }
+
+    // Creates the window and runs its creation handler, as the program entry does.
+    TfmMain& create() {
+        form = std::make_unique<TfmMain>(application, *services);
+        driver.attach(application, *form);
+        application.runHandler([this] { form->FormCreate(); });
+        return *form;
+    }
+    // Creates and shows the window.
+    TfmMain& start() {
+        create();
+        application.runHandler([this] { form->FormShow(); });
+        return *form;
+    }
+
+    fakes::FakeFileSystem fileSystem;
+    fakes::FakeRegistry registry;
+    fakes::FakeSystemInfo systemInfo;
+    fakes::FakeLauncher launcher;
+    fakes::FakeShellLinks shellLinks;
+    std::unique_ptr<Services> services;
+    ui::ScriptedDriver driver;
+    ui::Application application{driver, driver};
+    std::unique_ptr<TfmMain> form;
+};
+
+}  // namespace velmora::testing
