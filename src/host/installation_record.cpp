@@ -9,3 +9,10 @@ bool InstallationRecordExists(Registry& registry) {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+// TODO(host issue): not built yet.
+void WriteInstallationRecord(const SetupState&, Registry&) {}
+
+}  // namespace velmora

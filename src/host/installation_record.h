@@ -15,4 +15,8 @@ inline constexpr const char* kRecordKeyPath = "Software\\Velmora";
 // True exactly when the record's key opens with full access (without creating it).
 bool InstallationRecordExists(Registry& registry);
 
+// Writes the record from FInstallDir and the product's own version. A key that cannot be created
+// raises "Failed to create key \Software\Velmora"; value writes stop silently at the first failure.
+void WriteInstallationRecord(const SetupState& state, Registry& registry);
+
 }  // namespace velmora

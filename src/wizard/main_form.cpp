@@ -67,6 +67,7 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       btNext("btNext", &Panel3, {285, 4, 75, 25}, "Next >"),
       btCancel("btCancel", &Panel3, {365, 4, 75, 25}, "Cancel"),
       lnSetup(services.launcher),
+      uzSetup(services.fileSystem),
       application_(application),
       services_(services) {
     setCaption(product::kWindowCaption);
@@ -99,7 +100,10 @@ void TfmMain::FormCreate() {
     const std::string& program = services_.programPath;
     const auto slash = program.find_last_of('\\');
     FSourceDir = slash == std::string::npos ? std::string() : program.substr(0, slash);
-    archivePath_ = FSourceDir + product::kArchiveName;
+    uzSetup.setPassword(services_.archivePassword);
+    // Opens the archive at once; an archive that cannot be opened raises here, and the wizard
+    // starts as usual with no archive open.
+    uzSetup.setFileName(FSourceDir + product::kArchiveName);
 }
 
 void TfmMain::FormShow() {

@@ -8,6 +8,7 @@
 #include "ui/launcher.h"
 #include "wizard/services.h"
 #include "wizard/setup_state.h"
+#include "zip/unzipper.h"
 
 namespace velmora {
 
@@ -43,8 +44,6 @@ public:
 
     ui::Application& application() { return application_; }
     Services& services() { return services_; }
-    // The path handed to the unzipper at creation.
-    const std::string& archivePath() const { return archivePath_; }
 
     // Controls, in their parents' order. Names are the controls' stable names.
     ui::Panel Panel1;
@@ -91,13 +90,13 @@ public:
     ui::Button btCancel;
 
     ui::Launcher lnSetup;
+    zip::Unzipper uzSetup;
 
 private:
     void wireHandlers();
 
     ui::Application& application_;
     Services& services_;
-    std::string archivePath_;
 };
 
 // The licence agreement shown on the licence page.

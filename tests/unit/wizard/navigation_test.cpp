@@ -188,7 +188,7 @@ TEST(Navigation, SourceFolderDropsOnlyOneTrailingBackslash) {
         WizardHarness h(c.program);
         TfmMain& form = h.create();
         EXPECT_EQ(form.FSourceDir, c.sourceDir) << c.program;
-        EXPECT_EQ(form.archivePath(), c.archive) << c.program;
+        EXPECT_EQ(form.uzSetup.fileName(), c.archive) << c.program;
     }
 }
 

@@ -1,0 +1,72 @@
+// The unzipper component: opens the setup archive and extracts entries by mask into one folder.
+//
+// Contract (what the install run relies on):
+// - setFileName opens the archive read-only without denying others access and keeps it open until
+//   destruction or the next setFileName. A missing, empty or unreadable archive raises an Error
+//   with a clear text, and no archive is open afterwards.
+// - The password is tried for each encrypted entry (traditional PKWARE encryption).
+// - setBaseDirectory drops one trailing backslash, but not one that follows a drive colon; a
+//   folder that does not exist raises "Directory does not exist" while an archive is open.
+// - extractFiles(mask text) extracts, in the archive's order, every entry whose stored name
+//   matches the mask text (see mask.h), each written flat as BaseDirectory + "\" + its file-name
+//   part. With no archive open it raises "Archive does not exist - Filename is blank".
+// - Per entry: the meter is cleared; the target path is formed; onConfirmOverwrite is asked only
+//   when a file exists there (Confirm passed as true; false skips the entry); the data is
+//   decrypted, inflated and checked; the file replaces any file of that path; the stored DOS
+//   date/time and attributes are restored. A failing entry is skipped without a message (only
+//   onEntryDone hears of it), leaves no partial file and never damages the file that was there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace velmora::zip {
+
+class Archive;
+
+// What happened to one entry that the mask selected.
+struct EntryOutcome {
+    std::string storedName;  // as stored in the archive (UTF-8)
+    std::string targetPath;  // empty when no target could be formed
+    bool extracted = false;
+    std::string reason;      // why it was skipped, when it was
+};
+
+class Unzipper {
+public:
+    explicit Unzipper(FileSystem& fileSystem);
+    ~Unzipper();
+    Unzipper(const Unzipper&) = delete;
+    Unzipper& operator=(const Unzipper&) = delete;
+
+    void setFileName(const std::string& path);
+    const std::string& fileName() const { return fileName_; }
+    bool isOpen() const;
+
+    void setPassword(std::string password) { password_ = std::move(password); }
+
+    void setBaseDirectory(const std::string& folder);
+    const std::string& baseDirectory() const { return baseDirectory_; }
+
+    void extractFiles(const std::string& maskText);
+
+    // Asked before an existing file is overwritten: (full path, Confirm).
+    std::function<void(std::string& path, bool& confirm)> onConfirmOverwrite;
+    // The item meter: blocks (0 to 10) done of the current entry, called on every change.
+    std::function<void(int blocks)> onMeterChange;
+    // Every selected entry's outcome, after it was handled.
+    std::function<void(const EntryOutcome&)> onEntryDone;
+
+private:
+    FileSystem& fileSystem_;
+    std::unique_ptr<Archive> archive_;
+    std::string fileName_;
+    std::string password_;
+    std::string baseDirectory_;
+};
+
+}  // namespace velmora::zip
