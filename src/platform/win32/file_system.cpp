@@ -1,0 +1,305 @@
+// The file system port over the Win32 W API: attributes, folders, copies, listings, reading and
+// staged (temporary-then-moved) writing.
+#include "platform/win32/file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/win32/text.h"
+
+namespace velmora::win32 {
+
+namespace {
+
+OsError lastError() {
+    const DWORD error = GetLastError();
+    // A failed call that leaves no number is still a failure.
+    return error ? static_cast<OsError>(error) : os_error::kInvalidParameter;
+}
+
+// Owns a kernel HANDLE from CreateFileW (INVALID_HANDLE_VALUE when empty).
+class UniqueFileHandle {
+public:
+    explicit UniqueFileHandle(HANDLE handle) : handle_(handle) {}
+    UniqueFileHandle(const UniqueFileHandle&) = delete;
+    UniqueFileHandle& operator=(const UniqueFileHandle&) = delete;
+    ~UniqueFileHandle() { close(); }
+
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Closes the handle now; the result tells whether the close (and its last flush) succeeded.
+    bool close() {
+        if (!valid()) return true;
+        const BOOL closed = CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed != FALSE;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// Owns a FindFirstFileW search handle.
+class UniqueFindHandle {
+public:
+    explicit UniqueFindHandle(HANDLE handle) : handle_(handle) {}
+    UniqueFindHandle(const UniqueFindHandle&) = delete;
+    UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
+    ~UniqueFindHandle() {
+        if (valid()) FindClose(handle_);
+    }
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+class Win32InputFile : public InputFile {
+public:
+    explicit Win32InputFile(HANDLE handle) : file_(handle) {}
+
+    std::uint64_t size() const override {
+        LARGE_INTEGER size{};
+        // A size that cannot be read is reported as an empty file: every read then ends at once.
+        if (!GetFileSizeEx(file_.get(), &size)) return 0;
+        return static_cast<std::uint64_t>(size.QuadPart);
+    }
+
+    std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
+                                      OsError& error) override {
+        auto* out = static_cast<unsigned char*>(buffer);
+        std::size_t total = 0;
+        while (total < length) {
+            const DWORD chunk = static_cast<DWORD>(
+                std::min<std::size_t>(length - total, std::numeric_limits<DWORD>::max() / 2));
+            const std::uint64_t at = offset + total;
+            // The offset travels in the OVERLAPPED block, so no shared file pointer is involved.
+            OVERLAPPED position{};
+            position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+            position.OffsetHigh = static_cast<DWORD>(at >> 32);
+            DWORD got = 0;
+            if (!ReadFile(file_.get(), out + total, chunk, &got, &position)) {
+                const DWORD failure = GetLastError();
+                if (failure == ERROR_HANDLE_EOF) break;
+                error = failure ? failure : os_error::kReadFault;
+                return std::nullopt;
+            }
+            if (got == 0) break;
+            total += got;
+        }
+        return total;
+    }
+
+private:
+    UniqueFileHandle file_;
+};
+
+// Large writes: the unzipper hands over small pieces; the file gets them in blocks of this size.
+constexpr std::size_t kWriteBlock = 1u << 20;
+
+class Win32StagedFile : public StagedFile {
+public:
+    Win32StagedFile(std::wstring target, std::wstring temporary, HANDLE handle)
+        : target_(std::move(target)), temporary_(std::move(temporary)), file_(handle) {
+        pending_.reserve(kWriteBlock);
+    }
+    Win32StagedFile(const Win32StagedFile&) = delete;
+    Win32StagedFile& operator=(const Win32StagedFile&) = delete;
+
+    ~Win32StagedFile() override {
+        if (committed_) return;
+        file_.close();
+        // The temporary name is ours alone; a failure here leaves a stray "~vlm*.tmp" file only.
+        DeleteFileW(temporary_.c_str());
+    }
+
+    OsError write(const void* data, std::size_t length) override {
+        if (committed_) return os_error::kInvalidHandle;
+        const auto* bytes = static_cast<const char*>(data);
+        if (pending_.size() + length <= kWriteBlock) {
+            pending_.insert(pending_.end(), bytes, bytes + length);
+            return pending_.size() == kWriteBlock ? flush() : 0;
+        }
+        if (OsError error = flush()) return error;
+        if (length >= kWriteBlock) return writeThrough(bytes, length);
+        pending_.assign(bytes, bytes + length);
+        return 0;
+    }
+
+    OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (committed_) return os_error::kInvalidHandle;
+        if (OsError error = flush()) return abandon(error);
+        applyStamp(stamp);
+        if (!file_.close()) return abandon(lastError());
+        if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return abandon(lastError());
+        committed_ = true;
+        // The new content is in place from here on; an attribute failure is still reported so
+        // the caller does not take a file without its read-only or hidden bit for a finished one.
+        const DWORD bits = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileAttributesW(target_.c_str(), bits)) return lastError();
+        return 0;
+    }
+
+private:
+    OsError flush() {
+        if (pending_.empty()) return 0;
+        const OsError error = writeThrough(pending_.data(), pending_.size());
+        pending_.clear();
+        return error;
+    }
+
+    OsError writeThrough(const char* bytes, std::size_t length) {
+        while (length > 0) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr)) return lastError();
+            if (written == 0) return os_error::kWriteFault;
+            bytes += written;
+            length -= written;
+        }
+        return 0;
+    }
+
+    // The archive's local date and time become the file's last-write time. A stamp that does not
+    // convert (a zero or impossible date) leaves the time of writing: it never fails the file.
+    void applyStamp(const DosDateTime& stamp) {
+        FILETIME local{};
+        FILETIME utc{};
+        if (!DosDateTimeToFileTime(stamp.date, stamp.time, &local)) return;
+        if (!LocalFileTimeToFileTime(&local, &utc)) return;
+        // A refused time is cosmetic too: the content is what the entry is about.
+        SetFileTime(file_.get(), nullptr, nullptr, &utc);
+    }
+
+    // Gives up: the temporary file goes, the target stays untouched.
+    OsError abandon(OsError error) {
+        file_.close();
+        DeleteFileW(temporary_.c_str());
+        committed_ = true;  // nothing left for the destructor to clean
+        return error;
+    }
+
+    std::wstring target_;
+    std::wstring temporary_;
+    UniqueFileHandle file_;
+    std::vector<char> pending_;
+    bool committed_ = false;
+};
+
+// The folder part of a path with its separator ("C:\x\" of "C:\x\a.txt", "C:" of "C:a.txt",
+// "" of a bare name), so a temporary name appended to it lands beside the target.
+std::wstring folderPrefixOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) return path.substr(0, slash + 1);
+    if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);
+    return {};
+}
+
+std::wstring hex(std::uint32_t value) {
+    wchar_t digits[9];
+    for (int i = 7; i >= 0; --i, value >>= 4) digits[i] = L"0123456789abcdef"[value & 0xF];
+    digits[8] = L'\0';
+    return digits;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> Win32FileSystem::attributes(const std::string& path, OsError* error) {
+    const DWORD bits = GetFileAttributesW(widen(path).c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES) {
+        const OsError failure = lastError();
+        if (error) *error = failure;
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(bits);
+}
+
+OsError Win32FileSystem::createDirectory(const std::string& path) {
+    return CreateDirectoryW(widen(path).c_str(), nullptr) ? 0 : lastError();
+}
+
+OsError Win32FileSystem::removeDirectory(const std::string& path) {
+    return RemoveDirectoryW(widen(path).c_str()) ? 0 : lastError();
+}
+
+OsError Win32FileSystem::deleteFile(const std::string& path) {
+    return DeleteFileW(widen(path).c_str()) ? 0 : lastError();
+}
+
+OsError Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
+    return CopyFileW(widen(from).c_str(), widen(to).c_str(), FALSE) ? 0 : lastError();
+}
+
+OsError Win32FileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(FindFirstFileW(widen(pattern).c_str(), &found));
+    if (!search.valid()) {
+        const OsError error = lastError();
+        // 2: the folder exists but nothing matches, which is an empty listing, not a failure.
+        return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+    }
+    do {
+        entries.push_back({narrow(found.cFileName), static_cast<std::uint32_t>(found.dwFileAttributes)});
+    } while (FindNextFileW(search.get(), &found));
+    const DWORD end = GetLastError();
+    if (end != ERROR_NO_MORE_FILES) {
+        entries.clear();
+        return end ? end : os_error::kReadFault;
+    }
+    return 0;
+}
+
+OsError Win32FileSystem::setCurrentDirectory(const std::string& path) {
+    return SetCurrentDirectoryW(widen(path).c_str()) ? 0 : lastError();
+}
+
+std::string Win32FileSystem::currentDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return narrow(buffer);
+        }
+        buffer.assign(length, L'\0');  // too small: `length` includes the terminating zero
+    }
+}
+
+std::unique_ptr<InputFile> Win32FileSystem::openForReading(const std::string& path, OsError& error) {
+    error = 0;
+    HANDLE handle = CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = lastError();
+        return nullptr;
+    }
+    return std::make_unique<Win32InputFile>(handle);
+}
+
+std::unique_ptr<StagedFile> Win32FileSystem::stageFile(const std::string& targetPath, OsError& error) {
+    error = 0;
+    const std::wstring target = widen(targetPath);
+    const std::wstring folder = folderPrefixOf(target);
+    const std::wstring process = hex(GetCurrentProcessId());
+    // CREATE_NEW makes the name ours atomically; a leftover of an earlier process with the same
+    // id only moves us on to the next number.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const std::wstring temporary = folder + L"~vlm" + process + L"-" + hex(++stagedCounter_) + L".tmp";
+        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return std::make_unique<Win32StagedFile>(target, temporary, handle);
+        error = lastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace velmora::win32

@@ -1,0 +1,35 @@
+// The file system port over the Win32 W API.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace velmora::win32 {
+
+// Every operation maps to its Win32 call with the path converted to UTF-16; failures carry the
+// GetLastError number. Staged files are written under a unique temporary name in the target's
+// folder and moved over the target only on commit.
+class Win32FileSystem : public FileSystem {
+public:
+    std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) override;
+    OsError createDirectory(const std::string& path) override;
+    OsError removeDirectory(const std::string& path) override;
+    OsError deleteFile(const std::string& path) override;
+    OsError copyFile(const std::string& from, const std::string& to) override;
+    OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override;
+    OsError setCurrentDirectory(const std::string& path) override;
+    std::string currentDirectory() override;
+    std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) override;
+    std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) override;
+
+private:
+    // Numbers the temporary names of this process's staged files.
+    std::uint32_t stagedCounter_ = 0;
+};
+
+}  // namespace velmora::win32
