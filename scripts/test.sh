@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds each configuration and runs its tests.
+#   native        the portable core with the system compiler
+#   native-asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   win32         Setup.exe for 32-bit Windows (the product), its tests under Wine
+#   win64         the same code for 64-bit Windows: where this host cannot run 32-bit Linux
+#                 programs (so no wine32), the Windows tests run in this build under 64-bit Wine
+# Ends with one line: "N passed, M failed".
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/install-deps.sh || { echo "dependency installation failed"; echo "0 passed, 1 failed"; exit 1; }
+export CTEST_OUTPUT_ON_FAILURE=1
+jobs=${VELMORA_JOBS:-$(nproc)}
+
+passed=0
+failed=0
+failures=()
+
+# Runs one configuration: configure, build, test. Counts ctest's results; a configuration that
+# does not build counts as one failure.
+run_config() {
+  local preset=$1; shift
+  local log="build/$preset.test.log"
+  mkdir -p build
+  echo "=== $preset"
+  if ! cmake --preset "$preset" "$@" >"build/$preset.configure.log" 2>&1; then
+    tail -n 30 "build/$preset.configure.log"; failed=$((failed + 1)); failures+=("$preset: configure"); return
+  fi
+  if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset.build.log" 2>&1; then
+    grep -E 'error|Error' "build/$preset.build.log" | head -n 30; failed=$((failed + 1)); failures+=("$preset: build"); return
+  fi
+  # No test depends on a prefix left from an earlier run: each run starts from a fresh copy.
+  cmake/wine-stop.sh "build/$preset/wineprefix"
+  rm -rf "build/$preset/wineprefix" "build/$preset/wineprefix.lock"
+  ctest --test-dir "build/$preset" -j "$jobs" --timeout 600 2>&1 | tee "$log" | grep -vE '^ +Start |Passed +[0-9.]+ sec$'
+  local summary total bad
+  summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$summary" ]; then
+    failed=$((failed + 1)); failures+=("$preset: ctest did not finish"); return
+  fi
+  bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
+  total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  [ "$bad" -eq 0 ] || failures+=("$preset: $bad test(s)")
+}
+
+# Can this host run 32-bit Linux programs, and so wine32?
+if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then
+  wine_config=win32
+else
+  wine_config=win64
+  echo "note: this kernel cannot run 32-bit programs; the Windows tests run in the win64 build"
+fi
+
+run_config native
+run_config native-asan
+if [ "$wine_config" = win32 ]; then
+  run_config win32 -DVELMORA_WINE_TESTS=ON
+else
+  run_config win32 -DVELMORA_WINE_TESTS=OFF
+  run_config win64 -DVELMORA_WINE_TESTS=ON
+fi
+
+echo
+for f in "${failures[@]}"; do echo "failed: $f"; done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

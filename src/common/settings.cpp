@@ -1,0 +1,63 @@
+// The program's one setting, ArchivePassword.
+#include "common/settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velmora {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto isBlank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && isBlank(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+std::optional<std::string> iniValue(const std::string& iniText, const std::string& section,
+                                    const std::string& key) {
+    std::string text = iniText;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
+    bool inSection = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == ';') continue;
+        if (line.front() == '[') {
+            const auto close = line.find(']');
+            inSection = close != std::string::npos && sameIgnoringCase(trimmed(line.substr(1, close - 1)), section);
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inSection || equals == std::string::npos || !sameIgnoringCase(trimmed(line.substr(0, equals)), key))
+            continue;
+        std::string value = trimmed(line.substr(equals + 1));
+        if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
+                                  (value.front() == '\'' && value.back() == '\'')))
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::string resolveArchivePassword(const std::optional<std::string>& environmentValue,
+                                   const std::string& iniText) {
+    if (environmentValue) return *environmentValue;
+    return iniValue(iniText, "Setup", "ArchivePassword").value_or(std::string());
+}
+
+}  // namespace velmora

@@ -1,0 +1,31 @@
+# Sourced by the GUI tests: a private Wine prefix with a display, Setup.exe started in a
+# distribution folder, and helpers to click, sample pixels and take screenshots.
+# Needs: DISPLAY (run under xvfb-run), xdotool, ImageMagick.
+
+: "${VELMORA_SOURCE_DIR:?}"
+export VELMORA_KEEP_DISPLAY=1
+# shellcheck source=../../cmake/wine-env.sh
+source "$VELMORA_SOURCE_DIR/cmake/wine-env.sh" "$SETUP_EXE"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The window's id once it is mapped, or a failure after 60 s.
+wait_for_window() {
+  local name=$1 id
+  for _ in $(seq 1 120); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
+# Clicks at design coordinates of the wizard's client area (96 DPI under Xvfb).
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.8; }
+
+# The colour of one pixel of a screenshot as "srgb(r,g,b)".
+pixel() { /usr/bin/convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
+
+screenshot() { import -window "$1" "$2" 2>/dev/null || fail "cannot take screenshot $2"; }
+
+is_white() { case "$1" in *"255,255,255"*|white) return 0 ;; *) return 1 ;; esac; }

@@ -1,0 +1,54 @@
+#!/bin/bash
+# The real Setup.exe under Wine and Xvfb: its window opens with the caption "Velmora Setup";
+# clicks reach the licence and install-directory pages; a screenshot of each page is written.
+# Usage: gui_walk.sh SETUP_EXE OUTPUT_DIR   (run under xvfb-run)
+set -euo pipefail
+SETUP_EXE=$(readlink -f "$1")
+out=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+VELMORA_SOURCE_DIR=$(cd "$here/../.." && pwd)
+rm -rf "$out" && mkdir -p "$out"
+export WINEPREFIX="$out/prefix"
+source "$here/gui_lib.sh"
+wine_prepare_prefix
+
+# A distribution folder: the program, an archive holding an empty manifest, the settings.
+dist="$out/dist"
+mkdir -p "$dist/src"
+cp "$SETUP_EXE" "$dist/Setup.exe"
+: > "$dist/src/MainProgramList.txt"
+(cd "$dist/src" && zip -q -P gui-test-pw ../Setup.zip MainProgramList.txt)
+printf '[Setup]\r\nArchivePassword=gui-test-pw\r\n' > "$dist/Setup.ini"
+
+"$WINE_LOADER" "$dist/Setup.exe" >"$out/wine.log" 2>&1 &
+setup_pid=$!
+trap 'kill $setup_pid 2>/dev/null; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
+
+wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
+sleep 1
+screenshot "$wid" "$out/1-intro.png"
+
+# Areas that are white on one page and button-face grey on the others: the licence memo and the
+# install-path edit box.
+memo=(150 60)
+edit=(160 45)
+is_white "$(pixel "$out/1-intro.png" "${memo[@]}")" && fail "the introduction page shows the licence"
+
+click_at "$wid" 411 246   # Next >
+screenshot "$wid" "$out/2-licence.png"
+is_white "$(pixel "$out/2-licence.png" "${memo[@]}")" || fail "Next did not show the licence page"
+
+click_at "$wid" 411 246   # Next > is disabled until the licence is accepted
+screenshot "$wid" "$out/2b-licence-still.png"
+is_white "$(pixel "$out/2b-licence-still.png" "${edit[@]}")" && fail "Next worked without accepting the licence"
+
+click_at "$wid" 104 199   # I accept ...
+click_at "$wid" 411 246   # Next >
+screenshot "$wid" "$out/3-install-dir.png"
+is_white "$(pixel "$out/3-install-dir.png" "${edit[@]}")" || fail "Next did not show the install-directory page"
+
+click_at "$wid" 491 246   # Cancel closes the wizard
+for _ in $(seq 1 40); do kill -0 $setup_pid 2>/dev/null || break; sleep 0.25; done
+kill -0 $setup_pid 2>/dev/null && fail "Cancel did not close the wizard"
+wait $setup_pid || fail "Setup.exe ended with status $?"
+echo "screenshots: $out/1-intro.png $out/2-licence.png $out/3-install-dir.png"
