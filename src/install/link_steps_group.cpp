@@ -1,0 +1,53 @@
+// Clearing an existing program group with the semantics of the hidden folder and file lists.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+#include "install/link_steps.h"
+
+namespace velmora {
+
+namespace {
+
+// The file list shows plain files only: the search leaves out hidden, system, volume-label and
+// folder entries ("." and ".." among them); any other bits (read-only, archive...) are listed.
+constexpr std::uint32_t kNotListed =
+    file_attr::kHidden | file_attr::kSystem | file_attr::kVolumeLabel | file_attr::kDirectory;
+
+char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The list box's order: names compared without regard to letter case.
+bool sortsBefore(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return foldCase(x) < foldCase(y); });
+}
+
+std::vector<std::string> listedFileNames(FileSystem& fileSystem, const std::string& folder) {
+    std::vector<DirectoryEntry> entries;
+    // A listing that fails leaves an empty list, as an empty folder would.
+    if (fileSystem.list(folder + "\\*.*", entries) != 0) return {};
+    std::vector<std::string> names;
+    for (const DirectoryEntry& entry : entries)
+        if ((entry.attributes & kNotListed) == 0) names.push_back(entry.name);
+    std::stable_sort(names.begin(), names.end(), sortsBefore);
+    return names;
+}
+
+}  // namespace
+
+void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder) {
+    // Making the folder current is the folder list's change of directory, which raises the
+    // input/output error; nothing has been deleted at that point.
+    if (const OsError error = fileSystem.setCurrentDirectory(groupFolder))
+        throw Error("I/O error " + std::to_string(error));
+    const std::vector<std::string> names = listedFileNames(fileSystem, groupFolder);
+
+    fileSystem.setCurrentDirectory(groupFolder);
+    // Bare names, so each resolves in the group folder just made current. Read-only files fail
+    // to delete and stay.
+    for (auto name = names.rbegin(); name != names.rend(); ++name) fileSystem.deleteFile(*name);
+}
+
+}  // namespace velmora

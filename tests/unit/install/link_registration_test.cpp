@@ -1,0 +1,87 @@
+// The registration step on fakes: what regsvr32 is started with, in which order, and its ending.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "unit/install/link_test_machine.h"
+
+namespace velmora {
+namespace {
+
+using testing::LinkTestMachine;
+
+struct Start {
+    LaunchRequest request;
+    std::string currentDirectory;
+};
+
+std::vector<Start> runRegistration(LinkTestMachine& machine) {
+    std::vector<Start> starts;
+    machine.harness.launcher.onStart = [&](const LaunchRequest& request) {
+        starts.push_back({request, machine.fileSystem.currentDirectory()});
+        return 0u;
+    };
+    machine.harness.application.runHandler([&] { RegisterComponents(*machine.form); });
+    return starts;
+}
+
+TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
+    LinkTestMachine machine;
+    machine.fileSystem.setCurrentDirectory("C:\\Dist");
+    const std::vector<Start> starts = runRegistration(machine);
+
+    const std::vector<std::string> parameters = {"/s \"C:\\Program Files\\Velmora\\crystl32.ocx\"",
+                                                 "/s \"C:\\Program Files\\Velmora\\esendexsdk2.dll\""};
+    ASSERT_EQ(starts.size(), parameters.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const LaunchRequest& request = starts[i].request;
+        EXPECT_EQ(request.parameters, parameters[i]);
+        EXPECT_EQ(request.action, "Open");
+        // By its full path in the System folder, never a bare name that a search could resolve
+        // in the setup folder or the freshly filled install directory.
+        EXPECT_EQ(request.fileName, "C:\\windows\\system32\\regsvr32.exe");
+        EXPECT_EQ(request.startDir, "C:\\windows\\system32");
+        EXPECT_EQ(request.showMode, ShowMode::Minimized);
+        EXPECT_TRUE(request.waitUntilFinished) << "the next step must wait for this one";
+        EXPECT_EQ(starts[i].currentDirectory, "C:\\Program Files\\Velmora");
+    }
+    EXPECT_EQ(machine.fileSystem.currentDirectory(), "C:\\Program Files\\Velmora");
+    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+}
+
+TEST(Registration, AFailedStartIsSilentAndTheSecondStillRuns) {
+    LinkTestMachine machine;
+    int calls = 0;
+    machine.harness.launcher.onStart = [&](const LaunchRequest&) { return ++calls == 1 ? 2u : 0u; };
+    machine.harness.application.runHandler([&] { RegisterComponents(*machine.form); });
+    EXPECT_EQ(machine.harness.launcher.starts.size(), 2u);
+    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+}
+
+TEST(Registration, AnInstallDirectoryThatCannotBeMadeCurrentRaisesAnIoErrorAfterBothStarts) {
+    LinkTestMachine machine;
+    machine.form->FInstallDir = "C:\\Gone";  // no such folder: 2
+    const std::vector<Start> starts = runRegistration(machine);
+
+    // The first change of directory fails silently; the starts still happen.
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].request.parameters, "/s \"C:\\Gone\\esendexsdk2.dll\"");
+    const auto& dialogs = machine.harness.driver.dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, DialogKind::Error);
+    EXPECT_EQ(dialogs[0].text, "I/O error 2.");
+}
+
+TEST(Registration, WithoutAKnownSystemFolderNothingIsStarted) {
+    LinkTestMachine machine;
+    machine.form->FSystemDir.clear();
+    const std::vector<Start> starts = runRegistration(machine);
+    // "\regsvr32.exe" would name a program at the root of the current drive.
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(machine.fileSystem.currentDirectory(), "C:\\Program Files\\Velmora");
+    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,206 @@
+// The link steps on fakes: which links are made where, what each holds, and the group clearing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "unit/install/link_test_machine.h"
+
+namespace velmora {
+namespace {
+
+using testing::LinkTestMachine;
+
+const std::string kCommonPrograms = LinkTestMachine::kCommonPrograms;
+const std::string kUserPrograms = LinkTestMachine::kUserPrograms;
+const std::string kStartupLink = kCommonPrograms + "\\Startup\\VLNotivo.lnk";
+
+std::vector<std::string> groupLinks(const std::string& programs) {
+    const std::string group = programs + "\\Velmora\\";
+    return {group + "Velmora 2006.lnk",        group + "Velmora Tools.lnk",
+            group + "Velmora Notivo.lnk",      group + "Velmora Users Guide.lnk",
+            group + "Velmora Tools Users Guide.lnk", group + "Uninstall.lnk"};
+}
+
+std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct ScopeCase {
+    const char* name;
+    bool currentUser;
+    bool desktop;
+    bool startMenu;
+    std::vector<std::string> links;  // in the order they are made
+};
+
+TEST(LinkSteps, TheOptionsAndTheScopeDecideWhichLinksAreMadeWhere) {
+    const std::vector<std::string> commonDesktop = {"C:\\users\\Public\\Desktop\\Velmora 2006.lnk",
+                                                    "C:\\users\\Public\\Desktop\\Velmora Tools.lnk"};
+    const std::vector<std::string> userDesktop = {"C:\\users\\tester\\Desktop\\Velmora 2006.lnk",
+                                                  "C:\\users\\tester\\Desktop\\Velmora Tools.lnk"};
+    const std::vector<ScopeCase> cases = {
+        {"all users, both options", false, true, true,
+         concat({{kStartupLink}, commonDesktop, groupLinks(kCommonPrograms)})},
+        // The start-up link stays in the all-users Startup folder whatever the scope.
+        {"current user, both options", true, true, true,
+         concat({{kStartupLink}, userDesktop, groupLinks(kUserPrograms)})},
+        {"both options off", false, false, false, {kStartupLink}},
+        {"both options off, current user", true, false, false, {kStartupLink}},
+        {"desktop only, current user", true, true, false, concat({{kStartupLink}, userDesktop})},
+        {"start menu only, all users", false, false, true,
+         concat({{kStartupLink}, groupLinks(kCommonPrograms)})},
+    };
+    for (const ScopeCase& c : cases) {
+        LinkTestMachine machine;
+        if (c.currentUser) machine.chooseCurrentUser();
+        machine.setOptions(c.desktop, c.startMenu);
+        machine.runLinkSteps();
+        EXPECT_EQ(machine.savedLinkPaths(), c.links) << c.name;
+        EXPECT_TRUE(machine.harness.driver.dialogs().empty()) << c.name;
+    }
+}
+
+TEST(LinkSteps, EachLinkHoldsItsTargetAsDescriptionAndTheTargetsFolderAsWorkingDirectory) {
+    LinkTestMachine machine;
+    machine.runLinkSteps();
+    const std::string install = "C:\\Program Files\\Velmora\\";
+    struct Expected {
+        std::string target;
+        std::string workingDirectory;
+    };
+    const std::vector<Expected> expected = {
+        {install + "VLNotivo.exe", install},
+        {install + "Velmora.exe", install},
+        {install + "VLTools.exe", install},
+        {install + "Velmora.exe", install},
+        {install + "VLTools.exe", install},
+        {install + "VLNotivo.exe", install},
+        {install + "Velmora Users Guide.pdf", install},
+        {install + "Velmora Tools Users Guide.pdf", install},
+        {"C:\\windows\\VLRemove.exe", "C:\\windows\\"},  // the one target outside the install dir
+    };
+    const std::vector<ShellLink>& saved = machine.harness.shellLinks.saved;
+    ASSERT_EQ(saved.size(), expected.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(saved[i].targetPath, expected[i].target) << saved[i].linkPath;
+        EXPECT_EQ(saved[i].description, expected[i].target) << saved[i].linkPath;
+        EXPECT_EQ(saved[i].workingDirectory, expected[i].workingDirectory) << saved[i].linkPath;
+    }
+}
+
+TEST(LinkSteps, ExistingStartupAndDesktopLinksAreDeletedAndMadeAgain) {
+    LinkTestMachine machine;
+    const std::string desktopLink = "C:\\users\\Public\\Desktop\\Velmora 2006.lnk";
+    machine.fileSystem.writeFile(kStartupLink, "old");
+    machine.fileSystem.writeFile(desktopLink, "old");
+    machine.setOptions(true, false);
+    machine.runLinkSteps();
+
+    std::vector<std::string> deleted;
+    for (const auto& deletion : machine.fileSystem.deletions) deleted.push_back(deletion.path);
+    EXPECT_EQ(deleted, (std::vector<std::string>{kStartupLink, desktopLink}));
+    EXPECT_EQ(machine.fileSystem.readFile(kStartupLink), "link to C:\\Program Files\\Velmora\\VLNotivo.exe");
+    EXPECT_EQ(machine.fileSystem.readFile(desktopLink), "link to C:\\Program Files\\Velmora\\Velmora.exe");
+}
+
+TEST(LinkSteps, MissingFoldersMeanNoLinksThereAndNoMessage) {
+    struct Case {
+        const char* name;
+        bool currentUser;
+        std::string removedFolder;
+        std::vector<std::string> links;
+    };
+    const std::vector<Case> cases = {
+        // The Startup folder is not created: no start-up link, everything else as usual.
+        {"no Startup folder", false, kCommonPrograms + "\\Startup",
+         concat({{"C:\\users\\Public\\Desktop\\Velmora 2006.lnk",
+                  "C:\\users\\Public\\Desktop\\Velmora Tools.lnk"},
+                 groupLinks(kCommonPrograms)})},
+        // The group is created one level only: without the Programs folder it cannot be.
+        {"no start-menu Programs folder", true, kUserPrograms,
+         {kStartupLink, "C:\\users\\tester\\Desktop\\Velmora 2006.lnk",
+          "C:\\users\\tester\\Desktop\\Velmora Tools.lnk"}},
+    };
+    for (const Case& c : cases) {
+        LinkTestMachine machine;
+        if (c.currentUser) machine.chooseCurrentUser();
+        ASSERT_EQ(machine.fileSystem.removeDirectory(c.removedFolder), 0u) << c.name;
+        machine.runLinkSteps();
+        EXPECT_EQ(machine.savedLinkPaths(), c.links) << c.name;
+        EXPECT_FALSE(machine.fileSystem.exists(c.removedFolder)) << c.name;
+        EXPECT_TRUE(machine.harness.driver.dialogs().empty()) << c.name;
+    }
+}
+
+TEST(LinkSteps, AMissingGroupFolderIsCreatedAndTheCurrentDirectoryIsLeftAlone) {
+    LinkTestMachine machine;
+    machine.setOptions(false, true);
+    machine.runLinkSteps();
+    EXPECT_TRUE(machine.fileSystem.isDirectory(kCommonPrograms + "\\Velmora"));
+    EXPECT_EQ(machine.savedLinkPaths(), concat({{kStartupLink}, groupLinks(kCommonPrograms)}));
+    EXPECT_EQ(machine.fileSystem.currentDirectory(), "C:\\Program Files\\Velmora");
+}
+
+TEST(LinkSteps, AnExistingGroupLosesItsPlainFilesOnly) {
+    LinkTestMachine machine;
+    auto& fs = machine.fileSystem;
+    const std::string group = kCommonPrograms + "\\Velmora";
+    fs.makeFolders(group + "\\Sub");
+    fs.writeFile(group + "\\Sub\\inner.lnk", "x");
+    // Mixed case, so that a case-sensitive sort would order them differently.
+    fs.writeFile(group + "\\b stale.lnk", "x");
+    fs.writeFile(group + "\\A stale.lnk", "x");
+    fs.writeFile(group + "\\C stale.lnk", "x", 0);  // no bits at all: still a plain file
+    fs.writeFile(group + "\\Velmora 2006.lnk", "old");
+    fs.writeFile(group + "\\readonly.txt", "x", file_attr::kReadOnly | file_attr::kArchive);
+    fs.writeFile(group + "\\hidden.lnk", "x", file_attr::kHidden | file_attr::kArchive);
+    fs.writeFile(group + "\\system.lnk", "x", file_attr::kSystem | file_attr::kArchive);
+    machine.setOptions(false, true);
+    machine.runLinkSteps();
+
+    // Bare names, from the last to the first of the case-insensitively sorted list, each while
+    // the group folder is current; hidden, system and folder entries are never tried.
+    std::vector<std::string> deleted;
+    for (const auto& deletion : fs.deletions) {
+        if (deletion.path == kStartupLink) continue;
+        deleted.push_back(deletion.path);
+        EXPECT_EQ(deletion.currentDirectory, group) << deletion.path;
+    }
+    EXPECT_EQ(deleted, (std::vector<std::string>{"Velmora 2006.lnk", "readonly.txt", "C stale.lnk",
+                                                 "b stale.lnk", "A stale.lnk"}));
+
+    for (const char* gone : {"\\A stale.lnk", "\\b stale.lnk", "\\C stale.lnk"})
+        EXPECT_FALSE(fs.exists(group + gone)) << gone;
+    for (const char* kept : {"\\readonly.txt", "\\hidden.lnk", "\\system.lnk", "\\Sub\\inner.lnk"})
+        EXPECT_TRUE(fs.isFile(group + kept)) << kept;
+    EXPECT_EQ(fs.readFile(group + "\\Velmora 2006.lnk"), "link to C:\\Program Files\\Velmora\\Velmora.exe");
+    EXPECT_EQ(machine.savedLinkPaths(), concat({{kStartupLink}, groupLinks(kCommonPrograms)}));
+    EXPECT_EQ(fs.currentDirectory(), "C:\\Program Files\\Velmora");
+    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+}
+
+TEST(LinkSteps, AGroupFolderThatCannotBeMadeCurrentEndsTheStepWithAnIoError) {
+    LinkTestMachine machine;
+    const std::string group = kCommonPrograms + "\\Velmora";
+    machine.fileSystem.makeFolders(group);
+    machine.fileSystem.writeFile(group + "\\stale.lnk", "x");
+    machine.fileSystem.refuseCurrentDirectory(group, os_error::kAccessDenied);
+    machine.setOptions(true, true);
+    machine.runLinkSteps();
+
+    const auto& dialogs = machine.harness.driver.dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, DialogKind::Error);
+    EXPECT_EQ(dialogs[0].text, "I/O error 5.");  // the default handler adds the full stop
+    EXPECT_TRUE(machine.fileSystem.isFile(group + "\\stale.lnk"));
+    // The start-up and desktop links were made before; no group link is.
+    EXPECT_EQ(machine.savedLinkPaths(),
+              (std::vector<std::string>{kStartupLink, "C:\\users\\Public\\Desktop\\Velmora 2006.lnk",
+                                        "C:\\users\\Public\\Desktop\\Velmora Tools.lnk"}));
+}
+
+}  // namespace
+}  // namespace velmora
