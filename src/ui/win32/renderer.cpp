@@ -1,0 +1,326 @@
+// The Win32 renderer.
+#include "ui/win32/renderer.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "common/os_error.h"
+#include "platform/win32/text.h"
+#include "ui/win32/custom_controls.h"
+
+namespace velmora::win32 {
+
+namespace {
+
+constexpr const wchar_t* kMainWindowClass = L"VelmoraSetupMain";
+constexpr int kFirstControlId = 100;  // IDOK and IDCANCEL stay unused: Enter and Escape press nothing
+
+// The main window: a single fixed border and a caption, without system menu or min/max/close
+// boxes.
+constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_CLIPCHILDREN;
+
+std::runtime_error windowError(const char* what) {
+    const DWORD code = GetLastError();
+    return std::runtime_error(std::string(what) + ": " + describeOsError(code) + " (" +
+                              std::to_string(code) + ")");
+}
+
+struct NativeClass {
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+NativeClass nativeClassOf(const ui::Control& control) {
+    constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
+    switch (control.kind()) {
+        case ui::ControlKind::Panel:
+        case ui::ControlKind::PageControl:
+        case ui::ControlKind::Page: return {kContainerClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        case ui::ControlKind::Picture: return {kBannerClass, child, 0};
+        case ui::ControlKind::Label: return {L"STATIC", child | SS_LEFT | SS_NOPREFIX, 0};
+        case ui::ControlKind::Button: return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+        case ui::ControlKind::CheckBox: return {L"BUTTON", child | WS_TABSTOP | BS_CHECKBOX, 0};
+        case ui::ControlKind::RadioButton: return {L"BUTTON", child | WS_TABSTOP | BS_RADIOBUTTON, 0};
+        case ui::ControlKind::Edit: return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case ui::ControlKind::Memo:
+            return {L"EDIT", child | WS_TABSTOP | ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL, 0};
+        case ui::ControlKind::ProgressBar: return {PROGRESS_CLASSW, child, 0};
+        case ui::ControlKind::Meter: return {kMeterClass, child, 0};
+        case ui::ControlKind::Form: break;
+    }
+    return {L"STATIC", child, 0};
+}
+
+}  // namespace
+
+Win32Renderer::Win32Renderer(HINSTANCE instance) : instance_(instance) {
+    if (HDC screen = GetDC(nullptr)) {
+        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    if (dpi_ <= 0) dpi_ = 96;
+    memoBrush_ = GdiObject<HBRUSH>(CreateSolidBrush(GetSysColor(COLOR_WINDOW)));
+}
+
+Win32Renderer::~Win32Renderer() {
+    if (main_) DestroyWindow(main_);
+}
+
+void Win32Renderer::attach(ui::Application& application, ui::Control& form) {
+    application_ = &application;
+    form_ = &form;
+    if (!registerCustomControlClasses(instance_)) throw windowError("Cannot register window classes");
+
+    WNDCLASSEXW mainClass{};
+    mainClass.cbSize = sizeof mainClass;
+    mainClass.lpfnWndProc = mainWindowProc;
+    mainClass.hInstance = instance_;
+    mainClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    mainClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    mainClass.lpszClassName = kMainWindowClass;
+    mainClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+    if (!RegisterClassExW(&mainClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw windowError("Cannot register the main window class");
+
+    // The client area is the form's size in design pixels, scaled to the system DPI; the window
+    // is centred on the work area.
+    RECT frame{0, 0, scale(form.bounds().width), scale(form.bounds().height)};
+    AdjustWindowRectEx(&frame, kMainWindowStyle, FALSE, WS_EX_CONTROLPARENT);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int left = work.left + (work.right - work.left - width) / 2;
+    const int top = work.top + (work.bottom - work.top - height) / 2;
+
+    main_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, widen(form.caption()).c_str(),
+                            kMainWindowStyle, left, top, width, height, nullptr, nullptr, instance_, this);
+    if (!main_) throw windowError("Cannot create the main window");
+    windows_[&form] = main_;
+    form.setObserver(this);
+    createChildren(form, main_);
+}
+
+void Win32Renderer::createChildren(ui::Control& parent, HWND parentWindow) {
+    for (ui::Control* child : parent.children()) {
+        const int id = kFirstControlId + static_cast<int>(byId_.size());
+        HWND window = createWindowFor(*child, parentWindow, id);
+        windows_[child] = window;
+        byId_[id] = child;
+        child->setObserver(this);
+        createChildren(*child, window);
+        sync(*child);
+    }
+}
+
+HWND Win32Renderer::createWindowFor(ui::Control& control, HWND parentWindow, int id) {
+    const NativeClass native = nativeClassOf(control);
+    const RECT rect = deviceRect(control);
+    HWND window = CreateWindowExW(native.exStyle, native.className, L"", native.style, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, parentWindow,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    if (!window) throw windowError(("Cannot create the control " + control.name()).c_str());
+    if (control.kind() == ui::ControlKind::Panel && static_cast<ui::Panel&>(control).raisedBevel())
+        SetWindowLongPtrW(window, GWLP_USERDATA, kContainerRaisedBevel);
+    return window;
+}
+
+RECT Win32Renderer::deviceRect(const ui::Control& control) const {
+    ui::Bounds bounds = control.bounds();
+    // Pages fill their page control.
+    if (control.kind() == ui::ControlKind::Page && control.parent())
+        bounds = {0, 0, control.parent()->bounds().width, control.parent()->bounds().height};
+    return {scale(bounds.left), scale(bounds.top), scale(bounds.left + bounds.width),
+            scale(bounds.top + bounds.height)};
+}
+
+HFONT Win32Renderer::fontFor(const ui::Font& font) {
+    auto key = std::make_tuple(font.face, font.height, font.bold);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) return found->second.get();
+    HFONT handle = CreateFontW(-scale(font.height), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, widen(font.face).c_str());
+    return fonts_.emplace(key, GdiObject<HFONT>(handle)).first->second.get();
+}
+
+bool Win32Renderer::shownInModel(const ui::Control& control) const {
+    if (!control.visible()) return false;
+    if (control.kind() == ui::ControlKind::Page && control.parent())
+        return static_cast<const ui::PageControl*>(control.parent())->activePage() == &control;
+    return true;
+}
+
+// Brings one native window in line with its control. Only what differs is written, so that a
+// change made by the user (typing) does not echo back.
+void Win32Renderer::sync(ui::Control& control) {
+    auto found = windows_.find(&control);
+    if (found == windows_.end()) return;
+    HWND window = found->second;
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+
+    if (control.kind() != ui::ControlKind::Form) {
+        const RECT rect = deviceRect(control);
+        SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(control.font())), FALSE);
+    }
+    const std::wstring caption = widen(control.caption());
+    std::wstring current(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    current.resize(static_cast<std::size_t>(GetWindowTextW(window, current.data(), static_cast<int>(current.size()))));
+    if (current != caption) SetWindowTextW(window, caption.c_str());
+
+    switch (control.kind()) {
+        case ui::ControlKind::CheckBox:
+            SendMessageW(window, BM_SETCHECK,
+                         static_cast<ui::CheckBox&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case ui::ControlKind::RadioButton:
+            SendMessageW(window, BM_SETCHECK,
+                         static_cast<ui::RadioButton&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case ui::ControlKind::Edit:
+        case ui::ControlKind::Memo: {
+            auto& edit = static_cast<ui::Edit&>(control);
+            SendMessageW(window, EM_SETREADONLY, edit.readOnly(), 0);
+            SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(edit.maxLength()), 0);
+            break;
+        }
+        case ui::ControlKind::ProgressBar: {
+            auto& bar = static_cast<ui::ProgressBar&>(control);
+            SendMessageW(window, PBM_SETRANGE32, static_cast<WPARAM>(bar.min()), bar.max());
+            SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(bar.position()), 0);
+            break;
+        }
+        case ui::ControlKind::Meter:
+            setMeterBlocks(window, static_cast<ui::Meter&>(control).blocks());
+            UpdateWindow(window);  // the meter repaints at once on every change
+            break;
+        case ui::ControlKind::PageControl:
+            for (ui::Page* page : static_cast<ui::PageControl&>(control).pages()) sync(*page);
+            break;
+        default:
+            break;
+    }
+    if (control.kind() != ui::ControlKind::Form) {
+        EnableWindow(window, control.enabled());
+        ShowWindow(window, shownInModel(control) ? SW_SHOWNA : SW_HIDE);
+    }
+    syncing_ = wasSyncing;
+}
+
+void Win32Renderer::controlChanged(ui::Control& control) { sync(control); }
+
+void Win32Renderer::showMainWindow() {
+    ShowWindow(main_, SW_SHOW);
+    UpdateWindow(main_);
+}
+
+void Win32Renderer::dispatch(MSG& message) {
+    if (!IsDialogMessageW(main_, &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Win32Renderer::runMessageLoop() {
+    MSG message;
+    while (!closed_) {
+        const BOOL result = GetMessageW(&message, nullptr, 0, 0);
+        if (result == 0 || result == -1) break;
+        dispatch(message);
+    }
+    DestroyWindow(main_);
+    main_ = nullptr;
+}
+
+void Win32Renderer::processMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        dispatch(message);
+    }
+}
+
+void Win32Renderer::closeMainWindow() {
+    // Only asks the loop to end: the running handler finishes first.
+    closed_ = true;
+    PostMessageW(main_, WM_NULL, 0, 0);
+}
+
+void Win32Renderer::endAtOnce(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
+
+LRESULT CALLBACK Win32Renderer::mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32Renderer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) return self->handleMessage(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Win32Renderer::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            onCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_CTLCOLORSTATIC: {
+            // The read-only licence memo keeps a window-coloured page, as a document does.
+            auto found = byId_.find(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+            if (found != byId_.end() && found->second->kind() == ui::ControlKind::Memo) {
+                SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(memoBrush_.get());
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        case WM_CLOSE:
+            // The window has no close box: Cancel/Finish is the way out, and Alt+F4 must not end
+            // the program in the middle of an install run.
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void Win32Renderer::onCommand(int id, int notification) {
+    auto found = byId_.find(id);
+    if (found == byId_.end() || !application_) return;
+    ui::Control& control = *found->second;
+    switch (control.kind()) {
+        case ui::ControlKind::Button:
+            if (notification == BN_CLICKED) application_->runHandler([&] { static_cast<ui::Button&>(control).click(); });
+            break;
+        case ui::ControlKind::CheckBox:
+            if (notification == BN_CLICKED)
+                application_->runHandler([&] { static_cast<ui::CheckBox&>(control).click(); });
+            break;
+        case ui::ControlKind::RadioButton:
+            if (notification == BN_CLICKED)
+                application_->runHandler([&] { static_cast<ui::RadioButton&>(control).click(); });
+            break;
+        case ui::ControlKind::Edit:
+            if (notification == EN_CHANGE && !syncing_) {
+                HWND window = windows_[&control];
+                std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+                text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+                auto& edit = static_cast<ui::Edit&>(control);
+                syncing_ = true;
+                edit.setText(narrow(text));
+                syncing_ = false;
+                if (edit.onChange) application_->runHandler(edit.onChange);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace velmora::win32

@@ -1,0 +1,69 @@
+// The Win32 renderer: shows the toolkit's controls as native windows, keeps them in step with the
+// model, turns user actions into handler calls and runs the message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <unordered_map>
+
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/win32/gdi.h"
+
+namespace velmora::win32 {
+
+class Win32Renderer : public ui::ApplicationHost, public ui::ControlObserver {
+public:
+    explicit Win32Renderer(HINSTANCE instance);
+    ~Win32Renderer() override;
+    Win32Renderer(const Win32Renderer&) = delete;
+    Win32Renderer& operator=(const Win32Renderer&) = delete;
+
+    // Creates the native windows for a form and its controls, hidden. Throws std::runtime_error
+    // with the system's reason when a window cannot be created (e.g. no display).
+    void attach(ui::Application& application, ui::Control& form);
+    // Shows the main window centred on the screen and paints it.
+    void showMainWindow();
+    // Runs the message loop until the main window is closed.
+    void runMessageLoop();
+    HWND mainWindow() const { return main_; }
+    // The design-pixel to device-pixel factor's numerator (the system DPI; 96 = 100 percent).
+    int dpi() const { return dpi_; }
+
+    // ApplicationHost
+    void processMessages() override;
+    void closeMainWindow() override;
+    [[noreturn]] void endAtOnce(int exitCode) override;
+
+    // ControlObserver
+    void controlChanged(ui::Control& control) override;
+
+private:
+    static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void onCommand(int id, int notification);
+
+    void createChildren(ui::Control& parent, HWND parentWindow);
+    HWND createWindowFor(ui::Control& control, HWND parentWindow, int id);
+    void sync(ui::Control& control);
+    RECT deviceRect(const ui::Control& control) const;
+    int scale(int designPixels) const { return MulDiv(designPixels, dpi_, 96); }
+    HFONT fontFor(const ui::Font& font);
+    bool shownInModel(const ui::Control& control) const;
+    void dispatch(MSG& message);
+
+    HINSTANCE instance_;
+    ui::Application* application_ = nullptr;
+    ui::Control* form_ = nullptr;
+    HWND main_ = nullptr;
+    int dpi_ = 96;
+    bool closed_ = false;
+    bool syncing_ = false;
+    std::unordered_map<const ui::Control*, HWND> windows_;
+    std::unordered_map<int, ui::Control*> byId_;
+    std::map<std::tuple<std::string, int, bool>, GdiObject<HFONT>> fonts_;
+    GdiObject<HBRUSH> memoBrush_;
+};
+
+}  // namespace velmora::win32
