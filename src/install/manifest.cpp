@@ -1,0 +1,48 @@
+// The install manifest reader: a pure function of the file's bytes.
+#include "install/manifest.h"
+
+namespace velmora::install {
+
+namespace {
+
+bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitManifestLines(std::string_view text) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        std::size_t next = end;
+        // CR LF is one line end; LF CR is two (the CR ends an empty line).
+        if (next < text.size() && text[next] == '\r') ++next;
+        if (next < text.size() && text[next] == '\n') ++next;
+        start = next;
+    }
+    return lines;
+}
+
+Manifest readManifest(std::string_view bytes) {
+    Manifest manifest;
+    const std::vector<std::string_view> lines = splitManifestLines(bytes);
+    manifest.lineCount = lines.size();
+    for (std::string_view line : lines) {
+        const auto tab = line.find('\t');
+        if (tab == std::string_view::npos) continue;
+        manifest.entries.push_back(
+            {std::string(trim(line.substr(0, tab))), std::string(line.substr(tab + 1))});
+    }
+    return manifest;
+}
+
+}  // namespace velmora::install

@@ -1,0 +1,331 @@
+// The install run on the fakes: extraction by the manifest, the progress plan, the product
+// database, the order of the later steps, and the ways the run stops.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+#include "install/overwrite.h"
+#include "support/wizard_harness.h"
+#include "support/zip_writer.h"
+
+namespace velmora {
+namespace {
+
+using testing::WizardHarness;
+using testing::ZipEntry;
+using testing::ZipWriter;
+
+constexpr const char* kArchivePath = "C:\\Dist\\Setup.zip";
+constexpr const char* kInstallDir = "C:\\Program Files\\Velmora";
+constexpr const char* kTempDir = "C:\\Program Files\\Velmora\\temp";
+constexpr const char* kManifestCopy = "C:\\Program Files\\Velmora\\temp\\MainProgramList.txt";
+constexpr const char* kPassword = "pw";  // the harness's ArchivePassword
+
+std::string in(const std::string& name) { return std::string(kInstallDir) + "\\" + name; }
+
+// A setup archive: the manifest (in a folder of its own, encrypted like the rest) and the files.
+std::string setupArchive(const std::string& manifest, std::vector<ZipEntry> files = {}) {
+    ZipWriter zip;
+    zip.add(ZipEntry::file("Setup/MainProgramList.txt", manifest).deflated().encrypted(kPassword));
+    for (ZipEntry& file : files) zip.add(std::move(file));
+    return zip.bytes();
+}
+
+// A wizard shown on the fakes with the setup archive in the distribution folder (when given) and
+// the install directory made and settled.
+class InstallBench {
+public:
+    explicit InstallBench(const std::optional<std::string>& archive) {
+        if (archive) h.fileSystem.writeFile(kArchivePath, *archive);
+        h.fileSystem.makeFolders(kInstallDir);
+        form = &h.start();
+        form->FInstallDir = kInstallDir;
+    }
+
+    // Runs the install run on the file page as the Next click does: an error ends it and is shown.
+    void run() {
+        form->pcSetup.setActivePage(form->tsInstallFiles);
+        h.application.runHandler([this] { form->RunInstallation(); });
+    }
+
+    bool recordWritten() { return h.registry.key("Software\\Velmora") != nullptr; }
+    bool anyLaterStep() { return !h.shellLinks.saved.empty() || !h.launcher.starts.empty() || recordWritten(); }
+
+    WizardHarness h;
+    TfmMain* form = nullptr;
+};
+
+TEST(InstallRun, ExtractsByTheManifestAndEndsWithTheDatabase) {
+    const std::string manifest =
+        "\tVelmora.exe; VLTools.exe;*.mdb\r\n"
+        " \\Reports \t*.rpt\r\n"
+        "<Windows>\tVLRemove.exe\r\n"
+        "\tcrystl32.ocx\r\n";
+    InstallBench bench(setupArchive(
+        manifest, {ZipEntry::file("Program/Velmora.exe", "new program").deflated().encrypted(kPassword),
+                   ZipEntry::file("Program/VLTools.exe", "tools").encrypted(kPassword),
+                   ZipEntry::file("Data/demodb.mdb", "DEMO").encrypted(kPassword),
+                   ZipEntry::file("Data/blankdb.mdb", "BLANK").encrypted(kPassword),
+                   ZipEntry::file("Reports/Invoice.rpt", "report").deflated().encrypted(kPassword),
+                   ZipEntry::file("Windows/VLRemove.exe", "remover").encrypted(kPassword),
+                   ZipEntry::file("crystl32.ocx", "ocx").encrypted(kPassword),
+                   ZipEntry::file("Extras/readme.txt", "not listed").encrypted(kPassword)}));
+    // An earlier installation's program: replaced without a question.
+    bench.h.fileSystem.writeFile(in("Velmora.exe"), "old program");
+
+    bench.run();
+
+    auto& fs = bench.h.fileSystem;
+    EXPECT_TRUE(bench.h.driver.dialogs().empty());
+    for (const auto& [path, content] : std::vector<std::pair<std::string, std::string>>{
+             {in("Velmora.exe"), "new program"},
+             {in("VLTools.exe"), "tools"},
+             {in("demodb.mdb"), "DEMO"},
+             {in("blankdb.mdb"), "BLANK"},
+             {in("vl_data.mdb"), "DEMO"},
+             {in("Reports\\Invoice.rpt"), "report"},
+             {"C:\\windows\\VLRemove.exe", "remover"},
+             {in("crystl32.ocx"), "ocx"},
+             {kManifestCopy, manifest}}) {
+        EXPECT_TRUE(fs.isFile(path)) << path;
+        EXPECT_EQ(fs.readFile(path), content) << path;
+    }
+    EXPECT_FALSE(fs.exists(in("readme.txt")));
+    EXPECT_FALSE(fs.exists(in("Program")));  // archive folders are not recreated
+    EXPECT_EQ(bench.form->pbOverall.max(), 8);
+    EXPECT_EQ(bench.form->pbOverall.position(), 7);
+    EXPECT_EQ(bench.form->laCurrentProcess.caption(), "Registering Components...");
+    EXPECT_TRUE(bench.recordWritten());
+}
+
+TEST(InstallRun, ProgressPlanCountsEveryLineButMovesOnlyOnTabs) {
+    struct Case {
+        const char* what;
+        std::string manifest;
+        int max;
+        int position;
+    };
+    std::string tenWithTabs;
+    for (int i = 0; i < 10; ++i) tenWithTabs += "\t\r\n";  // empty mask: nothing extracted, bar moves
+    std::string twoEmpty;
+    for (int i = 0; i < 10; ++i) twoEmpty += (i == 3 || i == 7) ? "\r\n" : "\tnothing-matches.xyz\r\n";
+    for (const Case& c : {Case{"10 lines, all with a tab", tenWithTabs, 14, 13},
+                          Case{"10 lines, 2 of them empty", twoEmpty, 14, 11},
+                          Case{"empty manifest", "", 4, 3}}) {
+        InstallBench bench(setupArchive(c.manifest, {ZipEntry::file("Velmora.exe", "program")}));
+        bench.run();
+        EXPECT_TRUE(bench.h.driver.dialogs().empty()) << c.what;
+        EXPECT_EQ(bench.form->pbOverall.max(), c.max) << c.what;
+        EXPECT_EQ(bench.form->pbOverall.position(), c.position) << c.what;
+        EXPECT_FALSE(bench.h.fileSystem.exists(in("Velmora.exe"))) << c.what;
+        EXPECT_TRUE(bench.recordWritten()) << c.what;
+    }
+}
+
+TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndReplacesAnOldOne) {
+    struct Case {
+        bool demoData;
+        std::optional<std::string> existing;
+        std::string expected;
+    };
+    for (const Case& c : {Case{true, std::nullopt, "DEMO"}, Case{true, "OLD", "DEMO"},
+                          Case{false, std::nullopt, "BLANK"}, Case{false, "OLD", "BLANK"}}) {
+        const std::string what = std::string(c.demoData ? "demo" : "blank") + (c.existing ? ", replacing" : "");
+        InstallBench bench(setupArchive("\t*.mdb\r\n", {ZipEntry::file("demodb.mdb", "DEMO"),
+                                                        ZipEntry::file("blankdb.mdb", "BLANK")}));
+        bench.form->cbDemoData.setChecked(c.demoData);
+        if (c.existing) bench.h.fileSystem.writeFile(in("vl_data.mdb"), *c.existing);
+        bench.run();
+        EXPECT_EQ(bench.h.fileSystem.readFile(in("vl_data.mdb")), c.expected) << what;
+        EXPECT_EQ(bench.h.fileSystem.readFile(in("demodb.mdb")), "DEMO") << what;    // templates stay
+        EXPECT_EQ(bench.h.fileSystem.readFile(in("blankdb.mdb")), "BLANK") << what;
+    }
+}
+
+TEST(InstallRun, MissingTemplateIsPassedOverSilently) {
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n", {ZipEntry::file("Velmora.exe", "program")}));
+    bench.run();
+    EXPECT_TRUE(bench.h.driver.dialogs().empty());
+    EXPECT_FALSE(bench.h.fileSystem.exists(in("vl_data.mdb")));
+    EXPECT_TRUE(bench.recordWritten());
+}
+
+// Links while the links caption shows, registration after every link and before the record.
+TEST(InstallRun, LaterStepsRunInOrderWithTheirCaptionsAndProgress) {
+    InstallBench bench(setupArchive("\tVelmora.exe\r\nno tab\r\n", {ZipEntry::file("Velmora.exe", "program")}));
+    struct Event {
+        std::string what;
+        std::string caption;
+        int position;
+        bool recordWritten;
+    };
+    std::vector<Event> events;
+    auto observe = [&](std::string what) {
+        events.push_back({std::move(what), bench.form->laCurrentProcess.caption(),
+                          bench.form->pbOverall.position(), bench.recordWritten()});
+    };
+    bench.h.shellLinks.accept = [&](const ShellLink& link) {
+        observe("link " + link.linkPath);
+        return true;
+    };
+    bench.h.launcher.onStart = [&](const LaunchRequest& request) {
+        observe("start " + request.fileName);
+        return 0u;
+    };
+
+    bench.run();
+
+    // One manifest line with a tab: the bar stands at 2 during the links before the group,
+    // 3 during the group, 4 from the registration on.
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().what.rfind("link ", 0), 0u) << "the start-up link comes first";
+    EXPECT_EQ(events.front().position, 2);
+    std::size_t starts = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
+        EXPECT_FALSE(e.recordWritten) << e.what;
+        if (e.what.rfind("link ", 0) == 0) {
+            EXPECT_EQ(starts, 0u) << e.what << ": a link after a registration";
+            EXPECT_EQ(e.caption, "Creating Start Menu & Desktop Links...") << e.what;
+            EXPECT_GE(e.position, 2) << e.what;
+            EXPECT_LE(e.position, 3) << e.what;
+        } else {
+            ++starts;
+            EXPECT_EQ(e.caption, "Registering Components...") << e.what;
+            EXPECT_EQ(e.position, 4) << e.what;
+        }
+    }
+    EXPECT_EQ(starts, 2u);
+    EXPECT_TRUE(bench.recordWritten());
+    EXPECT_EQ(bench.form->pbOverall.position(), 4);
+    EXPECT_EQ(bench.form->pbOverall.max(), 6);
+}
+
+TEST(InstallRun, ItemMeterShowsOnTheMeterAndLetsMessagesRun) {
+    InstallBench bench(setupArchive(""));
+    bench.run();
+    ASSERT_TRUE(bench.form->uzSetup.onMeterChange);
+    const int callsBefore = bench.h.driver.processMessagesCalls();
+    bench.form->uzSetup.onMeterChange(7);
+    EXPECT_EQ(bench.form->AbMeter1.blocks(), 7);
+    EXPECT_EQ(bench.h.driver.processMessagesCalls(), callsBefore + 1);
+}
+
+TEST(InstallRun, OverwriteQuestionIsYesForAnExistingFileOnly) {
+    struct Case {
+        const char* path;
+        bool confirmIn;
+        bool confirmOut;
+    };
+    fakes::FakeFileSystem fs;
+    fs.writeFile("C:\\Dir\\file.txt", "x", file_attr::kReadOnly);
+    fs.makeFolders("C:\\Dir\\folder");
+    for (const Case& c : {Case{"C:\\Dir\\file.txt", false, true}, Case{"C:\\Dir\\file.txt", true, true},
+                          Case{"C:\\Dir\\missing.txt", false, false}, Case{"C:\\Dir\\missing.txt", true, true},
+                          Case{"C:\\Dir\\folder", false, false}}) {
+        std::string path = c.path;
+        bool confirm = c.confirmIn;
+        uzSetupConfirmOverwrite(fs, path, confirm);
+        EXPECT_EQ(confirm, c.confirmOut) << c.path << " with " << c.confirmIn;
+        EXPECT_EQ(path, c.path);
+    }
+}
+
+TEST(InstallRun, TempFolderThatCannotBeMadeEndsTheProgram) {
+    struct Case {
+        const char* what;
+        const char* installDir;
+        bool tempIsAFile;
+    };
+    for (const Case& c : {Case{"install directory missing", "C:\\Missing\\Velmora", false},
+                          Case{"temp is a file", kInstallDir, true}}) {
+        InstallBench bench(setupArchive("\tVelmora.exe\r\n", {ZipEntry::file("Velmora.exe", "program")}));
+        bench.form->FInstallDir = c.installDir;
+        if (c.tempIsAFile) bench.h.fileSystem.writeFile(kTempDir, "not a folder");
+
+        try {
+            bench.run();
+            ADD_FAILURE() << c.what << ": the program did not end";
+        } catch (const ProgramEnded& ended) {
+            EXPECT_EQ(ended.exitCode, ui::kExitFatalError) << c.what;
+        }
+        const auto& dialogs = bench.h.driver.dialogs();
+        ASSERT_EQ(dialogs.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs[0].kind, DialogKind::Error) << c.what;
+        EXPECT_EQ(dialogs[0].caption, product::kApplicationTitle) << c.what;
+        EXPECT_EQ(dialogs[0].text, "The setup program encountered an error and will be closed.\r\nError Code 1032.")
+            << c.what;
+        EXPECT_FALSE(bench.h.fileSystem.exists(in("Velmora.exe"))) << c.what;
+        EXPECT_FALSE(bench.anyLaterStep()) << c.what;
+    }
+}
+
+TEST(InstallRun, NestedFolderWithoutItsParentEndsTheProgramAfterTheDialog) {
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n\\A\\B\tb.txt\r\n\\A\ta.txt\r\n",
+                                    {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("a.txt", "a"),
+                                     ZipEntry::file("b.txt", "b")}));
+    EXPECT_THROW(bench.run(), ProgramEnded);
+
+    const auto& dialogs = bench.h.driver.dialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, DialogKind::Error);
+    EXPECT_EQ(dialogs[0].caption, "Error");
+    EXPECT_EQ(dialogs[0].text, "Setup Program Experienced Problems Creating Installation Folders");
+    auto& fs = bench.h.fileSystem;
+    EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program");  // what came before stays
+    EXPECT_FALSE(fs.exists(in("A")));
+    EXPECT_TRUE(fs.isFile(kManifestCopy));  // the temp folder stays
+    EXPECT_FALSE(bench.anyLaterStep());
+}
+
+// Walks a shown wizard through "Install"; the run's error ends the click on the file page.
+void clickInstall(InstallBench& bench) {
+    bench.h.driver.click("btNext");
+    bench.h.driver.click("cbAcceptLicense");
+    bench.h.driver.click("btNext");
+    bench.h.driver.type("edInstallDir", kInstallDir);
+    bench.h.driver.click("btNext");
+}
+
+void expectStoppedOnTheFilePage(InstallBench& bench, const std::string& text, const std::string& what) {
+    ASSERT_FALSE(bench.h.driver.dialogs().empty()) << what;
+    const ui::ShownDialog& last = bench.h.driver.dialogs().back();
+    EXPECT_EQ(last.kind, DialogKind::Error) << what;
+    EXPECT_EQ(last.caption, product::kApplicationTitle) << what;
+    EXPECT_EQ(last.text, text) << what;
+    TfmMain& form = *bench.form;
+    EXPECT_EQ(form.pcSetup.activePage(), &form.tsInstallFiles) << what;
+    EXPECT_FALSE(form.btNext.enabled()) << what;
+    EXPECT_TRUE(form.btBack.visible()) << what;
+    EXPECT_FALSE(form.btBack.enabled()) << what;
+    EXPECT_TRUE(form.btCancel.usable()) << what;
+    EXPECT_FALSE(bench.h.driver.closed()) << what;
+    EXPECT_FALSE(bench.anyLaterStep()) << what;
+}
+
+TEST(InstallRun, NoArchiveStopsTheRunOnTheFilePage) {
+    InstallBench bench(std::nullopt);
+    clickInstall(bench);
+    expectStoppedOnTheFilePage(bench, "Archive does not exist - Filename is blank.", "no archive");
+}
+
+TEST(InstallRun, ArchiveWithoutTheManifestStopsWithTheFileOpenError) {
+    const std::string expected = ui::withFullStop(std::string("Cannot open file \"") + kManifestCopy + "\". " +
+                                                  describeOsError(os_error::kFileNotFound));
+    for (const bool staleCopy : {false, true}) {
+        const std::string what = staleCopy ? "a copy left by an earlier run" : "no copy";
+        ZipWriter zip;
+        zip.addFile("Velmora.exe", "program");
+        InstallBench bench(zip.bytes());
+        if (staleCopy) bench.h.fileSystem.writeFile(kManifestCopy, "\tVelmora.exe\r\n");
+        clickInstall(bench);
+        expectStoppedOnTheFilePage(bench, expected, what);
+        EXPECT_FALSE(bench.h.fileSystem.exists(in("Velmora.exe"))) << what;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
