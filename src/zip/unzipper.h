@@ -17,22 +17,27 @@
 //   onEntryDone hears of it), leaves no partial file and never damages the file that was there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/file_system.h"
+#include "zip/entry_problem.h"
 
 namespace velmora::zip {
 
 class Archive;
+struct CentralEntry;
 
 // What happened to one entry that the mask selected.
 struct EntryOutcome {
+    std::size_t index = 0;   // the entry's position in the archive's central directory
     std::string storedName;  // as stored in the archive (UTF-8)
     std::string targetPath;  // empty when no target could be formed
     bool extracted = false;
+    EntryProblem problem = EntryProblem::none;  // the kind of reason, when it was skipped
     std::string reason;      // why it was skipped, when it was
 };
 
@@ -62,11 +67,16 @@ public:
     std::function<void(const EntryOutcome&)> onEntryDone;
 
 private:
+    EntryOutcome extractEntry(const CentralEntry& entry);
+    void writeEntry(const CentralEntry& entry, std::string& targetPath);
+    void setMeter(int blocks);
+
     FileSystem& fileSystem_;
     std::unique_ptr<Archive> archive_;
     std::string fileName_;
     std::string password_;
     std::string baseDirectory_;
+    int meterBlocks_ = 0;
 };
 
 }  // namespace velmora::zip

@@ -1,0 +1,29 @@
+// Opening an archive and reading its directory, with the errors the user sees.
+#include "zip/archive.h"
+
+#include "common/error.h"
+#include "zip/archive_error.h"
+
+namespace velmora::zip {
+
+Archive::Archive(std::unique_ptr<InputFile> file, std::vector<CentralEntry> entries)
+    : file_(std::move(file)), entries_(std::move(entries)) {}
+
+std::unique_ptr<Archive> Archive::open(FileSystem& fileSystem, const std::string& path) {
+    OsError error = 0;
+    std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
+    if (!file) throw Error("Cannot open the archive " + path + ": " + describeOsError(error));
+    const std::uint64_t size = file->size();
+    if (size == 0) throw Error("The archive " + path + " is empty");
+    try {
+        FileWindow window(*file, size);
+        std::vector<CentralEntry> entries = readCentralDirectory(window);
+        return std::unique_ptr<Archive>(new Archive(std::move(file), std::move(entries)));
+    } catch (const ArchiveError& problem) {
+        if (problem.osError())
+            throw Error("Cannot read the archive " + path + ": " + describeOsError(problem.osError()));
+        throw Error("The file " + path + " is not a ZIP archive that can be read: " + problem.what());
+    }
+}
+
+}  // namespace velmora::zip

@@ -1,0 +1,140 @@
+// Central directory parsing, local header resolution and the overlap check.
+#include "zip/central_directory.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "zip/archive_error.h"
+#include "zip/byte_cursor.h"
+#include "zip/end_record.h"
+#include "zip/entry_names.h"
+
+namespace velmora::zip {
+
+namespace {
+
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kCentralRecordSize = 46;
+constexpr std::size_t kLocalRecordSize = 30;
+constexpr std::uint16_t kZip64ExtraField = 0x0001;
+constexpr std::uint32_t kSaturated = 0xFFFFFFFF;
+// How much to read when probing a local header: several small entries' headers at once.
+constexpr std::size_t kLocalProbe = 4096;
+
+bool hasZip64Field(std::string_view extra) {
+    ByteCursor cursor(reinterpret_cast<const std::uint8_t*>(extra.data()), extra.size());
+    while (cursor.remaining() >= 4) {
+        const std::uint16_t id = cursor.u16();
+        cursor.skip(cursor.u16());
+        if (cursor.failed()) return false;
+        if (id == kZip64ExtraField) return true;
+    }
+    return false;
+}
+
+std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocation& location) {
+    std::vector<CentralEntry> entries;
+    std::uint64_t at = location.start;
+    while (at < location.limit && location.limit - at >= kCentralRecordSize) {
+        const std::uint8_t* fixed = window.view(at, kCentralRecordSize);
+        if (!fixed) break;
+        ByteCursor cursor(fixed, kCentralRecordSize);
+        if (cursor.u32() != kCentralSignature) break;
+        CentralEntry entry;
+        entry.index = entries.size();
+        entry.versionMadeBy = cursor.u16();
+        entry.versionNeeded = cursor.u16();
+        entry.flags = cursor.u16();
+        entry.method = cursor.u16();
+        entry.dosTime = cursor.u16();
+        entry.dosDate = cursor.u16();
+        entry.crc = cursor.u32();
+        entry.compressedSize = cursor.u32();
+        entry.uncompressedSize = cursor.u32();
+        const std::uint16_t nameLength = cursor.u16();
+        const std::uint16_t extraLength = cursor.u16();
+        const std::uint16_t commentLength = cursor.u16();
+        cursor.skip(2 + 2);  // disk number, internal attributes
+        entry.externalAttributes = cursor.u32();
+        entry.recordedHeaderOffset = cursor.u32();
+
+        const std::uint64_t recordSize = kCentralRecordSize + nameLength + extraLength + commentLength;
+        if (recordSize > location.limit - at) break;  // a damaged record: keep what came before
+        const std::uint8_t* variable = window.view(at + kCentralRecordSize, nameLength + extraLength);
+        if (!variable) break;
+        const std::string_view name(reinterpret_cast<const char*>(variable), nameLength);
+        const std::string_view extra(reinterpret_cast<const char*>(variable) + nameLength, extraLength);
+        entry.name = decodeEntryName(name, entry.flags, extra);
+        entry.zip64 = entry.compressedSize == kSaturated || entry.uncompressedSize == kSaturated ||
+                      entry.recordedHeaderOffset == kSaturated || hasZip64Field(extra);
+        entries.push_back(std::move(entry));
+        at += recordSize;
+    }
+    if (window.readError()) throw ArchiveError("the archive could not be read", window.readError());
+    return entries;
+}
+
+void resolveLocalHeader(FileWindow& window, std::uint64_t shift, CentralEntry& entry) {
+    // Prepended data shifts every offset; an archive whose directory was re-based may still hold
+    // entries at their raw offsets (descriptors inserted without updating later offsets).
+    const std::uint64_t candidates[] = {entry.recordedHeaderOffset + shift, entry.recordedHeaderOffset};
+    for (std::uint64_t at : candidates) {
+        const std::uint8_t* header = window.view(at, kLocalRecordSize, kLocalProbe);
+        if (!header) continue;
+        ByteCursor cursor(header, kLocalRecordSize);
+        if (cursor.u32() != kLocalSignature) continue;
+        cursor.skip(22);
+        const std::uint16_t nameLength = cursor.u16();
+        const std::uint16_t extraLength = cursor.u16();
+        entry.localHeaderFound = true;
+        entry.headerOffset = at;
+        entry.dataOffset = at + kLocalRecordSize + nameLength + extraLength;
+        entry.dataPastEnd = entry.dataOffset > window.fileSize() ||
+                            entry.compressedSize > window.fileSize() - entry.dataOffset;
+        return;
+    }
+}
+
+// The end of an entry's bytes in the file; a ZIP64 entry's true size is unknown, so only its
+// header counts.
+std::uint64_t rangeEnd(const CentralEntry& entry) {
+    return entry.zip64 ? entry.dataOffset : entry.dataOffset + entry.compressedSize;
+}
+
+// Marks every entry whose [local header, end of data) range shares a byte with another's: the
+// overlapping-entry zip bombs, and directories that point two names at one local header.
+void markOverlaps(std::vector<CentralEntry>& entries) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].localHeaderFound) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return entries[a].headerOffset < entries[b].headerOffset;
+    });
+    // Sweep by start: an entry that starts before the furthest end seen so far overlaps the
+    // entry that reaches that end (and, through it, every entry it overlaps is caught too).
+    std::size_t furthest = 0;
+    bool any = false;
+    for (std::size_t i : order) {
+        if (any && entries[i].headerOffset < rangeEnd(entries[furthest])) {
+            entries[i].overlapsAnother = true;
+            entries[furthest].overlapsAnother = true;
+        }
+        if (!any || rangeEnd(entries[i]) > rangeEnd(entries[furthest])) furthest = i;
+        any = true;
+    }
+}
+
+}  // namespace
+
+std::vector<CentralEntry> readCentralDirectory(FileWindow& window) {
+    const DirectoryLocation location = locateCentralDirectory(window);
+    if (location.empty) return {};
+    std::vector<CentralEntry> entries = readRecords(window, location);
+    for (CentralEntry& entry : entries) resolveLocalHeader(window, location.shift, entry);
+    if (window.readError()) throw ArchiveError("the archive could not be read", window.readError());
+    markOverlaps(entries);
+    return entries;
+}
+
+}  // namespace velmora::zip

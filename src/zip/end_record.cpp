@@ -1,0 +1,134 @@
+// End-record search: candidates from the end of the file, self-consistent ones first.
+#include "zip/end_record.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "zip/archive_error.h"
+#include "zip/byte_cursor.h"
+
+namespace velmora::zip {
+
+namespace {
+
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::size_t kEndRecordSize = 22;
+constexpr std::size_t kZip64EndRecordSize = 56;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kMaxCommentLength = 0xFFFF;
+constexpr std::size_t kProbe = 64;
+
+struct Candidate {
+    std::uint64_t position = 0;  // where the record (classic or ZIP64) starts
+    std::uint64_t entries = 0;
+    std::uint64_t directorySize = 0;
+    std::uint64_t directoryOffset = 0;
+};
+
+std::uint32_t readU32(const std::uint8_t* p) {
+    ByteCursor cursor(p, 4);
+    return cursor.u32();
+}
+
+[[noreturn]] void throwReadError(const FileWindow& window) {
+    throw ArchiveError("the archive could not be read", window.readError());
+}
+
+bool signatureAt(FileWindow& window, std::uint64_t offset, std::uint32_t signature) {
+    const std::uint8_t* bytes = window.view(offset, 4, kProbe);
+    if (!bytes && window.readError()) throwReadError(window);
+    return bytes && readU32(bytes) == signature;
+}
+
+// Replaces saturated classic fields with the ZIP64 end record's, when a locator leads to one.
+void followZip64(FileWindow& window, Candidate& candidate) {
+    if (candidate.position < kZip64LocatorSize) return;
+    const std::uint64_t locatorAt = candidate.position - kZip64LocatorSize;
+    const std::uint8_t* locator = window.view(locatorAt, kZip64LocatorSize, kProbe);
+    if (!locator) return;
+    ByteCursor cursor(locator, kZip64LocatorSize);
+    if (cursor.u32() != kZip64LocatorSignature) return;
+    cursor.skip(4);
+    const std::uint64_t recorded = cursor.u64();
+    // The record normally sits right before its locator; try the recorded offset first.
+    for (std::uint64_t at : {recorded, locatorAt >= kZip64EndRecordSize ? locatorAt - kZip64EndRecordSize : recorded}) {
+        const std::uint8_t* record = window.view(at, kZip64EndRecordSize, kProbe);
+        if (!record || at >= locatorAt) continue;
+        ByteCursor fields(record, kZip64EndRecordSize);
+        if (fields.u32() != kZip64EndSignature) continue;
+        fields.skip(8 + 2 + 2 + 4 + 4 + 8);
+        candidate.entries = fields.u64();
+        candidate.directorySize = fields.u64();
+        candidate.directoryOffset = fields.u64();
+        candidate.position = at;
+        return;
+    }
+}
+
+std::vector<Candidate> findCandidates(FileWindow& window) {
+    const std::uint64_t fileSize = window.fileSize();
+    const auto tailLength =
+        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndRecordSize + kMaxCommentLength));
+    if (tailLength < kEndRecordSize) return {};
+    const std::uint64_t tailStart = fileSize - tailLength;
+    const std::uint8_t* tail = window.view(tailStart, tailLength);
+    if (!tail) throwReadError(window);
+
+    std::vector<Candidate> candidates;
+    for (std::size_t at = tailLength - kEndRecordSize + 1; at-- > 0;) {
+        if (tail[at] != 'P' || tail[at + 1] != 'K' || tail[at + 2] != 5 || tail[at + 3] != 6) continue;
+        ByteCursor cursor(tail + at, kEndRecordSize);
+        cursor.skip(4 + 2 + 2 + 2);
+        Candidate candidate;
+        candidate.position = tailStart + at;
+        candidate.entries = cursor.u16();
+        candidate.directorySize = cursor.u32();
+        candidate.directoryOffset = cursor.u32();
+        candidates.push_back(candidate);
+    }
+    // The window is refilled below, which invalidates `tail`: the candidates are copies.
+    for (Candidate& candidate : candidates)
+        if (candidate.entries == 0xFFFF || candidate.directorySize == 0xFFFFFFFF ||
+            candidate.directoryOffset == 0xFFFFFFFF)
+            followZip64(window, candidate);
+    return candidates;
+}
+
+bool isEmptyArchive(const Candidate& candidate) {
+    return candidate.entries == 0 && candidate.directorySize == 0;
+}
+
+}  // namespace
+
+DirectoryLocation locateCentralDirectory(FileWindow& window) {
+    const std::vector<Candidate> candidates = findCandidates(window);
+    if (candidates.empty()) throw ArchiveError("it has no end of central directory record");
+
+    for (const Candidate& candidate : candidates) {
+        if (isEmptyArchive(candidate)) {
+            if (candidate.directoryOffset == candidate.position)
+                return {candidate.position, candidate.position, 0, true};
+            continue;
+        }
+        if (candidate.directoryOffset < candidate.position &&
+            signatureAt(window, candidate.directoryOffset, kCentralSignature))
+            return {candidate.directoryOffset, candidate.position, 0, false};
+    }
+    // Re-base only when no record fits as it stands: a wrong re-base lands on a later central
+    // record and silently loses entries.
+    for (const Candidate& candidate : candidates) {
+        if (isEmptyArchive(candidate)) continue;
+        if (candidate.directorySize > candidate.position ||
+            candidate.directoryOffset >= candidate.position - candidate.directorySize)
+            continue;
+        const std::uint64_t shift = candidate.position - candidate.directorySize - candidate.directoryOffset;
+        const std::uint64_t start = candidate.directoryOffset + shift;
+        if (signatureAt(window, start, kCentralSignature)) return {start, candidate.position, shift, false};
+    }
+    throw ArchiveError("its central directory was not found");
+}
+
+}  // namespace velmora::zip

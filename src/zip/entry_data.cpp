@@ -1,0 +1,195 @@
+// The data stages of one entry.
+#include "zip/entry_data.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include <zlib.h>
+
+#include "zip/entry_problem.h"
+#include "zip/entry_rules.h"
+#include "zip/zip_crypto.h"
+
+namespace velmora::zip {
+
+// zlib's raw-deflate stream, made once; reset for each entry.
+class EntryDataReader::Inflater {
+public:
+    Inflater() {
+        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    }
+    ~Inflater() { inflateEnd(&stream_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    z_stream& reset() {
+        inflateReset(&stream_);
+        return stream_;
+    }
+
+private:
+    z_stream stream_{};
+};
+
+namespace {
+
+// Stage 1: the entry's bytes in the archive, block by block, into one reused buffer.
+class RawWindow {
+public:
+    RawWindow(InputFile& file, std::uint64_t offset, std::uint64_t length, std::vector<std::uint8_t>& buffer)
+        : file_(file), offset_(offset), remaining_(length), buffer_(buffer) {}
+
+    // The next block (writable, for decryption in place); empty at the end.
+    std::span<std::uint8_t> next() {
+        if (remaining_ == 0) return {};
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, buffer_.size()));
+        OsError error = 0;
+        const auto got = file_.readAt(offset_, buffer_.data(), wanted, error);
+        if (!got) throw EntryError(EntryProblem::io, "the archive could not be read: " + describeOsError(error));
+        if (*got < wanted) throw EntryError(EntryProblem::format, "data runs past the end of the archive");
+        offset_ += wanted;
+        remaining_ -= wanted;
+        return {buffer_.data(), wanted};
+    }
+
+private:
+    InputFile& file_;
+    std::uint64_t offset_;
+    std::uint64_t remaining_;
+    std::vector<std::uint8_t>& buffer_;
+};
+
+// Stage 2: decryption in place; a plain entry passes through. The encryption header is taken
+// and checked when the stage is made, before any data reaches the later stages, so a wrong
+// password is reported as such and not as a CRC error at the end.
+class DecryptStage {
+public:
+    DecryptStage(RawWindow& raw, const CentralEntry& entry, std::string_view password) : raw_(raw) {
+        if (!(entry.flags & entry_flag::kEncrypted)) return;
+        decryptor_.emplace(password);
+        // The first block holds the whole header: blocks are far larger than 12 bytes and the
+        // entry was refused if its data is shorter.
+        const std::span<std::uint8_t> first = raw_.next();
+        if (first.size() < ZipCryptoDecryptor::kHeaderSize)
+            throw EntryError(EntryProblem::format, "encrypted data shorter than its header");
+        if (!decryptor_->acceptsHeader(first.data(), passwordVerifier(entry)))
+            throw EntryError(EntryProblem::wrongPassword, "wrong password");
+        pending_ = first.subspan(ZipCryptoDecryptor::kHeaderSize);
+        decryptor_->decrypt(pending_.data(), pending_.size());
+    }
+
+    std::span<std::uint8_t> next() {
+        if (!pending_.empty()) return std::exchange(pending_, {});
+        const std::span<std::uint8_t> block = raw_.next();
+        if (decryptor_) decryptor_->decrypt(block.data(), block.size());
+        return block;
+    }
+
+private:
+    RawWindow& raw_;
+    std::optional<ZipCryptoDecryptor> decryptor_;
+    std::span<std::uint8_t> pending_;
+};
+
+// Stage 4: the size cap and the CRC, then the sink. Nothing past the declared size is accepted.
+class CheckStage {
+public:
+    CheckStage(const CentralEntry& entry, DataSink& sink, const std::function<void(std::uint64_t)>& progress)
+        : expectedSize_(entry.uncompressedSize), expectedCrc_(entry.crc), sink_(sink), progress_(progress) {}
+
+    // How many more bytes may be produced: one past the declared size, to see a stream that lies.
+    std::uint64_t allowance() const { return expectedSize_ + 1 - done_; }
+
+    void accept(const std::uint8_t* data, std::size_t length) {
+        if (length > expectedSize_ - done_)
+            throw EntryError(EntryProblem::format, "data goes on past the declared size of " +
+                                                       std::to_string(expectedSize_) + " bytes");
+        crc_ = static_cast<std::uint32_t>(crc32(crc_, data, static_cast<uInt>(length)));
+        sink_.write(data, length);
+        done_ += length;
+        if (progress_) progress_(done_);
+    }
+
+    void finish() const {
+        if (done_ != expectedSize_)
+            throw EntryError(EntryProblem::format, "data ends after " + std::to_string(done_) +
+                                                       " bytes, declared " + std::to_string(expectedSize_));
+        if (crc_ != expectedCrc_) throw EntryError(EntryProblem::crc, "CRC mismatch");
+    }
+
+private:
+    std::uint64_t expectedSize_;
+    std::uint32_t expectedCrc_;
+    DataSink& sink_;
+    const std::function<void(std::uint64_t)>& progress_;
+    std::uint64_t done_ = 0;
+    std::uint32_t crc_ = 0;
+};
+
+// Stage 3 for Stored: the decrypted blocks are the data.
+void copyStored(DecryptStage& source, CheckStage& check) {
+    for (std::span<std::uint8_t> block = source.next(); !block.empty(); block = source.next())
+        check.accept(block.data(), block.size());
+}
+
+// Stage 3 for Deflate: inflate into the output buffer and hand it on only when it is full or
+// the stream ends, so the file is written in large chunks.
+void inflateInto(DecryptStage& source, z_stream& stream, std::vector<std::uint8_t>& output, CheckStage& check) {
+    std::size_t filled = 0;
+    stream.avail_in = 0;
+    for (;;) {
+        if (stream.avail_in == 0) {
+            const std::span<std::uint8_t> block = source.next();
+            if (block.empty()) throw EntryError(EntryProblem::format, "deflate stream ends too early");
+            stream.next_in = block.data();
+            stream.avail_in = static_cast<uInt>(block.size());
+        }
+        const std::size_t room =
+            static_cast<std::size_t>(std::min<std::uint64_t>(output.size() - filled, check.allowance() - filled));
+        stream.next_out = output.data() + filled;
+        stream.avail_out = static_cast<uInt>(room);
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        filled += room - stream.avail_out;
+        if (result == Z_STREAM_END) {
+            check.accept(output.data(), filled);
+            return;
+        }
+        if (result != Z_OK && result != Z_BUF_ERROR)
+            throw EntryError(EntryProblem::format,
+                             std::string("deflate data damaged: ") + (stream.msg ? stream.msg : "inflate failed"));
+        if (stream.avail_out == 0) {
+            // Full, or at the allowance: accept() rejects a stream that goes past the size.
+            check.accept(output.data(), filled);
+            filled = 0;
+        } else if (result == Z_BUF_ERROR && stream.avail_in != 0) {
+            throw EntryError(EntryProblem::format, "deflate data damaged: no progress");
+        }
+    }
+}
+
+}  // namespace
+
+EntryDataReader::EntryDataReader() = default;
+EntryDataReader::~EntryDataReader() = default;
+
+void EntryDataReader::read(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
+                           const std::function<void(std::uint64_t done)>& progress) {
+    if (input_.empty()) input_.resize(kBlockSize);
+    RawWindow raw(file, entry.dataOffset, entry.compressedSize, input_);
+    DecryptStage decrypted(raw, entry, password);
+    CheckStage check(entry, sink, progress);
+    if (entry.method == entry_method::kDeflated) {
+        if (output_.empty()) output_.resize(kBlockSize);
+        if (!inflater_) inflater_ = std::make_unique<Inflater>();
+        inflateInto(decrypted, inflater_->reset(), output_, check);
+    } else {
+        copyStored(decrypted, check);
+    }
+    check.finish();
+}
+
+}  // namespace velmora::zip

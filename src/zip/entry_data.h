@@ -1,0 +1,49 @@
+// Streaming one entry's data through the stages: raw window -> decrypt -> inflate -> check.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "zip/central_directory.h"
+
+namespace velmora::zip {
+
+// Where checked-so-far data goes (the staged file). A failed write throws EntryError.
+class DataSink {
+public:
+    virtual ~DataSink() = default;
+    virtual void write(const std::uint8_t* data, std::size_t length) = 0;
+};
+
+// Reads entries' data with buffers and an inflater made once and reused, so that the path of
+// an entry allocates nothing and memory does not grow with the size of an entry.
+class EntryDataReader {
+public:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
+    EntryDataReader();
+    ~EntryDataReader();
+    EntryDataReader(const EntryDataReader&) = delete;
+    EntryDataReader& operator=(const EntryDataReader&) = delete;
+
+    // Streams the data of `entry` into `sink`: read in blocks, decrypted in place (when
+    // encrypted; the verifier byte is checked before any data), inflated into a large buffer
+    // never past the declared size + 1, CRC-checked. `progress` hears the bytes done after each
+    // chunk. Throws EntryError: wrong password, damaged data, a size other than the declared
+    // one, a CRC mismatch, or a failed read or write. The sink may then hold partial data.
+    void read(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
+              const std::function<void(std::uint64_t done)>& progress);
+
+private:
+    class Inflater;
+    std::vector<std::uint8_t> input_;
+    std::vector<std::uint8_t> output_;
+    std::unique_ptr<Inflater> inflater_;
+};
+
+}  // namespace velmora::zip

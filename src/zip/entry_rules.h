@@ -1,0 +1,44 @@
+// The rules that refuse an entry before any file is touched: what this reader cannot or must
+// not extract.
+#pragma once
+
+#include <optional>
+
+#include "zip/central_directory.h"
+#include "zip/entry_problem.h"
+
+namespace velmora::zip {
+
+// General-purpose flag bits.
+namespace entry_flag {
+inline constexpr std::uint16_t kEncrypted = 0x0001;
+inline constexpr std::uint16_t kDataDescriptor = 0x0008;
+inline constexpr std::uint16_t kStrongEncryption = 0x0040;
+}  // namespace entry_flag
+
+namespace entry_method {
+inline constexpr std::uint16_t kStored = 0;
+inline constexpr std::uint16_t kDeflated = 8;
+inline constexpr std::uint16_t kAes = 99;
+}  // namespace entry_method
+
+// The highest version-needed-to-extract this reader honours: 2.1.
+inline constexpr std::uint8_t kHighestVersionNeeded = 21;
+
+// A folder: its name ends in "/" or "\", or it carries the DOS directory attribute and no data
+// (MS-DOS archivers mark folders only so).
+bool isFolderEntry(const CentralEntry& entry);
+
+// The problem that stops `entry` before extraction, if any: version (low byte only: the high
+// byte names the host system) above 2.1, a method other than Stored or Deflate, ZIP64, strong
+// encryption, an encrypted entry without a password, no local header, data beyond the end of
+// the file, overlap with another entry, or sizes that cannot be right.
+std::optional<EntryError> refusalOf(const CentralEntry& entry, bool havePassword);
+
+// The byte the decrypted encryption header must end with.
+std::uint8_t passwordVerifier(const CentralEntry& entry);
+
+// The DOS attribute bits to give the written file: read-only, hidden, system and archive.
+std::uint32_t attributesToRestore(const CentralEntry& entry);
+
+}  // namespace velmora::zip

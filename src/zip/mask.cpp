@@ -1,0 +1,127 @@
+// Mask matching by the seven rules in mask.h.
+#include "zip/mask.h"
+
+namespace velmora::zip {
+
+namespace {
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// "/" as "\" and ASCII letters in upper case (rules 2 and 3).
+std::string normalized(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = (c == '/') ? '\\' : upperAscii(c);
+    return result;
+}
+
+// Drops "X:" or "\\server\share" from the front of a normalized piece (rule 2).
+std::string_view withoutDrive(std::string_view piece) {
+    if (piece.size() >= 2 && piece[1] == ':' && piece[0] >= 'A' && piece[0] <= 'Z') return piece.substr(2);
+    if (piece.size() >= 2 && piece[0] == '\\' && piece[1] == '\\') {
+        const std::size_t serverEnd = piece.find('\\', 2);
+        if (serverEnd == std::string_view::npos) return {};
+        const std::size_t shareEnd = piece.find('\\', serverEnd + 1);
+        return shareEnd == std::string_view::npos ? std::string_view{} : piece.substr(shareEnd);
+    }
+    return piece;
+}
+
+// The length of the UTF-8 character that starts with `lead` (1 for stray bytes), so that "?"
+// takes one whole character.
+std::size_t characterLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF7) return 4;
+    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+std::size_t nextCharacter(std::string_view text, std::size_t at) {
+    const std::size_t length = characterLength(static_cast<unsigned char>(text[at]));
+    return at + length <= text.size() ? at + length : text.size();
+}
+
+}  // namespace
+
+bool wildcardMatches(std::string_view pattern, std::string_view text) {
+    if (text.empty()) return pattern.empty();
+    if (pattern == "*" || pattern == "*.*") return true;
+    // Greedy matching with one backtrack point: the last "*" seen and where its run ends.
+    // Linear in practice and never recursive, so hostile masks cannot blow the stack.
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t starAt = std::string_view::npos;
+    std::size_t starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            starText = t;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            t = nextCharacter(text, t);
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            starText = nextCharacter(text, starText);
+            t = starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+MaskList::MaskList(std::string_view maskText) {
+    std::size_t start = 0;
+    while (start <= maskText.size()) {
+        std::size_t end = maskText.find(';', start);
+        if (end == std::string_view::npos) end = maskText.size();
+        const std::string_view piece = trim(maskText.substr(start, end - start));
+        if (!piece.empty()) {
+            const std::string upper = normalized(piece);
+            const std::string_view rest = withoutDrive(upper);
+            const std::size_t slash = rest.find_last_of('\\');
+            Piece parsed;
+            if (slash == std::string_view::npos) {
+                parsed.namePattern = std::string(rest);
+            } else {
+                parsed.hasFolderPart = true;
+                parsed.folderPattern = std::string(rest.substr(0, slash + 1));
+                parsed.namePattern = std::string(rest.substr(slash + 1));
+            }
+            pieces_.push_back(std::move(parsed));
+        }
+        start = end + 1;
+    }
+}
+
+bool MaskList::selects(std::string_view storedName) const {
+    if (pieces_.empty()) return false;
+    const std::string name = normalized(storedName);
+    const std::size_t slash = name.find_last_of('\\');
+    const std::string_view folder =
+        slash == std::string::npos ? std::string_view{} : std::string_view(name).substr(0, slash + 1);
+    const std::string_view fileName =
+        slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
+    for (const Piece& piece : pieces_) {
+        if (piece.hasFolderPart && (folder.empty() || !wildcardMatches(piece.folderPattern, folder))) continue;
+        if (wildcardMatches(piece.namePattern, fileName)) return true;
+    }
+    return false;
+}
+
+bool maskSelects(std::string_view maskText, std::string_view storedName) {
+    return MaskList(maskText).selects(storedName);
+}
+
+}  // namespace velmora::zip

@@ -1,0 +1,51 @@
+// Mask matching: which stored archive names a mask text such as "*.dll; Docs\*.txt" selects.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::zip {
+
+// A mask text split into its pieces, ready to test many names against.
+//
+// The rules:
+// 1. The text is split at ";"; each piece is trimmed of characters with codes 0 to 32 at either
+//    end. Empty pieces match nothing (so an empty text selects nothing). A name is selected when
+//    any piece matches it.
+// 2. In a piece "/" counts as "\" and a drive part ("C:" or "\\server\share") is dropped. In a
+//    stored name "/" counts as "\" as well.
+// 3. ASCII letters compare without regard to case.
+// 4. The folder part of a name is everything up to and including its last "\"; the file-name
+//    part is the rest.
+// 5. A piece without a folder part compares file-name parts only: the entry may lie in any
+//    folder of the archive.
+// 6. A piece with a folder part needs the entry's folder part to match it as a whole, and the
+//    file-name parts to match too; a top-level entry (empty folder part) never matches it.
+// 7. A pattern that is exactly "*" or "*.*" matches every non-empty text. Otherwise "*" matches
+//    any run of characters (the empty one too), "?" exactly one character, anything else only
+//    itself; an empty text matches only an empty pattern, so a folder entry ("Docs/") is never
+//    selected by a piece with a file-name part.
+class MaskList {
+public:
+    explicit MaskList(std::string_view maskText);
+
+    bool selects(std::string_view storedName) const;
+    bool empty() const { return pieces_.empty(); }
+
+private:
+    struct Piece {
+        std::string folderPattern;  // upper-case, "\" separators, "" when the piece has none
+        std::string namePattern;
+        bool hasFolderPart = false;
+    };
+    std::vector<Piece> pieces_;
+};
+
+// One-shot form of MaskList(maskText).selects(storedName).
+bool maskSelects(std::string_view maskText, std::string_view storedName);
+
+// Rule 7 on its own: does `pattern` match `text`? Both are compared exactly as given.
+bool wildcardMatches(std::string_view pattern, std::string_view text);
+
+}  // namespace velmora::zip

@@ -1,0 +1,113 @@
+// The unzipper component: archive, base directory, extraction by mask and the per-entry sequence.
+#include "zip/unzipper.h"
+
+#include "common/error.h"
+#include "zip/archive.h"
+#include "zip/entry_names.h"
+#include "zip/entry_rules.h"
+#include "zip/mask.h"
+
+namespace velmora::zip {
+
+namespace {
+
+constexpr int kFullMeter = 10;
+
+// The staged file as the data stages' sink.
+class StagedSink : public DataSink {
+public:
+    StagedSink(StagedFile& file, const std::string& path) : file_(file), path_(path) {}
+    void write(const std::uint8_t* data, std::size_t length) override {
+        if (OsError error = file_.write(data, length))
+            throw EntryError(EntryProblem::io, "cannot write " + path_ + ": " + describeOsError(error));
+    }
+
+private:
+    StagedFile& file_;
+    const std::string& path_;
+};
+
+}  // namespace
+
+Unzipper::Unzipper(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
+Unzipper::~Unzipper() = default;
+
+void Unzipper::setFileName(const std::string& path) {
+    // The previous archive closes first: a failed open leaves no archive open.
+    archive_.reset();
+    fileName_ = path;
+    if (path.empty()) return;
+    archive_ = Archive::open(fileSystem_, path);
+}
+
+bool Unzipper::isOpen() const { return archive_ != nullptr; }
+
+void Unzipper::setBaseDirectory(const std::string& folder) {
+    std::string base = folder;
+    // "C:\" keeps its backslash: without it "C:" would mean the current folder of drive C.
+    if (!base.empty() && base.back() == '\\' && !(base.size() >= 2 && base[base.size() - 2] == ':')) base.pop_back();
+    if (archive_ && !fileSystem_.isDirectory(base)) throw Error("Directory does not exist");
+    baseDirectory_ = std::move(base);
+}
+
+void Unzipper::extractFiles(const std::string& maskText) {
+    if (!archive_) throw Error("Archive does not exist - Filename is blank");
+    const MaskList mask(maskText);
+    if (mask.empty()) return;
+    for (const CentralEntry& entry : archive_->entries()) {
+        if (!mask.selects(entry.name)) continue;
+        const EntryOutcome outcome = extractEntry(entry);
+        if (onEntryDone) onEntryDone(outcome);
+    }
+}
+
+EntryOutcome Unzipper::extractEntry(const CentralEntry& entry) {
+    EntryOutcome outcome;
+    outcome.index = entry.index;
+    outcome.storedName = entry.name;
+    setMeter(0);
+    try {
+        if (isFolderEntry(entry)) throw EntryError(EntryProblem::directory, "folder entry");
+        const std::string_view fileName = fileNamePart(entry.name);
+        if (auto unsafe = unsafeNameReason(fileName)) throw EntryError(EntryProblem::unsafeName, *unsafe);
+        outcome.targetPath = baseDirectory_ + "\\" + std::string(fileName);
+        if (auto refusal = refusalOf(entry, !password_.empty())) throw *refusal;
+        writeEntry(entry, outcome.targetPath);
+        outcome.extracted = true;
+    } catch (const EntryError& error) {
+        outcome.problem = error.problem();
+        outcome.reason = error.what();
+    }
+    return outcome;
+}
+
+void Unzipper::writeEntry(const CentralEntry& entry, std::string& targetPath) {
+    if (fileSystem_.exists(targetPath)) {
+        bool confirm = true;
+        if (onConfirmOverwrite) onConfirmOverwrite(targetPath, confirm);
+        if (!confirm) throw EntryError(EntryProblem::overwriteDeclined, "overwrite declined");
+    }
+    // The data goes to a temporary file beside the target, which replaces the target only once
+    // size and CRC check out: a failing entry never leaves a partial file nor harms the old one.
+    OsError error = 0;
+    std::unique_ptr<StagedFile> staged = fileSystem_.stageFile(targetPath, error);
+    if (!staged) throw EntryError(EntryProblem::io, "cannot create " + targetPath + ": " + describeOsError(error));
+    StagedSink sink(*staged, targetPath);
+    const std::uint64_t size = entry.uncompressedSize;
+    archive_->dataReader().read(archive_->file(), entry, password_, sink, [&](std::uint64_t done) {
+        setMeter(static_cast<int>(done * kFullMeter / size));
+    });
+    // The entry reached 100 percent (an empty one does so at once): full, then cleared.
+    setMeter(kFullMeter);
+    setMeter(0);
+    if (OsError commitError = staged->commit({entry.dosDate, entry.dosTime}, attributesToRestore(entry)))
+        throw EntryError(EntryProblem::io, "cannot write " + targetPath + ": " + describeOsError(commitError));
+}
+
+void Unzipper::setMeter(int blocks) {
+    if (blocks == meterBlocks_) return;
+    meterBlocks_ = blocks;
+    if (onMeterChange) onMeterChange(blocks);
+}
+
+}  // namespace velmora::zip
