@@ -53,9 +53,12 @@ void Unzipper::setBaseDirectory(const std::string& folder) {
 void Unzipper::extractFiles(const std::string& maskText) {
     if (!archive_) throw Error("Archive does not exist - Filename is blank");
     const MaskList mask(maskText);
-    if (mask.empty()) return;
     for (const CentralEntry& entry : archive_->entries()) {
-        if (!mask.selects(entry.name)) continue;
+        if (!mask.selects(entry.name)) {
+            if (onEntryNotSelected) onEntryNotSelected({entry.index, entry.name, {}, false, EntryProblem::none,
+                                                        "not selected by the mask"});
+            continue;
+        }
         const EntryOutcome outcome = extractEntry(entry);
         if (onEntryDone) onEntryDone(outcome);
     }

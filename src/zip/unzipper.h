@@ -65,6 +65,9 @@ public:
     std::function<void(int blocks)> onMeterChange;
     // Every selected entry's outcome, after it was handled.
     std::function<void(const EntryOutcome&)> onEntryDone;
+    // Every entry the mask did not select (reason "not selected by the mask"), for tools that
+    // report on the whole archive.
+    std::function<void(const EntryOutcome&)> onEntryNotSelected;
 
 private:
     EntryOutcome extractEntry(const CentralEntry& entry);

@@ -1,0 +1,163 @@
+// The file system port's operations over POSIX calls, with Windows error numbers.
+#include "platform/posix/posix_file_system.h"
+
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_support.h"
+
+namespace velmora::posix {
+
+namespace {
+
+std::uint32_t attributesOf(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return file_attr::kDirectory;
+    return (info.st_mode & S_IWUSR) ? file_attr::kArchive : file_attr::kReadOnly;
+}
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// FindFirstFile's wildcards, case-insensitive as on Windows: "*" any run, "?" one character.
+bool matchesFindPattern(const char* pattern, const char* name) {
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            starPattern = pattern++;
+            starName = name;
+        } else if (*pattern == '?' || (*pattern && upperAscii(*pattern) == upperAscii(*name))) {
+            ++pattern;
+            ++name;
+        } else if (starPattern) {
+            pattern = starPattern + 1;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+// A folder listing handle that closes itself.
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path, OsError* error) {
+    const std::string native = nativePath(path);
+    struct stat info {};
+    if (::stat(native.c_str(), &info) == 0) return attributesOf(info);
+    if (error) *error = errorFromErrno(errno, native);
+    return std::nullopt;
+}
+
+OsError PosixFileSystem::createDirectory(const std::string& path) {
+    const std::string native = nativePath(path);
+    return ::mkdir(native.c_str(), 0777) == 0 ? 0 : errorFromErrno(errno, native);
+}
+
+OsError PosixFileSystem::removeDirectory(const std::string& path) {
+    const std::string native = nativePath(path);
+    if (::rmdir(native.c_str()) == 0) return 0;
+    if (errno == EEXIST) return os_error::kDirNotEmpty;
+    if (errno == ENOTDIR) {
+        struct stat info {};
+        if (::stat(native.c_str(), &info) == 0) return os_error::kDirectory;
+    }
+    return errorFromErrno(errno, native);
+}
+
+OsError PosixFileSystem::deleteFile(const std::string& path) {
+    const std::string native = nativePath(path);
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0) return errorFromErrno(errno, native);
+    // DeleteFile refuses folders and read-only files.
+    if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))) return os_error::kAccessDenied;
+    return ::unlink(native.c_str()) == 0 ? 0 : errorFromErrno(errno, native);
+}
+
+OsError PosixFileSystem::copyFile(const std::string& from, const std::string& to) {
+    OsError error = 0;
+    std::unique_ptr<InputFile> source = openInputFile(nativePath(from), error);
+    if (!source) return error;
+    const std::string target = nativePath(to);
+    struct stat sourceInfo {};
+    if (::stat(nativePath(from).c_str(), &sourceInfo) != 0) return errorFromErrno(errno, nativePath(from));
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && (S_ISDIR(existing.st_mode) || !(existing.st_mode & S_IWUSR)))
+        return os_error::kAccessDenied;
+    UniqueFd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!out) return errorFromErrno(errno, target);
+    std::vector<char> buffer(256 * 1024);
+    std::uint64_t offset = 0;
+    for (;;) {
+        const auto got = source->readAt(offset, buffer.data(), buffer.size(), error);
+        if (!got) return error;
+        if (*got == 0) break;
+        if (int failure = writeAll(out.get(), buffer.data(), *got)) return errorFromErrno(failure, target);
+        offset += *got;
+    }
+    // CopyFile keeps the last-write time and the attributes.
+    const timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
+    if (::futimens(out.get(), times) != 0) return errorFromErrno(errno, target);
+    if (!(sourceInfo.st_mode & S_IWUSR) && ::fchmod(out.get(), 0444) != 0) return errorFromErrno(errno, target);
+    if (int failure = out.close()) return errorFromErrno(failure, target);
+    return 0;
+}
+
+OsError PosixFileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    const std::string native = nativePath(pattern);
+    const auto slash = native.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+    const std::string mask = slash == std::string::npos ? native : native.substr(slash + 1);
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    if (!dir) return errno == ENOTDIR ? os_error::kDirectory : os_error::kPathNotFound;
+    const bool all = mask == "*" || mask == "*.*";
+    while (const dirent* item = ::readdir(dir.get())) {
+        if (!all && !matchesFindPattern(mask.c_str(), item->d_name)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir.get()), item->d_name, &info, 0) != 0) continue;  // vanished meanwhile
+        entries.push_back({item->d_name, attributesOf(info)});
+    }
+    return 0;
+}
+
+OsError PosixFileSystem::setCurrentDirectory(const std::string& path) {
+    const std::string native = nativePath(path);
+    if (::chdir(native.c_str()) == 0) return 0;
+    if (errno == ENOTDIR) {
+        struct stat info {};
+        if (::stat(native.c_str(), &info) == 0) return os_error::kDirectory;
+    }
+    return errorFromErrno(errno, native);
+}
+
+std::string PosixFileSystem::currentDirectory() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& path, OsError& error) {
+    return openInputFile(nativePath(path), error);
+}
+
+std::unique_ptr<StagedFile> PosixFileSystem::stageFile(const std::string& targetPath, OsError& error) {
+    return createStagedFile(nativePath(targetPath), stagedCounter_, error);
+}
+
+}  // namespace velmora::posix

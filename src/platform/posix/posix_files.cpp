@@ -1,0 +1,140 @@
+// Input files (pread) and staged files (temporary name, rename on commit) over POSIX.
+#include "platform/posix/posix_files.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace velmora::posix {
+
+namespace {
+
+class PosixInputFile : public InputFile {
+public:
+    PosixInputFile(UniqueFd fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
+
+    std::uint64_t size() const override { return size_; }
+
+    std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
+                                      OsError& error) override {
+        std::size_t done = 0;
+        while (done < length) {
+            const ssize_t got = ::pread(fd_.get(), static_cast<char*>(buffer) + done, length - done,
+                                        static_cast<off_t>(offset + done));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                error = os_error::kReadFault;
+                return std::nullopt;
+            }
+            if (got == 0) break;  // end of file
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+private:
+    UniqueFd fd_;
+    std::uint64_t size_;
+};
+
+class PosixStagedFile : public StagedFile {
+public:
+    PosixStagedFile(UniqueFd fd, std::string temporary, std::string target)
+        : fd_(std::move(fd)), temporary_(std::move(temporary)), target_(std::move(target)) {}
+
+    ~PosixStagedFile() override { discard(); }
+
+    OsError write(const void* data, std::size_t length) override {
+        if (!fd_) return os_error::kInvalidHandle;
+        if (int failure = writeAll(fd_.get(), data, length)) return errorFromErrno(failure, temporary_);
+        return 0;
+    }
+
+    OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (!fd_) return os_error::kInvalidHandle;
+        // Windows refuses to replace a read-only file or a folder; so does this adapter, so that
+        // the callers meet the same rules natively.
+        struct stat existing {};
+        if (::stat(target_.c_str(), &existing) == 0 && (S_ISDIR(existing.st_mode) || !(existing.st_mode & S_IWUSR))) {
+            discard();
+            return os_error::kAccessDenied;
+        }
+        if (auto seconds = dosToTime(stamp)) {
+            const timespec times[2] = {{*seconds, 0}, {*seconds, 0}};
+            if (::futimens(fd_.get(), times) != 0) return fail(errno);
+        }
+        if (int failure = fd_.close()) return fail(failure);
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+        temporary_.clear();
+        if ((attributes & file_attr::kReadOnly) && ::chmod(target_.c_str(), 0444) != 0)
+            return errorFromErrno(errno, target_);
+        return 0;
+    }
+
+private:
+    OsError fail(int errnoValue) {
+        const OsError error = errorFromErrno(errnoValue, target_);
+        discard();
+        return error;
+    }
+
+    void discard() {
+        fd_.close();
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+
+    UniqueFd fd_;
+    std::string temporary_;  // empty once renamed or removed
+    std::string target_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> openInputFile(const std::string& native, OsError& error) {
+    error = 0;
+    UniqueFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        error = errorFromErrno(errno, native);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        error = errorFromErrno(errno, native);
+        return nullptr;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = os_error::kAccessDenied;
+        return nullptr;
+    }
+    return std::make_unique<PosixInputFile>(std::move(fd), static_cast<std::uint64_t>(info.st_size));
+}
+
+std::unique_ptr<StagedFile> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter, OsError& error) {
+    error = 0;
+    const std::string folder = parentOf(nativeTarget);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = os_error::kPathNotFound;
+        return nullptr;
+    }
+    // A short hidden name beside the target (a long target name must not make it too long); the
+    // rename on commit stays within one file system.
+    const std::string stem = folder + "/.velmora-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = stem + std::to_string(counter++) + ".tmp";
+        UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd) return std::make_unique<PosixStagedFile>(std::move(fd), temporary, nativeTarget);
+        if (errno != EEXIST) {
+            error = errorFromErrno(errno, temporary);
+            return nullptr;
+        }
+    }
+    error = os_error::kFileExists;
+    return nullptr;
+}
+
+}  // namespace velmora::posix

@@ -1,0 +1,18 @@
+// The POSIX adapter's open files: an input file read with pread, and a staged output file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/posix/posix_support.h"
+
+namespace velmora::posix {
+
+// Opens `native` for reading; a folder gives 5 (as CreateFile does for a folder).
+std::unique_ptr<InputFile> openInputFile(const std::string& native, OsError& error);
+
+// Creates a temporary file beside `nativeTarget`, its name numbered by `counter`.
+std::unique_ptr<StagedFile> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter, OsError& error);
+
+}  // namespace velmora::posix

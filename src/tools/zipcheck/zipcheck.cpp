@@ -1,0 +1,90 @@
+// The zipcheck tool's work, independent of the platform's entry point.
+#include "tools/zipcheck/zipcheck.h"
+
+#include "common/error.h"
+#include "zip/unzipper.h"
+
+namespace velmora::tools {
+
+namespace {
+
+constexpr const char* kUsage = "usage: zipcheck [--password-env NAME] [--mask MASK] ARCHIVE TARGET_DIR\n";
+
+struct Options {
+    std::optional<std::string> passwordVariable;
+    std::string mask = "*.*";
+    std::vector<std::string> positional;
+};
+
+std::optional<Options> parse(const std::vector<std::string>& arguments, std::ostream& err) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--password-env" || argument == "--mask") {
+            if (i + 1 >= arguments.size()) {
+                err << "zipcheck: " << argument << " needs a value\n";
+                return std::nullopt;
+            }
+            (argument == "--mask" ? options.mask : options.passwordVariable.emplace()) = arguments[++i];
+        } else if (argument.rfind("--", 0) == 0) {
+            err << "zipcheck: unknown option " << argument << "\n";
+            return std::nullopt;
+        } else {
+            options.positional.push_back(argument);
+        }
+    }
+    if (options.positional.size() != 2) {
+        err << "zipcheck: expected an archive and a target folder\n";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace
+
+int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem,
+                const EnvironmentLookup& environment, std::ostream& out, std::ostream& err) {
+    const std::optional<Options> options = parse(arguments, err);
+    if (!options) {
+        err << kUsage;
+        return kBadArguments;
+    }
+    std::string password;
+    if (options->passwordVariable) {
+        const std::optional<std::string> value = environment(*options->passwordVariable);
+        if (!value) {
+            err << "zipcheck: the environment variable " << *options->passwordVariable << " is not set\n";
+            return kBadArguments;
+        }
+        password = *value;
+    }
+    const std::string& archive = options->positional[0];
+    const std::string& target = options->positional[1];
+
+    zip::Unzipper unzipper(fileSystem);
+    unzipper.setPassword(password);
+    const auto report = [&](const zip::EntryOutcome& outcome) {
+        if (outcome.extracted)
+            out << "extracted " << outcome.storedName << "\n";
+        else
+            out << "skipped " << outcome.storedName << ": " << outcome.reason << "\n";
+    };
+    unzipper.onEntryDone = report;
+    unzipper.onEntryNotSelected = report;
+    try {
+        unzipper.setFileName(archive);
+    } catch (const Error& error) {
+        err << "zipcheck: " << error.what() << "\n";
+        return kArchiveNotOpened;
+    }
+    try {
+        unzipper.setBaseDirectory(target);
+        unzipper.extractFiles(options->mask);
+    } catch (const Error& error) {
+        err << "zipcheck: " << error.what() << "\n";
+        return kBadArguments;
+    }
+    return kArchiveOpened;
+}
+
+}  // namespace velmora::tools
