@@ -1,6 +1,7 @@
 // The application object: title, default error handler, message pump and the ways to end.
 #pragma once
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
@@ -54,7 +55,10 @@ public:
 
     void processMessages() { host_.processMessages(); }
     void closeMainWindow() { host_.closeMainWindow(); }
-    [[noreturn]] void endAtOnce(int exitCode = kExitFatalError) { host_.endAtOnce(exitCode); }
+    [[noreturn]] void endAtOnce(int exitCode = kExitFatalError) {
+        host_.endAtOnce(exitCode);
+        std::abort();  // a host's endAtOnce never returns
+    }
 
 private:
     Dialogs& dialogs_;

@@ -28,10 +28,10 @@ wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Set
 sleep 1
 screenshot "$wid" "$out/1-intro.png"
 
-# Areas that are white on one page and button-face grey on the others: the licence memo and the
-# install-path edit box.
-memo=(150 60)
-edit=(160 45)
+# Areas that are white on one page and button-face grey on the others: a point of the licence
+# memo where the install-directory page is empty, and a point of the install-path edit box.
+memo=(400 100)
+edit=(400 45)
 is_white "$(pixel "$out/1-intro.png" "${memo[@]}")" && fail "the introduction page shows the licence"
 
 click_at "$wid" 411 246   # Next >
@@ -40,12 +40,13 @@ is_white "$(pixel "$out/2-licence.png" "${memo[@]}")" || fail "Next did not show
 
 click_at "$wid" 411 246   # Next > is disabled until the licence is accepted
 screenshot "$wid" "$out/2b-licence-still.png"
-is_white "$(pixel "$out/2b-licence-still.png" "${edit[@]}")" && fail "Next worked without accepting the licence"
+is_white "$(pixel "$out/2b-licence-still.png" "${memo[@]}")" || fail "Next worked without accepting the licence"
 
 click_at "$wid" 104 199   # I accept ...
 click_at "$wid" 411 246   # Next >
 screenshot "$wid" "$out/3-install-dir.png"
-is_white "$(pixel "$out/3-install-dir.png" "${edit[@]}")" || fail "Next did not show the install-directory page"
+is_white "$(pixel "$out/3-install-dir.png" "${edit[@]}")" && ! is_white "$(pixel "$out/3-install-dir.png" "${memo[@]}")" ||
+  fail "Next did not show the install-directory page"
 
 click_at "$wid" 491 246   # Cancel closes the wizard
 for _ in $(seq 1 40); do kill -0 $setup_pid 2>/dev/null || break; sleep 0.25; done

@@ -1,0 +1,27 @@
+// The Win32 adapters of every port, owned together for the program's lifetime.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/file_system.h"
+#include "platform/win32/launcher.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/shell_links.h"
+#include "platform/win32/system_info.h"
+
+namespace velmora {
+
+struct HostAdapters {
+    win32::Win32FileSystem fileSystem;
+    win32::Win32Registry registry;
+    win32::Win32SystemInfo systemInfo;
+    win32::ShellLauncher launcher;
+    win32::ComShellLinks shellLinks;
+};
+
+// The program's own full file name (any length).
+std::wstring ownProgramPath();
+// The ArchivePassword setting: VELMORA_ARCHIVE_PASSWORD, else Setup.ini in `sourceDir`.
+std::string loadArchivePassword(FileSystem& fileSystem, const std::string& sourceDir);
+
+}  // namespace velmora
