@@ -1,11 +1,29 @@
-// The default-therapist steps.
-// TODO(database issue): not built yet; entering the page only moves the next page on.
+// The default-therapist steps: open a Therapists record for the name on entering the therapist
+// page, and store it on going on to the completion page. Errors propagate to the Next handler.
 #include "wizard/main_form.h"
 
 namespace velmora {
 
-void TfmMain::OpenTherapistRecord() { FNextPage = kSetupCompletePage; }
+void TfmMain::OpenTherapistRecord() {
+    if (!adoCon.Connected()) {
+        adoCon.setDatabase(FInstallDir + "\\vl_data.mdb");
+        adoCon.setConnected(true);
+    }
+    tblTherapist.Open();
+    // Entered again with the record still being edited: no second record, only the defaults.
+    const db::DataSetState state = tblTherapist.State();
+    if (state != db::DataSetState::Edit && state != db::DataSetState::Insert) {
+        if (tblTherapist.RecordCount() != 0) tblTherapist.Edit();  // the first record, right after the open
+        else tblTherapist.Insert();
+    }
+    tblTherapist.fieldByName("Clinic_Id").setAsInteger(1);
+    tblTherapist.fieldByName("Record_Type").setAsWideString("T");
+    FNextPage = kSetupCompletePage;
+}
 
-void TfmMain::PostTherapistRecord() {}
+void TfmMain::PostTherapistRecord() {
+    const db::DataSetState state = tblTherapist.State();
+    if (state == db::DataSetState::Edit || state == db::DataSetState::Insert) tblTherapist.Post();
+}
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // The main window: its controls with their design settings, creation, show and navigation.
 #include "wizard/main_form.h"
 
+#include "database/therapist_components.h"
 #include "host/installation_record.h"
 #include "host/system_folders.h"
 #include "wizard/product.h"
@@ -68,6 +69,10 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       btCancel("btCancel", &Panel3, {365, 4, 75, 25}, "Cancel"),
       lnSetup(services.launcher),
       uzSetup(services.fileSystem),
+      adoCon(services.databaseEngine, services.fileSystem),
+      tblTherapist("tblTherapist", adoCon),
+      DataSource1("DataSource1", tblTherapist),
+      DBEdit1Link(DBEdit1, DataSource1, "Therapist_Name"),
       application_(application),
       services_(services) {
     setCaption(product::kWindowCaption);
@@ -78,6 +83,8 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
     mLicense.setReadOnly(true);
     for (ui::Label* heading : {&Label6, &Label8, &laSetupCompleteTitle}) heading->setFont(boldHeading());
     DBEdit1.setMaxLength(50);
+    loadConnectionSettings(adoCon);
+    declareTherapistFields(tblTherapist);
     btBack.hide();
     btNext.setEnabled(false);
     wireHandlers();

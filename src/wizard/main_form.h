@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "database/data_source.h"
+#include "database/kpl_ado.h"
+#include "database/table.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/launcher.h"
@@ -91,6 +94,12 @@ public:
 
     ui::Launcher lnSetup;
     zip::Unzipper uzSetup;
+
+    // The practice database: after the controls, since DBEdit1 is bound through DataSource1.
+    TKPL_ADOConnection adoCon;
+    db::Table tblTherapist;
+    db::DataSource DataSource1;
+    db::DataEditLink DBEdit1Link;  // DBEdit1 shows and edits tblTherapist's Therapist_Name
 
 private:
     void wireHandlers();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "database/database_engine.h"
 #include "platform/file_system.h"
 #include "platform/launcher.h"
 #include "platform/registry.h"
@@ -21,6 +22,9 @@ struct Services {
     std::string programPath;
     // The ArchivePassword setting (see setup/settings.h). Never shown, logged or stored elsewhere.
     std::string archivePassword;
+    // The engine behind the database connection (see database/database_engine.h); without one,
+    // connecting to the database raises an error.
+    db::DatabaseEngine* databaseEngine = nullptr;
 };
 
 }  // namespace velmora

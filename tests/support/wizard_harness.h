@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/database/drive_folder_engine.h"
 #include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
@@ -34,6 +35,9 @@ public:
         fileSystem.makeFolders("C:\\windows\\system32");
         services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher,
                                                        shellLinks, std::move(programPath), "pw"});
+        // The database the install run would leave in the default install directory.
+        makeTherapistDatabase(databaseEngine.realPath(DriveFolderEngine::kDefaultDatabase));
+        services->databaseEngine = &databaseEngine;
         application.setTitle(product::kApplicationTitle);
     }
 
@@ -57,6 +61,7 @@ public:
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
     std::unique_ptr<Services> services;
+    DriveFolderEngine databaseEngine;  // real SQLite files; outlives the form's connection
     ui::ScriptedDriver driver;
     ui::Application application{driver, driver};
     std::unique_ptr<TfmMain> form;
