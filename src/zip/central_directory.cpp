@@ -36,7 +36,9 @@ bool hasZip64Field(std::string_view extra) {
 std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocation& location) {
     std::vector<CentralEntry> entries;
     std::uint64_t at = location.start;
-    while (at < location.limit && location.limit - at >= kCentralRecordSize) {
+    // The recorded count ends the directory too: records after it are not the archive's (a
+    // count that is too high just meets the end record or damage first).
+    while (entries.size() < location.entries && at < location.limit && location.limit - at >= kCentralRecordSize) {
         const std::uint8_t* fixed = window.view(at, kCentralRecordSize);
         if (!fixed) break;
         ByteCursor cursor(fixed, kCentralRecordSize);
@@ -59,8 +61,10 @@ std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocatio
         entry.externalAttributes = cursor.u32();
         entry.recordedHeaderOffset = cursor.u32();
 
+        // The comment is not needed: a record whose comment runs past the directory still
+        // counts, and ends the directory.
         const std::uint64_t recordSize = kCentralRecordSize + nameLength + extraLength + commentLength;
-        if (recordSize > location.limit - at) break;  // a damaged record: keep what came before
+        if (kCentralRecordSize + nameLength + extraLength > location.limit - at) break;  // damaged
         const std::uint8_t* variable = window.view(at + kCentralRecordSize, nameLength + extraLength);
         if (!variable) break;
         const std::string_view name(reinterpret_cast<const char*>(variable), nameLength);
@@ -75,10 +79,12 @@ std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocatio
     return entries;
 }
 
-void resolveLocalHeader(FileWindow& window, std::uint64_t shift, CentralEntry& entry) {
+void resolveLocalHeader(FileWindow& window, std::int64_t shift, CentralEntry& entry) {
     // Prepended data shifts every offset; an archive whose directory was re-based may still hold
     // entries at their raw offsets (descriptors inserted without updating later offsets).
-    const std::uint64_t candidates[] = {entry.recordedHeaderOffset + shift, entry.recordedHeaderOffset};
+    // Unsigned wrap-around makes a negative shift subtract.
+    const std::uint64_t candidates[] = {entry.recordedHeaderOffset + static_cast<std::uint64_t>(shift),
+                                        entry.recordedHeaderOffset};
     for (std::uint64_t at : candidates) {
         const std::uint8_t* header = window.view(at, kLocalRecordSize, kLocalProbe);
         if (!header) continue;

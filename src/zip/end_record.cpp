@@ -110,23 +110,23 @@ DirectoryLocation locateCentralDirectory(FileWindow& window) {
     for (const Candidate& candidate : candidates) {
         if (isEmptyArchive(candidate)) {
             if (candidate.directoryOffset == candidate.position)
-                return {candidate.position, candidate.position, 0, true};
+                return {candidate.position, candidate.position, 0, 0, true};
             continue;
         }
         if (candidate.directoryOffset < candidate.position &&
             signatureAt(window, candidate.directoryOffset, kCentralSignature))
-            return {candidate.directoryOffset, candidate.position, 0, false};
+            return {candidate.directoryOffset, candidate.position, 0, candidate.entries, false};
     }
     // Re-base only when no record fits as it stands: a wrong re-base lands on a later central
     // record and silently loses entries.
     for (const Candidate& candidate : candidates) {
         if (isEmptyArchive(candidate)) continue;
-        if (candidate.directorySize > candidate.position ||
-            candidate.directoryOffset >= candidate.position - candidate.directorySize)
-            continue;
-        const std::uint64_t shift = candidate.position - candidate.directorySize - candidate.directoryOffset;
-        const std::uint64_t start = candidate.directoryOffset + shift;
-        if (signatureAt(window, start, kCentralSignature)) return {start, candidate.position, shift, false};
+        // Where the directory must start if it ends right at the record.
+        if (candidate.directorySize > candidate.position) continue;
+        const std::uint64_t start = candidate.position - candidate.directorySize;
+        if (start == candidate.directoryOffset) continue;  // already tried as it stands
+        const auto shift = static_cast<std::int64_t>(start - candidate.directoryOffset);
+        if (signatureAt(window, start, kCentralSignature)) return {start, candidate.position, shift, candidate.entries, false};
     }
     throw ArchiveError("its central directory was not found");
 }

@@ -11,8 +11,9 @@ namespace velmora::zip {
 struct DirectoryLocation {
     std::uint64_t start = 0;  // file offset of the first central header (shift applied)
     std::uint64_t limit = 0;  // central headers are read up to here: the end record's position
-    std::uint64_t shift = 0;  // added to recorded offsets: bytes prepended to the archive
-    bool empty = false;       // an archive without entries
+    std::int64_t shift = 0;   // added to recorded offsets: bytes prepended to the archive (or cut)
+    std::uint64_t entries = 0;  // the recorded number of entries
+    bool empty = false;         // an archive without entries
 };
 
 // Searches the last 65,557 bytes (the record and the longest comment) for end records, nearest to

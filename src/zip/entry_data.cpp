@@ -140,11 +140,14 @@ void copyStored(DecryptStage& source, CheckStage& check) {
 // the stream ends, so the file is written in large chunks.
 void inflateInto(DecryptStage& source, z_stream& stream, std::vector<std::uint8_t>& output, CheckStage& check) {
     std::size_t filled = 0;
+    bool inputDone = false;
     stream.avail_in = 0;
     for (;;) {
-        if (stream.avail_in == 0) {
+        // With all input taken, inflate may still hold output for a full buffer: it is called
+        // again without input, and only a call that then makes no progress means a cut stream.
+        if (stream.avail_in == 0 && !inputDone) {
             const std::span<std::uint8_t> block = source.next();
-            if (block.empty()) throw EntryError(EntryProblem::format, "deflate stream ends too early");
+            inputDone = block.empty();
             stream.next_in = block.data();
             stream.avail_in = static_cast<uInt>(block.size());
         }
@@ -165,6 +168,8 @@ void inflateInto(DecryptStage& source, z_stream& stream, std::vector<std::uint8_
             // Full, or at the allowance: accept() rejects a stream that goes past the size.
             check.accept(output.data(), filled);
             filled = 0;
+        } else if (stream.avail_in == 0 && inputDone) {
+            throw EntryError(EntryProblem::format, "deflate stream ends too early");
         } else if (result == Z_BUF_ERROR && stream.avail_in != 0) {
             throw EntryError(EntryProblem::format, "deflate data damaged: no progress");
         }

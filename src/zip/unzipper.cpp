@@ -98,7 +98,7 @@ void Unzipper::writeEntry(const CentralEntry& entry, std::string& targetPath) {
     StagedSink sink(*staged, targetPath);
     const std::uint64_t size = entry.uncompressedSize;
     archive_->dataReader().read(archive_->file(), entry, password_, sink, [&](std::uint64_t done) {
-        setMeter(static_cast<int>(done * kFullMeter / size));
+        if (size != 0) setMeter(static_cast<int>(done * kFullMeter / size));
     });
     // The entry reached 100 percent (an empty one does so at once): full, then cleared.
     setMeter(kFullMeter);
