@@ -1,0 +1,57 @@
+// A small harness for unzipper tests: an archive on the in-memory file system, a target folder,
+// and a record of every outcome and meter change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/fakes/fake_file_system.h"
+#include "support/zip_writer.h"
+#include "zip/unzipper.h"
+
+namespace velmora::testing {
+
+inline constexpr const char* kArchivePath = "C:\\Dist\\Setup.zip";
+inline constexpr const char* kTargetFolder = "C:\\out";
+
+struct UnzipRig {
+    fakes::FakeFileSystem fs;
+    zip::Unzipper unzipper{fs};
+    std::vector<zip::EntryOutcome> outcomes;
+    std::vector<int> meter;
+
+    UnzipRig() {
+        fs.makeFolders("C:\\Dist");
+        fs.makeFolders(kTargetFolder);
+        unzipper.onEntryDone = [this](const zip::EntryOutcome& outcome) { outcomes.push_back(outcome); };
+        unzipper.onMeterChange = [this](int blocks) { meter.push_back(blocks); };
+    }
+
+    // Writes the archive, opens it with `password` and sets the target folder.
+    void open(const std::string& archiveBytes, const std::string& password = "") {
+        fs.writeFile(kArchivePath, archiveBytes);
+        unzipper.setPassword(password);
+        unzipper.setFileName(kArchivePath);
+        unzipper.setBaseDirectory(kTargetFolder);
+    }
+    void open(const ZipWriter& writer, const std::string& password = "") { open(writer.bytes(), password); }
+
+    // Extracts by `mask` and returns the outcomes of this call.
+    std::vector<zip::EntryOutcome> extract(const std::string& mask = "*.*") {
+        outcomes.clear();
+        unzipper.extractFiles(mask);
+        return outcomes;
+    }
+
+    std::string target(const std::string& name) const { return std::string(kTargetFolder) + "\\" + name; }
+    // Every path on the fake below the target folder, as upper-case keys.
+    std::vector<std::string> targetContents() const {
+        std::vector<std::string> found;
+        const std::string prefix = "C:\\OUT\\";
+        for (const std::string& key : fs.allPaths())
+            if (key.rfind(prefix, 0) == 0) found.push_back(key.substr(prefix.size()));
+        return found;
+    }
+};
+
+}  // namespace velmora::testing
