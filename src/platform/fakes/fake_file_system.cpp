@@ -161,7 +161,8 @@ bool hasInvalidCharacters(const std::string& absolutePath) {
 std::optional<std::uint32_t> FakeFileSystem::attributes(const std::string& path, OsError* error) {
     const std::string abs = absolute(path);
     OsError result = 0;
-    if (abs.empty()) result = kBadNetPath;
+    if (path.empty()) result = os_error::kPathNotFound;  // names nothing, not the current folder
+    else if (abs.empty()) result = kBadNetPath;
     else if (hasInvalidCharacters(abs)) result = os_error::kInvalidName;
     else if (Node* node = find(abs)) return node->attributes;
     else result = parentError(abs) ? os_error::kPathNotFound : os_error::kFileNotFound;
@@ -170,6 +171,7 @@ std::optional<std::uint32_t> FakeFileSystem::attributes(const std::string& path,
 }
 
 OsError FakeFileSystem::createDirectory(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     if (abs.empty()) return kBadNetPath;
     if (hasInvalidCharacters(abs)) return os_error::kInvalidName;
@@ -180,6 +182,7 @@ OsError FakeFileSystem::createDirectory(const std::string& path) {
 }
 
 OsError FakeFileSystem::removeDirectory(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     OsError error = 0;
     if (!attributes(abs, &error)) return error;
@@ -195,6 +198,7 @@ OsError FakeFileSystem::removeDirectory(const std::string& path) {
 }
 
 OsError FakeFileSystem::deleteFile(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     OsError error = 0;
     if (!attributes(abs, &error)) return error;
@@ -206,6 +210,7 @@ OsError FakeFileSystem::deleteFile(const std::string& path) {
 }
 
 OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return os_error::kPathNotFound;
     const std::string source = absolute(from);
     OsError error = 0;
     if (!attributes(source, &error)) return error;
@@ -243,8 +248,9 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
     if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
     const bool all = mask == "*.*" || mask == "*";
     if (!isRoot(folder)) {
-        entries.push_back({".", file_attr::kDirectory});
-        entries.push_back({"..", file_attr::kDirectory});
+        // A drive's root has no "." and ".."; elsewhere they come when the pattern takes them.
+        for (const char* self : {".", ".."})
+            if (all || wildcardMatch(mask.c_str(), self)) entries.push_back({self, file_attr::kDirectory});
     }
     const std::string prefix = isRoot(folder) ? key(folder) : key(folder) + "\\";
     for (const auto& [k, node] : nodes_) {
@@ -257,6 +263,7 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
 }
 
 OsError FakeFileSystem::setCurrentDirectory(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     OsError error = 0;
     auto bits = attributes(abs, &error);
@@ -269,9 +276,9 @@ OsError FakeFileSystem::setCurrentDirectory(const std::string& path) {
 std::string FakeFileSystem::currentDirectory() { return current_; }
 
 std::unique_ptr<InputFile> FakeFileSystem::openForReading(const std::string& path, OsError& error) {
-    const std::string abs = absolute(path);
     error = 0;
-    if (!attributes(abs, &error)) return nullptr;
+    if (!attributes(path, &error)) return nullptr;
+    const std::string abs = absolute(path);
     Node* node = find(abs);
     if (node->directory) {
         error = os_error::kAccessDenied;
@@ -286,7 +293,7 @@ std::unique_ptr<InputFile> FakeFileSystem::openForReading(const std::string& pat
 
 std::unique_ptr<StagedFile> FakeFileSystem::stageFile(const std::string& targetPath, OsError& error) {
     const std::string abs = absolute(targetPath);
-    error = abs.empty() ? kBadNetPath : hasInvalidCharacters(abs) ? os_error::kInvalidName : parentError(abs);
+    error = targetPath.empty() ? os_error::kPathNotFound : abs.empty() ? kBadNetPath : hasInvalidCharacters(abs) ? os_error::kInvalidName : parentError(abs);
     if (error) return nullptr;
     return std::make_unique<FakeStagedFile>(*this, abs);
 }

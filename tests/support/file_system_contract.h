@@ -1,0 +1,345 @@
+// The FileSystem contract: one body of tests run on the in-memory fake (natively) and on the
+// Win32 adapter (under Wine), so the fake cannot drift from what the system does.
+//
+// A Sandbox type gives each test a fresh empty folder and sets the scene without the port:
+//   FileSystem& fileSystem();
+//   std::string root();                      // absolute, existing, empty, no trailing backslash
+//   void makeFolder(const std::string& path);
+//   void writeFile(const std::string& path, const std::string& content);
+//   void setAttributes(const std::string& path, std::uint32_t bits);  // as SetFileAttributes
+//   bool readOnlyStopsWriters();  // false where the system lets this user write over read-only
+//                                 // files (Wine run as root)
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace velmora::testing {
+
+template <typename Sandbox>
+class FileSystemContract : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    FileSystem& fs() { return sandbox.fileSystem(); }
+    std::string at(const std::string& relative) { return sandbox.root() + "\\" + relative; }
+
+    std::map<std::string, std::uint32_t> listing(const std::string& pattern, OsError* error = nullptr) {
+        std::vector<DirectoryEntry> entries;
+        const OsError result = fs().list(pattern, entries);
+        if (error) *error = result;
+        std::map<std::string, std::uint32_t> byName;
+        for (const DirectoryEntry& entry : entries) byName[entry.name] = entry.attributes;
+        return byName;
+    }
+
+    // Everything in the folder except "." and "..".
+    std::set<std::string> namesIn(const std::string& folder) {
+        std::set<std::string> names;
+        for (const auto& [name, bits] : listing(folder + "\\*.*"))
+            if (name != "." && name != "..") names.insert(name);
+        return names;
+    }
+
+    // The whole content through the port, or "<error N>".
+    std::string contentOf(const std::string& path) {
+        OsError error = 0;
+        auto file = fs().openForReading(path, error);
+        if (!file) return "<error " + std::to_string(error) + ">";
+        std::string content(static_cast<std::size_t>(file->size()), '\0');
+        const auto got = file->readAt(0, content.data(), content.size(), error);
+        if (!got) return "<error " + std::to_string(error) + ">";
+        content.resize(*got);
+        return content;
+    }
+
+    // Writes `content` through a staged file in pieces of `piece` bytes; returns the commit result.
+    OsError stage(const std::string& target, const std::string& content, std::uint32_t attributes,
+                  std::size_t piece = 7) {
+        OsError error = 0;
+        auto staged = fs().stageFile(target, error);
+        if (!staged) return error;
+        for (std::size_t at = 0; at < content.size(); at += piece)
+            if (OsError failed = staged->write(content.data() + at, std::min(piece, content.size() - at)))
+                return failed;
+        return staged->commit({0x5A21, 0x6000}, attributes);  // 2025-01-01 12:00:00
+    }
+};
+
+TYPED_TEST_SUITE_P(FileSystemContract);
+
+// Every operation's error number for the usual wrong paths, as Windows (and Wine) give them.
+TYPED_TEST_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths) {
+    this->sandbox.makeFolder(this->at("full"));
+    this->sandbox.writeFile(this->at("full\\inner.txt"), "x");
+    this->sandbox.writeFile(this->at("file.txt"), "data");
+    FileSystem& fs = this->fs();
+    const std::string missing = this->at("missing");
+    const std::string deep = this->at("missing\\deeper");
+    const std::string folder = this->at("full");
+    const std::string file = this->at("file.txt");
+    const std::string copied = this->at("copy.txt");
+    auto attributesError = [&fs](const std::string& path) {
+        OsError error = 0;
+        return fs.attributes(path, &error) ? OsError{0} : error;
+    };
+    auto openError = [&fs](const std::string& path) {
+        OsError error = 0;
+        return fs.openForReading(path, error) ? OsError{0} : error;
+    };
+    auto stageError = [&fs](const std::string& path) {
+        OsError error = 0;
+        return fs.stageFile(path, error) ? OsError{0} : error;
+    };
+    auto listError = [&fs](const std::string& pattern) {
+        std::vector<DirectoryEntry> entries;
+        return fs.list(pattern, entries);
+    };
+    struct Case {
+        const char* what;
+        std::function<OsError()> call;
+        std::set<OsError> allowed;
+    };
+    // A missing drive gives 3 on Windows and 2 on Wine; either is a plain "not there".
+    const std::vector<Case> cases = {
+        {"attributes of a missing name", [&] { return attributesError(missing); }, {2}},
+        {"attributes below a missing folder", [&] { return attributesError(deep); }, {3}},
+        {"attributes on a missing drive", [&] { return attributesError("Q:\\velmora-none"); }, {2, 3}},
+        {"attributes of an empty path", [&] { return attributesError(""); }, {3}},
+        {"create below a missing folder", [&] { return fs.createDirectory(deep); }, {3}},
+        {"create an existing folder", [&] { return fs.createDirectory(folder); }, {183}},
+        {"create over an existing file", [&] { return fs.createDirectory(file); }, {183}},
+        {"create on a missing drive", [&] { return fs.createDirectory("Q:\\velmora-none"); }, {2, 3}},
+        {"create an empty path", [&] { return fs.createDirectory(""); }, {3}},
+        {"remove a missing folder", [&] { return fs.removeDirectory(missing); }, {2}},
+        {"remove a folder that is not empty", [&] { return fs.removeDirectory(folder); }, {145}},
+        {"remove a file as a folder", [&] { return fs.removeDirectory(file); }, {267}},
+        {"delete a missing file", [&] { return fs.deleteFile(missing); }, {2}},
+        {"delete below a missing folder", [&] { return fs.deleteFile(deep); }, {3}},
+        {"delete a folder as a file", [&] { return fs.deleteFile(folder); }, {5}},
+        {"copy a missing file", [&] { return fs.copyFile(missing, copied); }, {2}},
+        {"copy into a missing folder", [&] { return fs.copyFile(file, deep); }, {3}},
+        {"list a missing folder", [&] { return listError(missing + "\\*.*"); }, {3}},
+        {"list below a missing folder", [&] { return listError(deep + "\\*.*"); }, {3}},
+        {"list inside a file", [&] { return listError(file + "\\*.*"); }, {3, 123, 267}},
+        {"current directory missing", [&] { return fs.setCurrentDirectory(missing); }, {2}},
+        {"current directory below a missing folder", [&] { return fs.setCurrentDirectory(deep); }, {3}},
+        {"current directory a file", [&] { return fs.setCurrentDirectory(file); }, {267}},
+        {"open a missing file", [&] { return openError(missing); }, {2}},
+        {"open below a missing folder", [&] { return openError(deep); }, {3}},
+        {"open a folder as a file", [&] { return openError(folder); }, {5}},
+        {"stage into a missing folder", [&] { return stageError(deep); }, {3}},
+    };
+    for (const Case& c : cases) {
+        const OsError got = c.call();
+        EXPECT_TRUE(c.allowed.count(got)) << c.what << ": error " << got;
+    }
+    // None of the failures changed anything.
+    EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"file.txt", "full"}));
+    EXPECT_EQ(this->namesIn(folder), (std::set<std::string>{"inner.txt"}));
+}
+
+TYPED_TEST_P(FileSystemContract, FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty) {
+    FileSystem& fs = this->fs();
+    const std::string outer = this->at("outer");
+    const std::string inner = this->at("outer\\inner");
+    EXPECT_EQ(fs.createDirectory(inner), 3u);
+    ASSERT_EQ(fs.createDirectory(outer), 0u);
+    ASSERT_EQ(fs.createDirectory(inner), 0u);
+    EXPECT_TRUE(fs.isDirectory(inner));
+    EXPECT_FALSE(fs.isFile(inner));
+    EXPECT_EQ(fs.removeDirectory(outer), 145u);
+    EXPECT_EQ(fs.removeDirectory(inner), 0u);
+    EXPECT_EQ(fs.removeDirectory(outer), 0u);
+    EXPECT_FALSE(fs.exists(outer));
+}
+
+// Hidden, system and folder entries all come, with their bits; "." and ".." too; subfolders are
+// not entered; a pattern picks names without regard to letter case.
+TYPED_TEST_P(FileSystemContract, ListingGivesEveryKindOfEntryWithItsBits) {
+    this->sandbox.writeFile(this->at("plain.txt"), "p");
+    this->sandbox.writeFile(this->at("hidden.txt"), "h");
+    this->sandbox.setAttributes(this->at("hidden.txt"), file_attr::kHidden);
+    this->sandbox.writeFile(this->at("system.SYS"), "s");
+    this->sandbox.setAttributes(this->at("system.SYS"), file_attr::kSystem | file_attr::kHidden);
+    this->sandbox.writeFile(this->at("locked.txt"), "r");
+    this->sandbox.setAttributes(this->at("locked.txt"), file_attr::kReadOnly);
+    this->sandbox.makeFolder(this->at("sub"));
+    this->sandbox.writeFile(this->at("sub\\deep.txt"), "d");
+
+    OsError error = 1;
+    const auto all = this->listing(this->at("*.*"), &error);
+    EXPECT_EQ(error, 0u);
+    std::set<std::string> names;
+    for (const auto& [name, bits] : all) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "plain.txt", "hidden.txt", "system.SYS", "locked.txt", "sub"}));
+    struct Expected {
+        const char* name;
+        std::uint32_t set;
+        std::uint32_t clear;
+    };
+    for (const Expected& e : {Expected{".", file_attr::kDirectory, 0},
+                              Expected{"..", file_attr::kDirectory, 0},
+                              Expected{"plain.txt", 0, file_attr::kDirectory | file_attr::kHidden | file_attr::kReadOnly},
+                              Expected{"hidden.txt", file_attr::kHidden, file_attr::kDirectory | file_attr::kSystem},
+                              Expected{"system.SYS", file_attr::kSystem | file_attr::kHidden, file_attr::kDirectory},
+                              Expected{"locked.txt", file_attr::kReadOnly, file_attr::kDirectory},
+                              Expected{"sub", file_attr::kDirectory, 0}}) {
+        const std::uint32_t bits = all.count(e.name) ? all.at(e.name) : 0;
+        EXPECT_EQ(bits & e.set, e.set) << e.name << " bits " << bits;
+        EXPECT_EQ(bits & e.clear, 0u) << e.name << " bits " << bits;
+    }
+
+    const auto texts = this->listing(this->at("*.TXT"), &error);
+    EXPECT_EQ(error, 0u);
+    std::set<std::string> textNames;
+    for (const auto& [name, bits] : texts) textNames.insert(name);
+    EXPECT_EQ(textNames, (std::set<std::string>{"plain.txt", "hidden.txt", "locked.txt"}));
+
+    EXPECT_TRUE(this->listing(this->at("*.none"), &error).empty());
+    EXPECT_EQ(error, 0u) << "a pattern that matches nothing is an empty listing";
+}
+
+TYPED_TEST_P(FileSystemContract, CopyWritesOverAnExistingFileAndKeepsTheSource) {
+    this->sandbox.writeFile(this->at("source.txt"), "new content");
+    this->sandbox.writeFile(this->at("target.txt"), "old");
+    EXPECT_EQ(this->fs().copyFile(this->at("source.txt"), this->at("target.txt")), 0u);
+    EXPECT_EQ(this->contentOf(this->at("target.txt")), "new content");
+    EXPECT_EQ(this->fs().copyFile(this->at("source.txt"), this->at("fresh.txt")), 0u);
+    EXPECT_EQ(this->contentOf(this->at("fresh.txt")), "new content");
+    EXPECT_EQ(this->contentOf(this->at("source.txt")), "new content");
+}
+
+TYPED_TEST_P(FileSystemContract, ReadingAtOffsetsStopsAtTheEnd) {
+    this->sandbox.writeFile(this->at("data.bin"), "0123456789");
+    OsError error = 0;
+    auto file = this->fs().openForReading(this->at("data.bin"), error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->size(), 10u);
+    struct Read {
+        std::uint64_t offset;
+        std::size_t length;
+        const char* expected;
+    };
+    for (const Read& r : {Read{0, 4, "0123"}, Read{6, 10, "6789"}, Read{10, 3, ""}, Read{99, 3, ""}}) {
+        char buffer[16] = {};
+        const auto got = file->readAt(r.offset, buffer, r.length, error);
+        ASSERT_TRUE(got) << r.offset;
+        EXPECT_EQ(std::string(buffer, *got), r.expected) << r.offset;
+    }
+    // Others may read, write and delete while it is open.
+    auto second = this->fs().openForReading(this->at("data.bin"), error);
+    EXPECT_TRUE(second) << error;
+}
+
+// A staged file changes nothing at its target until commit; then it replaces what was there and
+// gets its attributes; nothing else is left in the folder.
+TYPED_TEST_P(FileSystemContract, StagedFileReplacesItsTargetOnlyOnCommit) {
+    std::string big(3 * 1024 * 1024 + 5, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 23);
+    struct Case {
+        const char* what;
+        const char* existing;  // nullptr: no file there before
+        std::string content;
+        std::size_t piece;
+        std::uint32_t attributes;
+    };
+    const std::vector<Case> cases = {
+        {"new small file", nullptr, "hello", 2, file_attr::kArchive},
+        {"replaces a file", "old old old", "replacement", 7, file_attr::kArchive},
+        {"large file in small pieces", nullptr, big, 4096, file_attr::kArchive},
+        {"large file in one piece", "old", big, big.size(), file_attr::kArchive},
+        {"hidden", nullptr, "h", 1, file_attr::kHidden | file_attr::kArchive},
+        {"empty", "old", "", 1, file_attr::kArchive},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string target = this->at("staged" + std::to_string(++n) + ".dat");
+        if (c.existing) this->sandbox.writeFile(target, c.existing);
+        OsError error = 0;
+        auto staged = this->fs().stageFile(target, error);
+        ASSERT_TRUE(staged) << c.what << ": " << error;
+        ASSERT_EQ(staged->write(c.content.data(), std::min(c.piece, c.content.size())), 0u) << c.what;
+        EXPECT_EQ(this->contentOf(target), c.existing ? c.existing : "<error 2>") << c.what << " before commit";
+        for (std::size_t at = c.piece; at < c.content.size(); at += c.piece)
+            ASSERT_EQ(staged->write(c.content.data() + at, std::min(c.piece, c.content.size() - at)), 0u) << c.what;
+        EXPECT_EQ(staged->commit({0x5A21, 0x6000}, c.attributes), 0u) << c.what;
+        staged.reset();
+        EXPECT_TRUE(this->contentOf(target) == c.content) << c.what;
+        const auto bits = this->fs().attributes(target);
+        ASSERT_TRUE(bits) << c.what;
+        EXPECT_EQ(*bits & c.attributes & ~file_attr::kArchive, c.attributes & ~file_attr::kArchive) << c.what;
+    }
+    std::set<std::string> expected;
+    for (int i = 1; i <= n; ++i) expected.insert("staged" + std::to_string(i) + ".dat");
+    EXPECT_EQ(this->namesIn(this->sandbox.root()), expected) << "no temporary file is left";
+}
+
+TYPED_TEST_P(FileSystemContract, AnUncommittedStagedFileLeavesNothingBehind) {
+    const std::string kept = this->at("kept.txt");
+    this->sandbox.writeFile(kept, "original");
+    for (const std::string& target : {kept, this->at("never.txt")}) {
+        OsError error = 0;
+        auto staged = this->fs().stageFile(target, error);
+        ASSERT_TRUE(staged) << error;
+        ASSERT_EQ(staged->write("abandoned", 9), 0u);
+    }
+    EXPECT_EQ(this->contentOf(kept), "original");
+    EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"kept.txt"}));
+}
+
+// Read-only files refuse deletion (even as root under Wine); writing over them is refused
+// wherever the system enforces the bit for this user.
+TYPED_TEST_P(FileSystemContract, ReadOnlyFilesRefuseDeletionAndOverwriting) {
+    const std::string locked = this->at("locked.txt");
+    this->sandbox.writeFile(locked, "keep me");
+    this->sandbox.setAttributes(locked, file_attr::kReadOnly);
+    this->sandbox.writeFile(this->at("other.txt"), "other");
+    EXPECT_EQ(this->fs().deleteFile(locked), 5u);
+    if (this->sandbox.readOnlyStopsWriters()) {
+        EXPECT_EQ(this->fs().copyFile(this->at("other.txt"), locked), 5u);
+        EXPECT_EQ(this->stage(locked, "replaced", file_attr::kArchive), 5u);
+        EXPECT_EQ(this->contentOf(locked), "keep me");
+    }
+    // A staged file may itself be made read-only: it is in place and protected afterwards.
+    const std::string made = this->at("made.txt");
+    EXPECT_EQ(this->stage(made, "new", file_attr::kReadOnly | file_attr::kArchive), 0u);
+    EXPECT_EQ(this->contentOf(made), "new");
+    EXPECT_EQ(this->fs().deleteFile(made), 5u);
+    EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"locked.txt", "made.txt", "other.txt"}));
+}
+
+// Relative paths resolve against the current directory.
+TYPED_TEST_P(FileSystemContract, RelativePathsFollowTheCurrentDirectory) {
+    FileSystem& fs = this->fs();
+    const std::string before = fs.currentDirectory();
+    ASSERT_EQ(fs.setCurrentDirectory(this->sandbox.root()), 0u);
+    const std::string current = fs.currentDirectory();
+    EXPECT_TRUE(current == this->sandbox.root() || current == this->sandbox.root() + "\\") << current;
+    EXPECT_EQ(fs.createDirectory("relative"), 0u);
+    EXPECT_TRUE(fs.isDirectory(this->at("relative")));
+    EXPECT_EQ(fs.createDirectory("relative\\inner"), 0u);
+    EXPECT_TRUE(fs.isDirectory(this->at("relative\\inner")));
+    EXPECT_EQ(fs.setCurrentDirectory("relative"), 0u);
+    EXPECT_TRUE(fs.isDirectory("inner"));
+    EXPECT_TRUE(fs.isDirectory("..\\relative"));
+    EXPECT_EQ(fs.setCurrentDirectory(before), 0u);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths,
+                            FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty,
+                            ListingGivesEveryKindOfEntryWithItsBits,
+                            CopyWritesOverAnExistingFileAndKeepsTheSource, ReadingAtOffsetsStopsAtTheEnd,
+                            StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
+                            ReadOnlyFilesRefuseDeletionAndOverwriting, RelativePathsFollowTheCurrentDirectory);
+
+}  // namespace velmora::testing

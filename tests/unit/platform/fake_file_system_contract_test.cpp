@@ -1,0 +1,9 @@
+// The FileSystem contract on the in-memory fake.
+#include "support/file_system_contract.h"
+#include "unit/platform/fake_sandbox.h"
+
+namespace velmora::testing {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, FileSystemContract, FakeSandbox);
+
+}  // namespace velmora::testing
