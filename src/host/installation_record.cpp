@@ -1,6 +1,11 @@
 // The installation record.
 #include "host/installation_record.h"
 
+#include <cstdint>
+
+#include "common/error.h"
+#include "wizard/product.h"
+
 namespace velmora {
 
 bool InstallationRecordExists(Registry& registry) {
@@ -8,11 +13,63 @@ bool InstallationRecordExists(Registry& registry) {
     return registry.openLocalMachine(kRecordKeyPath, error) != nullptr;
 }
 
-}  // namespace velmora
+void WriteInstallationRecord(const SetupState& state, Registry& registry) {
+    OsError error = 0;
+    {
+        auto key = registry.openLocalMachine(kRecordKeyPath, error);
+        if (!key) key = registry.createLocalMachine(kRecordKeyPath, error);
+        if (!key) throw Error(std::string("Failed to create key ") + kRecordKeyShownPath);
+    }
+    // The values are written through a second opening; from here on every failure is silent.
+    auto key = registry.openLocalMachine(kRecordKeyPath, error);
+    if (!key) return;
+    // Each write runs only when every write before it succeeded: the first failure ends them.
+    [[maybe_unused]] const bool stopped =
+        key->writeString("InstallDir", state.FInstallDir) != 0 ||
+        key->writeString("CurrentVersion", product::kVersionText) != 0 ||
+        key->writeDword("MajorVersion", product::kMajorVersion) != 0 ||
+        key->writeDword("MinorVersion", product::kMinorVersion) != 0 ||
+        key->writeDword("ReleaseNumber", product::kReleaseNumber) != 0 ||
+        key->writeDword("BuildNumber", product::kBuildNumber) != 0 ||
+        key->writeString("NTVCurrentVersion", "1.0.0.001") != 0 ||
+        key->writeString("UPDCurrentVersion", "1.0.0.002") != 0;
+}
 
-namespace velmora {
+namespace {
 
-// TODO(host issue): not built yet.
-void WriteInstallationRecord(const SetupState&, Registry&) {}
+// A text value: false ends the reading. A missing value is no failure: it reads as empty.
+bool readText(RegistryKey& key, const char* name, std::string& into) {
+    OsError error = 0;
+    const auto value = key.read(name, &error);
+    if (!value) {
+        if (error != os_error::kFileNotFound) return false;
+        into.clear();
+        return true;
+    }
+    if (value->type != reg_type::kString && value->type != reg_type::kExpandString) return false;
+    into = value->text;  // REG_EXPAND_SZ as stored: nothing is expanded
+    return true;
+}
+
+// A number: false ends the reading, for a missing value as for one of another type.
+bool readNumber(RegistryKey& key, const char* name, std::uint32_t& into) {
+    const auto value = key.read(name);
+    if (!value || value->type != reg_type::kDword) return false;
+    into = value->number;
+    return true;
+}
+
+}  // namespace
+
+InstalledRecord ReadInstallationRecord(RegistryKey& key) {
+    InstalledRecord record;
+    if (!readText(key, "InstallDir", record.installDir)) return record;
+    if (!readText(key, "CurrentVersion", record.currentVersion)) return record;
+    VersionParts version;
+    if (readNumber(key, "MajorVersion", version.major) && readNumber(key, "MinorVersion", version.minor) &&
+        readNumber(key, "ReleaseNumber", version.release) && readNumber(key, "BuildNumber", version.build))
+        record.version = version;
+    return record;
+}
 
 }  // namespace velmora

@@ -1,16 +1,19 @@
-// The installation record under HKEY_LOCAL_MACHINE\Software\Velmora, and the version key.
+// The installation record under HKEY_LOCAL_MACHINE\Software\Velmora: testing for it, writing it
+// and reading the installed directory and version back.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "host/version_key.h"
 #include "platform/registry.h"
 #include "wizard/setup_state.h"
 
 namespace velmora {
 
-// The record's key below HKEY_LOCAL_MACHINE.
+// The record's key below HKEY_LOCAL_MACHINE, and the same path as the user sees it in messages.
 inline constexpr const char* kRecordKeyPath = "Software\\Velmora";
+inline constexpr const char* kRecordKeyShownPath = "\\Software\\Velmora";
 
 // True exactly when the record's key opens with full access (without creating it).
 bool InstallationRecordExists(Registry& registry);
@@ -18,5 +21,19 @@ bool InstallationRecordExists(Registry& registry);
 // Writes the record from FInstallDir and the product's own version. A key that cannot be created
 // raises "Failed to create key \Software\Velmora"; value writes stop silently at the first failure.
 void WriteInstallationRecord(const SetupState& state, Registry& registry);
+
+// What the show handler takes from an existing record.
+struct InstalledRecord {
+    std::string installDir;      // "" when the value is missing
+    std::string currentVersion;  // read for completeness; nothing uses its text
+    // The four numbers; nullopt when the reading stopped before all four were read.
+    std::optional<VersionParts> version;
+};
+
+// Reads InstallDir and CurrentVersion as text (a missing text value reads as empty; REG_SZ or
+// REG_EXPAND_SZ, taken as stored), then MajorVersion, MinorVersion, ReleaseNumber and
+// BuildNumber as REG_DWORD. The first read that fails (a missing number, any value of another
+// type) ends the reading silently; what was read before it stays.
+InstalledRecord ReadInstallationRecord(RegistryKey& key);
 
 }  // namespace velmora

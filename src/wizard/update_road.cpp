@@ -1,9 +1,55 @@
 // FormShow's update branch: reading the installed version and choosing the first page.
-// TODO(host issue): not built yet; a found record leaves the wizard on its first page.
+#include "host/installation_record.h"
 #include "wizard/main_form.h"
+#include "wizard/product.h"
 
 namespace velmora {
 
-void TfmMain::ShowUpdateRoad() {}
+namespace {
+
+constexpr const char* kSettingsMissing = "System Settings Are Missing. Error 231";
+constexpr const char* kSameVersion = "Your installed version and Setup version are the same.";
+constexpr const char* kNewerVersion = "Your installed version is more up to date then the Setup version.";
+
+constexpr VersionParts kSetupVersion{product::kMajorVersion, product::kMinorVersion, product::kReleaseNumber,
+                                     product::kBuildNumber};
+
+// "Nothing to Update": the completion page with the details, the temp folder cleared.
+void showNothingToUpdate(TfmMain& form, const char* details) {
+    form.pcSetup.setActivePage(form.tsSetupComplete);
+    form.laSetupCompleteTitle.setCaption("Nothing to Update");
+    form.laSetupCompleteDetails.setCaption(details);
+    form.ClearTempFolder();  // under FInstallDir as just read; nothing for an unknown (empty) one
+    form.btBack.hide();
+    form.btNext.hide();
+    form.btCancel.setCaption("Finish");
+}
+
+}  // namespace
+
+void TfmMain::ShowUpdateRoad() {
+    OsError error = 0;
+    auto key = services_.registry.openLocalMachine(kRecordKeyPath, error);
+    if (!key) {
+        application_.dialogs().show(DialogKind::Error, application_.title(), kSettingsMissing);
+        application_.endAtOnce();
+    }
+    const InstalledRecord record = ReadInstallationRecord(*key);
+    key.reset();
+    FInstallDir = record.installDir;
+
+    // The four numbers are compared part by part: for parts within their key slots this orders
+    // exactly as the nine-digit keys do, and wider parts neither overflow nor misorder. A version
+    // that could not be read is never taken for the same or a newer one: it gets the update
+    // page, which changes nothing on the machine.
+    if (record.version && *record.version >= kSetupVersion) {
+        showNothingToUpdate(*this, *record.version == kSetupVersion ? kSameVersion : kNewerVersion);
+        return;
+    }
+    pcSetup.setActivePage(tsUpdateOptions);
+    // Next stays disabled and Back hidden, as designed: the page offers no further step. Should
+    // Next ever be clicked, it would stay on this page.
+    FNextPage = kUpdateOptionsPage;
+}
 
 }  // namespace velmora

@@ -54,9 +54,15 @@ FakeRegistry::Key& FakeRegistry::ensureKey(const std::string& path) { return key
 
 std::unique_ptr<RegistryKey> FakeRegistry::openLocalMachine(const std::string& path, OsError& error) {
     Key* found = key(path);
-    error = !found ? os_error::kFileNotFound : denyOpen ? os_error::kAccessDenied : 0;
+    const bool refused = denyOpen || (denyOpenAfter >= 0 && opens >= denyOpenAfter);
+    error = !found ? os_error::kFileNotFound : refused ? os_error::kAccessDenied : 0;
     if (error) return nullptr;
+    ++opens;
     return std::make_unique<FakeKey>(*this, *found);
+}
+
+void FakeRegistry::setValue(const std::string& path, const std::string& name, RegistryValue value) {
+    ensureKey(path).values[upper(name)] = std::move(value);
 }
 
 std::unique_ptr<RegistryKey> FakeRegistry::createLocalMachine(const std::string& path, OsError& error) {

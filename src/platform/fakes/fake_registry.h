@@ -21,10 +21,16 @@ public:
     bool denyOpen = false;
     bool denyCreate = false;
     int failWritesFrom = 0;
+    // Opens of an existing key that succeed before every later one is refused (5); -1 = no limit.
+    // With 1, the first look at the key finds it and the second cannot open it.
+    int denyOpenAfter = -1;
 
     Key* key(const std::string& path);  // nullptr when missing
     Key& ensureKey(const std::string& path);
+    // Stores a value of any type directly (set-up of records this program would never write).
+    void setValue(const std::string& path, const std::string& name, RegistryValue value);
     int writes = 0;
+    int opens = 0;  // successful opens (creation of a missing key not counted)
 
     std::unique_ptr<RegistryKey> openLocalMachine(const std::string& path, OsError& error) override;
     std::unique_ptr<RegistryKey> createLocalMachine(const std::string& path, OsError& error) override;
