@@ -7,33 +7,9 @@
 
 namespace velmora::ui {
 
-Control& ScriptedDriver::control(const std::string& name) {
-    Control* found = root_ ? findControl(*root_, name) : nullptr;
-    if (!found) throw std::logic_error("no control named " + name);
-    return *found;
-}
-
-void ScriptedDriver::click(const std::string& name) {
-    Control& target = control(name);
-    if (!target.usable()) throw std::logic_error("control " + name + " cannot be clicked now");
-    application_->runHandler([&target] {
-        switch (target.kind()) {
-            case ControlKind::Button: static_cast<Button&>(target).click(); break;
-            case ControlKind::CheckBox: static_cast<CheckBox&>(target).click(); break;
-            case ControlKind::RadioButton: static_cast<RadioButton&>(target).click(); break;
-            default: throw std::logic_error("control " + target.name() + " has no click");
-        }
-    });
-}
-
-void ScriptedDriver::type(const std::string& name, const std::string& text) {
-    Control& target = control(name);
-    if (target.kind() != ControlKind::Edit && target.kind() != ControlKind::Memo)
-        throw std::logic_error("control " + name + " is not an edit box");
-    if (!target.usable()) throw std::logic_error("control " + name + " cannot be typed into now");
-    auto& edit = static_cast<Edit&>(target);
-    if (edit.readOnly()) throw std::logic_error("control " + name + " is read-only");
-    edit.type(text);
+UserActions& ScriptedDriver::actions() {
+    if (!actions_) throw std::logic_error("the driver is not attached to a window");
+    return *actions_;
 }
 
 void ScriptedDriver::processMessages() {

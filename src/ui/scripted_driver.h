@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/user_actions.h"
 
 namespace velmora::ui {
 
@@ -25,17 +26,14 @@ struct ShownDialog {
 class ScriptedDriver : public ApplicationHost, public Dialogs {
 public:
     // The root the driver finds controls in; set once the main window exists.
-    void attach(Application& application, Control& root) {
-        application_ = &application;
-        root_ = &root;
-    }
+    void attach(Application& application, Control& root) { actions_.emplace(application, root); }
 
     // A user's click on the named control: it must be visible and enabled, as for a user.
     // The click runs as an event handler (errors go to the default error handler).
-    void click(const std::string& name);
+    void click(const std::string& name) { actions().click(name); }
     // A user's typing into the named edit box: replaces its text (cut at its length limit).
-    void type(const std::string& name, const std::string& text);
-    Control& control(const std::string& name);
+    void type(const std::string& name, const std::string& text) { actions().type(name, text); }
+    Control& control(const std::string& name) { return actions().control(name); }
 
     // Answers for the next message boxes, in order. Without a scripted answer an error box is
     // answered OK and a confirmation No (closing a box counts as "not Yes").
@@ -63,8 +61,9 @@ public:
     std::vector<std::string> browseTitles;
 
 private:
-    Application* application_ = nullptr;
-    Control* root_ = nullptr;
+    UserActions& actions();
+
+    std::optional<UserActions> actions_;
     std::deque<DialogAnswer> answers_;
     std::deque<std::optional<std::string>> browseResults_;
     std::deque<std::function<void()>> pendingActions_;

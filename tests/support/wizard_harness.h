@@ -8,6 +8,7 @@
 #include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
+#include "support/zip_writer.h"
 #include "ui/application.h"
 #include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
@@ -39,6 +40,14 @@ public:
         makeTherapistDatabase(databaseEngine.realPath(DriveFolderEngine::kDefaultDatabase));
         services->databaseEngine = &databaseEngine;
         application.setTitle(product::kApplicationTitle);
+    }
+
+    // Puts a setup archive beside the program whose manifest installs nothing, so that the whole
+    // road can be walked.
+    void addMinimalArchive() {
+        ZipWriter zip;
+        zip.add(ZipEntry::file("MainProgramList.txt", "").encrypted(services->archivePassword));
+        fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());
     }
 
     // Creates the window and runs its creation handler, as the program entry does.

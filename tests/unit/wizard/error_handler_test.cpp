@@ -23,6 +23,7 @@ TEST(ErrorHandler, FullStopRule) {
 
 TEST(ErrorHandler, ErrorEndsTheHandlerAndTheWizardStays) {
     testing::WizardHarness h;
+    h.addMinimalArchive();
     TfmMain& form = h.start();
     bool after = false;
     form.btNext.onClick = [&] {

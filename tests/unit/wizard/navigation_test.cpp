@@ -39,6 +39,7 @@ void expectStates(TfmMain& form, const ButtonStates& want, const std::string& st
 
 TEST(Navigation, NewInstallationRoadClickByClick) {
     WizardHarness h;
+    h.addMinimalArchive();
     TfmMain& form = h.start();
     // page, Next caption, Next shown, Next enabled, Back shown, Back enabled, Cancel, FNextPage
     expectStates(form, {"tsIntro", "Next >", true, true, false, false, "Cancel", 1}, "shown");
@@ -125,6 +126,7 @@ TEST(Navigation, ScopeButtonsFollowTheShortcutBoxesAndKeepTheirChoice) {
 
 // Walks to the completion page of a new installation.
 TfmMain& walkToCompletion(WizardHarness& h) {
+    h.addMinimalArchive();
     TfmMain& form = h.start();
     h.driver.click("btNext");
     h.driver.click("cbAcceptLicense");
@@ -137,10 +139,11 @@ TfmMain& walkToCompletion(WizardHarness& h) {
 TEST(Navigation, FinishWithRunStartsTheProductByFullPathMaximised) {
     WizardHarness h;
     TfmMain& form = walkToCompletion(h);
+    const std::size_t before = h.launcher.starts.size();  // the install run's registrations
     h.driver.click("cbRunVL");
     h.driver.click("btCancel");
-    ASSERT_EQ(h.launcher.starts.size(), 1u);
-    const LaunchRequest& start = h.launcher.starts[0];
+    ASSERT_EQ(h.launcher.starts.size(), before + 1);
+    const LaunchRequest& start = h.launcher.starts.back();
     EXPECT_EQ(start.fileName, "C:\\Program Files\\Velmora\\Velmora.exe");
     EXPECT_EQ(start.startDir, "C:\\Program Files\\Velmora");
     EXPECT_EQ(start.action, "Open");
@@ -154,24 +157,27 @@ TEST(Navigation, FinishWithRunStartsTheProductByFullPathMaximised) {
 TEST(Navigation, FinishWithoutRunOnlyCloses) {
     WizardHarness h;
     walkToCompletion(h);
+    const std::size_t before = h.launcher.starts.size();
     h.driver.click("btCancel");
-    EXPECT_TRUE(h.launcher.starts.empty());
+    EXPECT_EQ(h.launcher.starts.size(), before);
     EXPECT_TRUE(h.driver.closed());
 }
 
 TEST(Navigation, CancelClosesFromEveryPageAndDoesNothingElse) {
     for (int clicks = 0; clicks <= 3; ++clicks) {
         WizardHarness h;
+        h.addMinimalArchive();
         TfmMain& form = h.start();
         for (int i = 0; i < clicks; ++i) {
             if (form.pcSetup.activePage() == &form.tsLicenseAgreement) h.driver.click("cbAcceptLicense");
             h.driver.click("btNext");
         }
         const std::string page = form.pcSetup.activePage()->name();
+        const std::size_t before = h.launcher.starts.size();
         form.cbRunVL.setChecked(true);  // only the completion page honours it
         h.driver.click("btCancel");
         EXPECT_TRUE(h.driver.closed()) << page;
-        EXPECT_TRUE(h.launcher.starts.empty()) << page;
+        EXPECT_EQ(h.launcher.starts.size(), before) << page;
         EXPECT_TRUE(h.driver.dialogs().empty()) << page;
     }
 }
