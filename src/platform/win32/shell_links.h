@@ -1,0 +1,20 @@
+// The shell links port over the Windows shell's link object (IShellLinkW + IPersistFile).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/shell_links.h"
+
+namespace velmora::win32 {
+
+class ComShellLinks : public ShellLinks {
+public:
+    // The longest link path (in UTF-16 units) that is saved; a longer one fails silently.
+    static constexpr std::size_t kMaxLinkPath = 259;
+
+    // Writes the target, description and working directory, nothing else. COM must already be
+    // initialised on the calling thread (the program entry does it). Never raises.
+    bool save(const ShellLink& link) override;
+};
+
+}  // namespace velmora::win32
