@@ -1,0 +1,135 @@
+// The POSIX file system adapter that zipcheck uses natively: Windows paths and error numbers,
+// staged files and the stamps and attributes they restore. Native builds only (the Windows
+// builds have the Win32 adapter and its own tests).
+#if !defined(_WIN32)
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/posix/posix_file_system.h"
+#include "unit/zip/corpus_expectations.h"
+#include "zip/unzipper.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("velmora-posix-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& item : fs::recursive_directory_iterator(root_, ignored))
+            fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+    }
+    // A path as the program writes it: the root with "\" separators.
+    std::string at(const std::string& relative) const { return root_.string() + "\\" + relative; }
+    std::string native(const std::string& relative) const { return (root_ / relative).string(); }
+    void write(const std::string& relative, const std::string& content) {
+        std::ofstream(native(relative), std::ios::binary) << content;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& item : fs::directory_iterator(root_)) found.push_back(item.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    posix::PosixFileSystem fileSystem_;
+    fs::path root_;
+};
+
+TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {
+    write("file.txt", "x");
+    write("locked.txt", "x");
+    fs::permissions(native("locked.txt"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(fileSystem_.attributes(at("file.txt")), file_attr::kArchive);
+    EXPECT_EQ(fileSystem_.attributes(at("locked.txt")), file_attr::kReadOnly);
+    EXPECT_EQ(fileSystem_.attributes(root_.string()), file_attr::kDirectory);
+    OsError error = 0;
+    EXPECT_FALSE(fileSystem_.attributes(at("missing.txt"), &error));
+    EXPECT_EQ(error, os_error::kFileNotFound);
+    EXPECT_FALSE(fileSystem_.attributes(at("missing\\x.txt"), &error));
+    EXPECT_EQ(error, os_error::kPathNotFound);
+    EXPECT_EQ(fileSystem_.createDirectory(at("sub")), 0u);
+    EXPECT_EQ(fileSystem_.createDirectory(at("sub")), os_error::kAlreadyExists);
+    EXPECT_EQ(fileSystem_.createDirectory(at("a\\b")), os_error::kPathNotFound);
+    EXPECT_EQ(fileSystem_.deleteFile(at("locked.txt")), os_error::kAccessDenied);
+    EXPECT_EQ(fileSystem_.deleteFile(at("sub")), os_error::kAccessDenied);
+    write("sub/inner.txt", "i");
+    EXPECT_EQ(fileSystem_.removeDirectory(at("sub")), os_error::kDirNotEmpty);
+    fileSystem_.openForReading(root_.string(), error);
+    EXPECT_EQ(error, os_error::kAccessDenied);
+}
+
+TEST_F(PosixFileSystemTest, AStagedFileReplacesItsTargetOnlyOnCommit) {
+    write("target.txt", "old");
+    OsError error = 0;
+    auto staged = fileSystem_.stageFile(at("target.txt"), error);
+    ASSERT_TRUE(staged) << error;
+    ASSERT_EQ(staged->write("new content", 11), 0u);
+    EXPECT_EQ(testing::readWholeFile(native("target.txt")), "old");
+    // 2021-06-15 12:34:56, read-only.
+    ASSERT_EQ(staged->commit({0x52CF, 0x645C}, file_attr::kReadOnly), 0u);
+    EXPECT_EQ(testing::readWholeFile(native("target.txt")), "new content");
+    struct stat info {};
+    ASSERT_EQ(::stat(native("target.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    std::tm local{};
+    const std::time_t mtime = info.st_mtime;
+    localtime_r(&mtime, &local);
+    EXPECT_EQ(local.tm_year + 1900, 2021);
+    EXPECT_EQ(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec, 12 * 3600 + 34 * 60 + 56);
+    EXPECT_EQ(names(), std::vector<std::string>{"target.txt"}) << "no temporary file is left";
+
+    // Now read-only, it is refused as a target, as Windows refuses it.
+    auto again = fileSystem_.stageFile(at("target.txt"), error);
+    ASSERT_TRUE(again);
+    again->write("x", 1);
+    EXPECT_EQ(again->commit({}, 0), os_error::kAccessDenied);
+    EXPECT_EQ(testing::readWholeFile(native("target.txt")), "new content");
+    EXPECT_EQ(names(), std::vector<std::string>{"target.txt"});
+}
+
+TEST_F(PosixFileSystemTest, AnUncommittedStagedFileLeavesNothingAndAnInvalidStampIsNoFailure) {
+    OsError error = 0;
+    {
+        auto dropped = fileSystem_.stageFile(at("dropped.txt"), error);
+        ASSERT_TRUE(dropped);
+        dropped->write("partial", 7);
+    }
+    EXPECT_TRUE(names().empty());
+    auto undated = fileSystem_.stageFile(at("undated.txt"), error);
+    ASSERT_TRUE(undated);
+    EXPECT_EQ(undated->commit({0, 0}, 0), 0u);  // month 0, day 0: the time is left as it is
+    EXPECT_EQ(names(), std::vector<std::string>{"undated.txt"});
+    EXPECT_FALSE(fileSystem_.stageFile(at("missing\\x.txt"), error));
+    EXPECT_EQ(error, os_error::kPathNotFound);
+}
+
+TEST_F(PosixFileSystemTest, TheReaderExtractsACorpusArchiveThroughIt) {
+    zip::Unzipper unzipper(fileSystem_);
+    unzipper.setFileName(std::string(VELMORA_CORPUS_DIR) + "/generated/py-deflated.zip");
+    unzipper.setBaseDirectory(root_.string());
+    unzipper.extractFiles("*.txt");
+    EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "archive.txt", "empty.txt", "hidden.txt", "readme.txt",
+                                                 "ro-hidden.txt", "system.txt"}));
+    EXPECT_EQ(testing::readWholeFile(native("archive.txt")).size(), 18u);
+}
+
+}  // namespace
+}  // namespace velmora
+
+#endif
