@@ -1,22 +1,36 @@
-// The setup program: host set-up, the wizard window and the message loop.
+// The setup program: host set-up, the wizard window, and either the message loop (the wizard a
+// user walks) or an unattended install driven by the command-line switches.
 #include "setup/setup_program.h"
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 
+#include <cctype>
 #include <exception>
+#include <vector>
 
+#include "common/error.h"
 #include "platform/win32/text.h"
 #include "setup/host_adapters.h"
+#include "setup/log_file.h"
 #include "ui/application.h"
+#include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/renderer.h"
+#include "unattended/exit_codes.h"
+#include "unattended/headless_host.h"
+#include "unattended/logging_dialogs.h"
+#include "unattended/switches.h"
+#include "unattended/unattended_install.h"
 #include "wizard/main_form.h"
 #include "wizard/product.h"
 
 namespace velmora {
 
 namespace {
+
+using unattended::RunMode;
 
 // COM for the thread (shell links, the folder browser, the database provider).
 class ComApartment {
@@ -33,15 +47,52 @@ private:
     HRESULT result_;
 };
 
-constexpr int kExitCannotStart = 1;
+// The arguments after the program name, split as the shell splits them.
+std::vector<std::string> commandLineArguments() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    if (!arguments) return result;
+    for (int i = 1; i < count; ++i) result.push_back(win32::narrow(arguments[i]));
+    LocalFree(arguments);
+    return result;
+}
+
+bool mentions(const std::vector<std::string>& arguments, const char* upperSwitch) {
+    for (std::string argument : arguments) {
+        for (char& c : argument) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (argument == upperSwitch) return true;
+    }
+    return false;
+}
+
+void reportBadCommandLine(const std::vector<std::string>& arguments, const std::string& error) {
+    if (mentions(arguments, "/SUPPRESSMSGBOXES") || mentions(arguments, "/VERYSILENT")) return;
+    const std::string text = error +
+                             "\r\n\r\nSwitches: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=\"folder\", "
+                             "/TASKS=\"desktopicon,startmenu,demodata\", /CURRENTUSER, /ALLUSERS, "
+                             "/THERAPIST=\"name\", /RUN, /LOG=\"file\"";
+    MessageBoxW(nullptr, win32::widen(text).c_str(), win32::widen(product::kApplicationTitle).c_str(),
+                MB_OK | MB_ICONERROR);
+}
 
 }  // namespace
 
 int runSetupProgram(HINSTANCE instance) {
     ComApartment com;
-    if (!com.ok()) return kExitCannotStart;
+    if (!com.ok()) return unattended::kExitCannotStart;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
+
+    const std::vector<std::string> arguments = commandLineArguments();
+    const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments);
+    if (!parsed.error.empty()) {
+        reportBadCommandLine(arguments, parsed.error);
+        return unattended::kExitCannotStart;
+    }
+    const unattended::Switches& switches = parsed.switches;
+    LogFile logFile(switches.logFile.value_or(std::string()));
+    unattended::SetupLog log([&logFile](const std::string& line) { logFile.writeLine(line); });
 
     HostAdapters adapters;
     const std::string programPath = win32::narrow(ownProgramPath());
@@ -51,24 +102,51 @@ int runSetupProgram(HINSTANCE instance) {
                       loadArchivePassword(adapters.fileSystem, sourceDir)};
 
     win32::Win32Renderer renderer(instance);
-    win32::Win32Dialogs dialogs([&renderer] { return renderer.mainWindow(); });
-    ui::Application application(dialogs, renderer);
+    win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });
+    unattended::LoggingDialogs dialogs(nativeDialogs, log, switches.suppressMessageBoxes);
+    unattended::HeadlessHost headless;
+    const bool windowShown = switches.mode != RunMode::VerySilent;
+    ui::Application application(dialogs, windowShown ? static_cast<ui::ApplicationHost&>(renderer) : headless);
     application.setTitle(product::kApplicationTitle);
+    renderer.beforeEndingAtOnce = [&log](int exitCode) {
+        log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
+    };
 
     TfmMain form(application, services);
-    try {
-        renderer.attach(application, form);
-    } catch (const std::exception& error) {
-        // No window can be made (no desktop): say why where a box can still appear.
-        MessageBoxW(nullptr, win32::widen(error.what()).c_str(), win32::widen(application.title()).c_str(),
-                    MB_OK | MB_ICONERROR);
-        return kExitCannotStart;
+    form.pcSetup.onPageChange = [&log](ui::Page& page) { log.pageEntered(page.name()); };
+    if (windowShown) {
+        try {
+            renderer.attach(application, form);
+        } catch (const std::exception& error) {
+            // No window can be made (no desktop): say why where a box can still appear.
+            log.note(std::string("cannot show the window: ") + error.what());
+            if (!switches.suppressMessageBoxes)
+                MessageBoxW(nullptr, win32::widen(error.what()).c_str(), win32::widen(application.title()).c_str(),
+                            MB_OK | MB_ICONERROR);
+            return unattended::kExitCannotStart;
+        }
     }
-    application.runHandler([&form] { form.FormCreate(); });
-    renderer.showMainWindow();
-    application.runHandler([&form] { form.FormShow(); });
-    renderer.runMessageLoop();
-    return 0;
+
+    int exitCode = unattended::kExitCompleted;
+    try {
+        application.runHandler([&form] { form.FormCreate(); });
+        if (windowShown) renderer.showMainWindow();
+        log.pageEntered(form.pcSetup.activePage()->name());
+        application.runHandler([&form] { form.FormShow(); });
+        if (switches.mode == RunMode::Interactive) {
+            renderer.runMessageLoop();
+        } else {
+            ui::UserActions actions(application, form);
+            unattended::UnattendedInstall install(form, actions, switches, log, [&] {
+                return windowShown ? renderer.closed() : headless.closed();
+            });
+            exitCode = install.run();
+        }
+    } catch (const ProgramEnded& end) {
+        exitCode = end.exitCode;
+    }
+    log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
+    return exitCode;
 }
 
 }  // namespace velmora

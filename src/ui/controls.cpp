@@ -153,6 +153,7 @@ void PageControl::setActivePage(Page& page) {
     if (active_ == &page) return;
     active_ = &page;
     changed();
+    if (onPageChange) onPageChange(page);
 }
 
 void PageControl::setActivePageIndex(int index) {

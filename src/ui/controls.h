@@ -216,6 +216,8 @@ public:
     int activePageIndex() const { return active_ ? active_->pageIndex() : -1; }
     void setActivePage(Page& page);
     void setActivePageIndex(int index);
+    // Told each time another page becomes the active one (logs follow the wizard with it).
+    std::function<void(Page&)> onPageChange;
 
 private:
     std::vector<Page*> pages_;

@@ -255,7 +255,12 @@ void Win32Renderer::closeMainWindow() {
     PostMessageW(main_, WM_NULL, 0, 0);
 }
 
-void Win32Renderer::endAtOnce(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
+// The process ends here rather than by unwinding: the call may come from a handler that a window
+// procedure runs, and C++ exceptions must not cross the system's frames.
+void Win32Renderer::endAtOnce(int exitCode) {
+    if (beforeEndingAtOnce) beforeEndingAtOnce(exitCode);
+    ExitProcess(static_cast<UINT>(exitCode));
+}
 
 LRESULT CALLBACK Win32Renderer::mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

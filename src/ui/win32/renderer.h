@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -28,6 +29,9 @@ public:
     // Runs the message loop until the main window is closed.
     void runMessageLoop();
     HWND mainWindow() const { return main_; }
+    bool closed() const { return closed_; }
+    // Runs just before the program ends at once (the log's last line).
+    std::function<void(int exitCode)> beforeEndingAtOnce;
     // The design-pixel to device-pixel factor's numerator (the system DPI; 96 = 100 percent).
     int dpi() const { return dpi_; }
 

@@ -1,0 +1,16 @@
+// The exit codes of Setup.exe (documented in the README).
+#pragma once
+
+namespace velmora::unattended {
+
+inline constexpr int kExitCompleted = 0;         // the installation completed (or the wizard was closed)
+inline constexpr int kExitCannotStart = 1;       // e.g. a bad switch
+inline constexpr int kExitCancelled = 2;         // cancelled before the end
+inline constexpr int kExitFatal = 3;             // ended at once after a fatal error
+inline constexpr int kExitStuck = 4;             // an error left the wizard on a page it cannot pass
+inline constexpr int kExitNothingToUpdate = 5;   // "Nothing to Update"
+inline constexpr int kExitUpdatePage = 6;        // the update page was reached
+
+const char* exitCodeMeaning(int exitCode);
+
+}  // namespace velmora::unattended

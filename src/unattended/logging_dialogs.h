@@ -1,0 +1,29 @@
+// Message boxes as an unattended run meets them: logged, and either shown by the inner dialogs
+// or, with /SUPPRESSMSGBOXES, answered with their default without being shown.
+#pragma once
+
+#include "platform/dialogs.h"
+#include "unattended/setup_log.h"
+
+namespace velmora::unattended {
+
+// The answer a suppressed box takes: OK for an error; Yes for a question, the only question
+// being whether to create the chosen install directory.
+DialogAnswer defaultAnswer(DialogKind kind);
+
+class LoggingDialogs : public Dialogs {
+public:
+    LoggingDialogs(Dialogs& shown, SetupLog& log, bool suppress) : shown_(shown), log_(log), suppress_(suppress) {}
+
+    DialogAnswer show(DialogKind kind, const std::string& caption, const std::string& text) override;
+    std::optional<std::string> browseForFolder(const std::string& title) override {
+        return shown_.browseForFolder(title);
+    }
+
+private:
+    Dialogs& shown_;
+    SetupLog& log_;
+    bool suppress_;
+};
+
+}  // namespace velmora::unattended

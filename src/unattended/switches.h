@@ -1,0 +1,47 @@
+// The command-line switches of unattended installs, on the model of the established Windows
+// installers: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=, /TASKS=, /CURRENTUSER, /ALLUSERS,
+// /THERAPIST=, /RUN and /LOG=.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::unattended {
+
+enum class RunMode {
+    Interactive,  // the wizard as a user walks it
+    Silent,       // the window shows the progress; the program answers the pages itself
+    VerySilent,   // no window at all
+};
+
+enum class Scope { AsDesigned, CurrentUser, AllUsers };
+
+struct Tasks {
+    bool desktopIcon = false;
+    bool startMenu = false;
+    bool demoData = false;
+};
+
+struct Switches {
+    RunMode mode = RunMode::Interactive;
+    bool suppressMessageBoxes = false;
+    std::optional<std::string> installDir;
+    std::optional<Tasks> tasks;  // unset: the boxes keep their design state
+    Scope scope = Scope::AsDesigned;
+    std::optional<std::string> therapist;
+    bool runProduct = false;
+    std::optional<std::string> logFile;
+};
+
+// The parsed switches, or the reason they cannot be used.
+struct ParsedSwitches {
+    Switches switches;
+    std::string error;  // empty when the command line is good
+};
+
+// Parses the program's arguments (without the program name), as the shell splits them: a switch
+// "/DIR=C:\My Folder" arrives whole once its quotes are gone. Switch names ignore case.
+ParsedSwitches parseSwitches(const std::vector<std::string>& arguments);
+
+}  // namespace velmora::unattended

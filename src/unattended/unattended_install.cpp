@@ -1,0 +1,84 @@
+// An unattended install.
+#include "unattended/unattended_install.h"
+
+#include <stdexcept>
+
+#include "unattended/exit_codes.h"
+
+namespace velmora::unattended {
+
+const char* exitCodeMeaning(int exitCode) {
+    switch (exitCode) {
+        case kExitCompleted: return "the installation completed";
+        case kExitCannotStart: return "the setup could not start";
+        case kExitCancelled: return "cancelled";
+        case kExitFatal: return "ended at once after a fatal error";
+        case kExitStuck: return "an error left the wizard on a page it cannot pass";
+        case kExitNothingToUpdate: return "nothing to update";
+        case kExitUpdatePage: return "the update page was reached";
+        default: return "unknown";
+    }
+}
+
+bool UnattendedInstall::click(const char* name) {
+    try {
+        actions_.click(name);
+        return true;
+    } catch (const std::logic_error& error) {
+        log_.note(std::string("cannot click ") + name + ": " + error.what());
+        return false;
+    }
+}
+
+int UnattendedInstall::stuck(const char* why) {
+    log_.note(std::string("stopped on ") + form_.pcSetup.activePage()->name() + ": " + why);
+    return kExitStuck;
+}
+
+// The scope is chosen first, while the shortcut boxes still show the radio buttons; then each
+// box is clicked that differs from the wanted state, so its handler runs as for a user.
+void UnattendedInstall::chooseOptions() {
+    if (switches_.installDir) actions_.type("edInstallDir", *switches_.installDir);
+    if (switches_.scope == Scope::CurrentUser) click("rbCurrentUser");
+    if (switches_.scope == Scope::AllUsers) click("rbAllUsers");
+    if (!switches_.tasks) return;
+    const struct {
+        const char* name;
+        ui::CheckBox& box;
+        bool wanted;
+    } boxes[] = {{"cbCreateDesktopShortcut", form_.cbCreateDesktopShortcut, switches_.tasks->desktopIcon},
+                 {"cbCreateStartMenuItems", form_.cbCreateStartMenuItems, switches_.tasks->startMenu},
+                 {"cbDemoData", form_.cbDemoData, switches_.tasks->demoData}};
+    for (const auto& box : boxes)
+        if (box.box.checked() != box.wanted) click(box.name);
+}
+
+int UnattendedInstall::run() {
+    if (on(form_.tsSetupComplete)) return kExitNothingToUpdate;
+    if (on(form_.tsUpdateOptions)) return kExitUpdatePage;
+    if (!on(form_.tsIntro) || !click("btNext")) return stuck("the wizard cannot start");
+    if (closed_()) return kExitCancelled;
+
+    // Running unattended accepts the licence, as running an installer silently does.
+    if (on(form_.tsLicenseAgreement) && !form_.cbAcceptLicense.checked()) click("cbAcceptLicense");
+    if (!click("btNext") || !on(form_.tsInstallDir)) return stuck("the licence page cannot be passed");
+    if (closed_()) return kExitCancelled;
+
+    chooseOptions();
+    click("btNext");  // "Install": the install run and the therapist page, in one click
+    if (closed_()) return kExitCancelled;
+    if (on(form_.tsInstallDir)) return stuck("the install directory was not accepted");
+    if (!on(form_.tsTherapist)) return stuck("the install run did not finish");
+    if (form_.FNextPage != kSetupCompletePage) return stuck("the practice database cannot be opened");
+
+    if (switches_.therapist) actions_.type("DBEdit1", *switches_.therapist);
+    click("btNext");
+    if (closed_()) return kExitCancelled;
+    if (!on(form_.tsSetupComplete) || form_.btNext.visible()) return stuck("the default therapist cannot be stored");
+
+    if (switches_.runProduct && !form_.cbRunVL.checked()) click("cbRunVL");
+    click("btCancel");  // "Finish"
+    return kExitCompleted;
+}
+
+}  // namespace velmora::unattended
