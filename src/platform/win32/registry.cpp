@@ -1,0 +1,111 @@
+// The registry port over the Win32 registry.
+#include "platform/win32/registry.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/win32/text.h"
+
+namespace velmora::win32 {
+
+namespace {
+
+// Owns an open HKEY.
+class UniqueKey {
+public:
+    explicit UniqueKey(HKEY key) : key_(key) {}
+    UniqueKey(const UniqueKey&) = delete;
+    UniqueKey& operator=(const UniqueKey&) = delete;
+    ~UniqueKey() { RegCloseKey(key_); }
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_;
+};
+
+// A string value's text: UTF-16 code units up to the first terminating zero, if the data has one
+// (a value written without its terminator is taken as it is).
+std::string textOf(const std::vector<BYTE>& data) {
+    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+    if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+    const auto end = text.find(L'\0');
+    if (end != std::wstring::npos) text.resize(end);
+    return narrow(text);
+}
+
+class Win32Key : public RegistryKey {
+public:
+    explicit Win32Key(HKEY key) : key_(key) {}
+
+    std::optional<RegistryValue> read(const std::string& name, OsError* error) override {
+        const std::wstring wideName = widen(name);
+        std::vector<BYTE> data;
+        DWORD type = 0;
+        LSTATUS status = ERROR_MORE_DATA;
+        // The size can change between the two calls (another writer): ask again while it grows.
+        for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
+            DWORD size = 0;
+            status = RegQueryValueExW(key_.get(), wideName.c_str(), nullptr, &type, nullptr, &size);
+            if (status != ERROR_SUCCESS) break;
+            data.resize(size);
+            status = RegQueryValueExW(key_.get(), wideName.c_str(), nullptr, &type, data.data(), &size);
+            if (status == ERROR_SUCCESS) data.resize(size);
+        }
+        if (status != ERROR_SUCCESS) {
+            if (error) *error = static_cast<OsError>(status);
+            return std::nullopt;
+        }
+        RegistryValue value;
+        value.type = type;
+        if (type == REG_SZ || type == REG_EXPAND_SZ) {
+            value.text = textOf(data);
+        } else if (type == REG_DWORD) {
+            if (data.size() != sizeof(DWORD)) {
+                // A REG_DWORD of another size holds no number: a failed read, not a zero.
+                if (error) *error = ERROR_INVALID_DATA;
+                return std::nullopt;
+            }
+            std::memcpy(&value.number, data.data(), sizeof(DWORD));
+        }
+        return value;
+    }
+
+    OsError writeString(const std::string& name, const std::string& text) override {
+        const std::wstring wide = widen(text);
+        const auto bytes = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));  // with its zero
+        return static_cast<OsError>(RegSetValueExW(key_.get(), widen(name).c_str(), 0, REG_SZ,
+                                                   reinterpret_cast<const BYTE*>(wide.c_str()), bytes));
+    }
+
+    OsError writeDword(const std::string& name, std::uint32_t number) override {
+        const DWORD data = number;
+        return static_cast<OsError>(RegSetValueExW(key_.get(), widen(name).c_str(), 0, REG_DWORD,
+                                                   reinterpret_cast<const BYTE*>(&data), sizeof data));
+    }
+
+private:
+    UniqueKey key_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryKey> Win32Registry::openLocalMachine(const std::string& path, OsError& error) {
+    HKEY key = nullptr;
+    const LSTATUS status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, KEY_ALL_ACCESS, &key);
+    error = static_cast<OsError>(status);
+    if (status != ERROR_SUCCESS) return nullptr;
+    return std::make_unique<Win32Key>(key);
+}
+
+std::unique_ptr<RegistryKey> Win32Registry::createLocalMachine(const std::string& path, OsError& error) {
+    HKEY key = nullptr;
+    const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, nullptr,
+                                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    error = static_cast<OsError>(status);
+    if (status != ERROR_SUCCESS) return nullptr;
+    return std::make_unique<Win32Key>(key);
+}
+
+}  // namespace velmora::win32

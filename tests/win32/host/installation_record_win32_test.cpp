@@ -1,0 +1,275 @@
+// The installation record in the real registry under Wine: written by the program, read back by
+// the program, by plain Win32 calls and by reg.exe from outside the program.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "host/installation_record.h"
+#include "platform/fakes/fake_ports.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/text.h"
+#include "ui/scripted_driver.h"
+#include "win32/platform/win32_sandbox.h"
+#include "wizard/main_form.h"
+#include "wizard/product.h"
+
+namespace velmora {
+namespace {
+
+constexpr const wchar_t* kKeyPath = L"Software\\Velmora";
+
+// Every test starts and ends without the record (the tests of one build share their prefix).
+class RealRecord : public ::testing::Test {
+protected:
+    void SetUp() override { removeRecord(); }
+    void TearDown() override { removeRecord(); }
+    static void removeRecord() {
+        const LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, kKeyPath);
+        ASSERT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKeyPath);
+    }
+    // Stores raw data, as another program (or an older setup) might have.
+    static void storeRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const LSTATUS status = RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+        RegCloseKey(key);
+        ASSERT_EQ(status, ERROR_SUCCESS);
+    }
+    static void storeText(const wchar_t* name, DWORD type, const std::wstring& text) {
+        storeRaw(name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+
+    win32::Win32Registry registry;
+};
+
+struct RawValue {
+    DWORD type = 0;
+    std::wstring text;
+    DWORD number = 0;
+};
+
+// Reads back with plain Win32 calls, not through the adapter.
+std::map<std::wstring, RawValue> rawValues() {
+    std::map<std::wstring, RawValue> values;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD nameLength = 256;
+        BYTE data[1024];
+        DWORD size = sizeof data;
+        DWORD type = 0;
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+        RawValue value;
+        value.type = type;
+        if (type == REG_SZ) value.text.assign(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t) - 1);
+        if (type == REG_DWORD) value.number = *reinterpret_cast<const DWORD*>(data);
+        values[std::wstring(name, nameLength)] = value;
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+// Runs reg.exe in this prefix and returns what it printed.
+std::string runReg(const std::wstring& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "<no pipe>";
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = L"reg.exe " + arguments;
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);  // ours: reading ends when reg.exe closes its copy
+    std::string output;
+    if (started) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+        WaitForSingleObject(process.hProcess, 30000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        output = "<reg.exe did not start: " + std::to_string(GetLastError()) + ">";
+    }
+    CloseHandle(readEnd);
+    return output;
+}
+
+TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
+    SetupState state;
+    state.FInstallDir = "C:\\Program Files\\Velmora Ünïcödé";
+    EXPECT_FALSE(InstallationRecordExists(registry));
+    WriteInstallationRecord(state, registry);
+    EXPECT_TRUE(InstallationRecordExists(registry));
+
+    const std::map<std::wstring, RawValue> values = rawValues();
+    ASSERT_EQ(values.size(), 8u);
+    struct Expected {
+        const wchar_t* name;
+        DWORD type;
+        std::wstring text;
+        DWORD number;
+    };
+    for (const Expected& e : {Expected{L"InstallDir", REG_SZ, win32::widen(state.FInstallDir), 0},
+                              Expected{L"CurrentVersion", REG_SZ, L"2.0.1.023", 0},
+                              Expected{L"MajorVersion", REG_DWORD, L"", 2},
+                              Expected{L"MinorVersion", REG_DWORD, L"", 0},
+                              Expected{L"ReleaseNumber", REG_DWORD, L"", 1},
+                              Expected{L"BuildNumber", REG_DWORD, L"", 23},
+                              Expected{L"NTVCurrentVersion", REG_SZ, L"1.0.0.001", 0},
+                              Expected{L"UPDCurrentVersion", REG_SZ, L"1.0.0.002", 0}}) {
+        const std::string name = win32::narrow(e.name);
+        ASSERT_TRUE(values.count(e.name)) << name;
+        EXPECT_EQ(values.at(e.name).type, e.type) << name;
+        EXPECT_EQ(win32::narrow(values.at(e.name).text), win32::narrow(e.text)) << name;
+        EXPECT_EQ(values.at(e.name).number, e.number) << name;
+    }
+
+    OsError error = 0;
+    auto key = registry.openLocalMachine(kRecordKeyPath, error);
+    ASSERT_TRUE(key) << error;
+    const InstalledRecord record = ReadInstallationRecord(*key);
+    EXPECT_EQ(record.installDir, state.FInstallDir);
+    EXPECT_EQ(record.currentVersion, "2.0.1.023");
+    ASSERT_TRUE(record.version);
+    EXPECT_EQ(*record.version, (VersionParts{2, 0, 1, 23}));
+}
+
+// reg.exe sees the record as another program would.
+TEST_F(RealRecord, RegQuerySeesTheRecordFromOutside) {
+    SetupState state;
+    state.FInstallDir = "C:\\Program Files\\Velmora";
+    WriteInstallationRecord(state, registry);
+    const std::string output = runReg(L"query \"HKLM\\Software\\Velmora\"");
+    std::map<std::string, std::pair<std::string, std::string>> shown;  // name -> type, data
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, type, data;
+        if (!(words >> name >> type)) continue;
+        if (type.rfind("REG_", 0) != 0) continue;
+        std::getline(words >> std::ws, data);
+        while (!data.empty() && (data.back() == '\r' || data.back() == ' ')) data.pop_back();
+        shown[name] = {type, data};
+    }
+    using Shown = std::pair<std::string, std::string>;
+    EXPECT_EQ(shown["InstallDir"], Shown("REG_SZ", "C:\\Program Files\\Velmora")) << output;
+    EXPECT_EQ(shown["CurrentVersion"], Shown("REG_SZ", "2.0.1.023")) << output;
+    EXPECT_EQ(shown["MajorVersion"], Shown("REG_DWORD", "0x2")) << output;
+    EXPECT_EQ(shown["MinorVersion"], Shown("REG_DWORD", "0x0")) << output;
+    EXPECT_EQ(shown["ReleaseNumber"], Shown("REG_DWORD", "0x1")) << output;
+    EXPECT_EQ(shown["BuildNumber"], Shown("REG_DWORD", "0x17")) << output;
+    EXPECT_EQ(shown["NTVCurrentVersion"], Shown("REG_SZ", "1.0.0.001")) << output;
+    EXPECT_EQ(shown["UPDCurrentVersion"], Shown("REG_SZ", "1.0.0.002")) << output;
+    EXPECT_EQ(shown.size(), 8u) << output;
+}
+
+// The adapter reports each value as stored; the reader's type rules then decide.
+TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
+    const WORD shortNumber = 2;
+    const unsigned long long wide = 2;
+    const BYTE bytes[] = {1, 2, 3};
+    const std::wstring unterminated = L"C:\\NoZero";
+    struct Case {
+        const char* what;
+        std::function<void()> store;  // on top of a complete record of 2.0.1.23 in C:\V
+        const char* installDir;
+        bool versionRead;
+    };
+    const std::vector<Case> cases = {
+        {"complete", [] {}, "C:\\V", true},
+        {"REG_EXPAND_SZ taken as stored",
+         [] { storeText(L"InstallDir", REG_EXPAND_SZ, L"%ProgramFiles%\\V"); }, "%ProgramFiles%\\V", true},
+        {"a text stored without its terminating zero",
+         [&] { storeRaw(L"InstallDir", REG_SZ, unterminated.data(), DWORD(unterminated.size() * 2)); },
+         "C:\\NoZero", true},
+        {"InstallDir as REG_BINARY", [&] { storeRaw(L"InstallDir", REG_BINARY, bytes, sizeof bytes); }, "", false},
+        {"MajorVersion as REG_SZ", [] { storeText(L"MajorVersion", REG_SZ, L"2"); }, "C:\\V", false},
+        {"MinorVersion as REG_QWORD", [&] { storeRaw(L"MinorVersion", REG_QWORD, &wide, sizeof wide); }, "C:\\V",
+         false},
+        {"BuildNumber as a two-byte REG_DWORD",
+         [&] { storeRaw(L"BuildNumber", REG_DWORD, &shortNumber, sizeof shortNumber); }, "C:\\V", false},
+        {"ReleaseNumber missing",
+         [] {
+             HKEY key = nullptr;
+             RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_ALL_ACCESS, &key);
+             RegDeleteValueW(key, L"ReleaseNumber");
+             RegCloseKey(key);
+         },
+         "C:\\V", false},
+    };
+    for (const Case& c : cases) {
+        removeRecord();
+        storeText(L"InstallDir", REG_SZ, L"C:\\V");
+        storeText(L"CurrentVersion", REG_SZ, L"2.0.1.023");
+        for (const auto& [name, number] : {std::pair{L"MajorVersion", 2u}, std::pair{L"MinorVersion", 0u},
+                                           std::pair{L"ReleaseNumber", 1u}, std::pair{L"BuildNumber", 23u}})
+            storeRaw(name, REG_DWORD, &number, sizeof(DWORD));
+        c.store();
+        OsError error = 0;
+        auto key = registry.openLocalMachine(kRecordKeyPath, error);
+        ASSERT_TRUE(key) << c.what << ": " << error;
+        const InstalledRecord record = ReadInstallationRecord(*key);
+        EXPECT_EQ(record.installDir, c.installDir) << c.what;
+        EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;
+    }
+}
+
+TEST_F(RealRecord, MissingValuesAndKeysGiveTheSystemsNumbers) {
+    OsError error = 0;
+    EXPECT_FALSE(registry.openLocalMachine(kRecordKeyPath, error));
+    EXPECT_EQ(error, 2u);
+    auto created = registry.createLocalMachine("Software\\Velmora\\Deeper\\Level", error);
+    ASSERT_TRUE(created) << error;
+    EXPECT_EQ(error, 0u);
+    EXPECT_FALSE(created->read("Nothing", &error));
+    EXPECT_EQ(error, 2u);
+    EXPECT_TRUE(InstallationRecordExists(registry)) << "missing parents are made";
+}
+
+// The show handler on the real registry and file system: this version installed in a folder
+// with a temp folder left behind.
+TEST_F(RealRecord, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempFolder) {
+    testing::Win32Sandbox sandbox;
+    SetupState installed;
+    installed.FInstallDir = sandbox.root();
+    WriteInstallationRecord(installed, registry);
+    sandbox.makeFolder(sandbox.root() + "\\temp");
+    sandbox.writeFile(sandbox.root() + "\\temp\\MainProgramList.txt", "manifest");
+
+    fakes::FakeSystemInfo systemInfo;
+    fakes::FakeLauncher launcher;
+    fakes::FakeShellLinks shellLinks;
+    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, "C:\\Dist\\Setup.exe", ""};
+    ui::ScriptedDriver driver;
+    ui::Application application{driver, driver};
+    application.setTitle(product::kApplicationTitle);
+    TfmMain form(application, services);
+    driver.attach(application, form);
+    application.runHandler([&form] { form.FormShow(); });
+
+    EXPECT_EQ(form.pcSetup.activePage()->name(), "tsSetupComplete");
+    EXPECT_EQ(form.laSetupCompleteTitle.caption(), "Nothing to Update");
+    EXPECT_EQ(form.laSetupCompleteDetails.caption(), "Your installed version and Setup version are the same.");
+    EXPECT_EQ(form.FInstallDir, sandbox.root());
+    EXPECT_FALSE(sandbox.fileSystem().exists(sandbox.root() + "\\temp"));
+    EXPECT_TRUE(driver.dialogs().empty());
+}
+
+}  // namespace
+}  // namespace velmora

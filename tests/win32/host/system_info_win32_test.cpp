@@ -1,0 +1,87 @@
+// The system information from the real environment block, system folders and shell under Wine,
+// and the folder fields gathered from it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "host/system_folders.h"
+#include "platform/win32/system_info.h"
+
+namespace velmora {
+namespace {
+
+std::string valueOf(const std::vector<std::string>& entries, const std::string& nameWithEquals) {
+    for (const std::string& entry : entries)
+        if (entry.rfind(nameWithEquals, 0) == 0) return entry.substr(nameWithEquals.size());
+    return "<missing>";
+}
+
+TEST(Win32SystemInfo, EnvironmentComesInBlockOrderWithNamesAsGiven) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"VelmoraMixedCase", L"a=b=c"));
+    win32::Win32SystemInfo info;
+    const OperatingSystemLists lists = info.refreshOperatingSystem();
+
+    EXPECT_EQ(valueOf(lists.environment, "VelmoraMixedCase="), "a=b=c");
+    EXPECT_EQ(valueOf(lists.environment, "ProgramFiles="), "C:\\Program Files");
+    for (const std::string& entry : lists.environment) {
+        EXPECT_NE(entry.find('='), std::string::npos) << entry;
+        EXPECT_NE(entry[0], '=') << "a hidden per-drive entry: " << entry;
+    }
+    // The list keeps the block's order.
+    std::vector<std::string> names;
+    for (const std::string& entry : lists.environment) names.push_back(entry.substr(0, entry.find('=')));
+    wchar_t* block = GetEnvironmentStringsW();
+    ASSERT_NE(block, nullptr);
+    std::vector<std::string> blockNames;
+    for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1) {
+        const std::wstring text(entry);
+        if (text[0] != L'=') blockNames.push_back(std::string(text.begin(), text.begin() + text.find(L'=')));
+    }
+    FreeEnvironmentStringsW(block);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"VelmoraMixedCase", nullptr));
+    EXPECT_EQ(names, blockNames);
+}
+
+TEST(Win32SystemInfo, FoldersAreTheSystemsAndTheShells) {
+    win32::Win32SystemInfo info;
+    const OperatingSystemLists lists = info.refreshOperatingSystem();
+    wchar_t user[256];
+    DWORD length = 256;
+    ASSERT_TRUE(GetUserNameW(user, &length));
+    const std::wstring wideUser(user);
+    const std::string userName(wideUser.begin(), wideUser.end());
+    struct Expected {
+        const char* name;
+        std::string path;
+    };
+    for (const Expected& e :
+         {Expected{"Windows=", "C:\\windows"}, Expected{"System=", "C:\\windows\\system32"},
+          Expected{"CommonDesktopDir=", "C:\\users\\Public\\Desktop"},
+          Expected{"CommonPrograms=", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"},
+          Expected{"DesktopDir=", "C:\\users\\" + userName + "\\Desktop"},
+          Expected{"Programs=", "C:\\users\\" + userName + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"}}) {
+        const std::string got = valueOf(lists.folders, e.name);
+        // Letter case of the user folder differs between Wine versions; the path does not.
+        EXPECT_TRUE(CompareStringOrdinal(std::wstring(got.begin(), got.end()).c_str(), -1,
+                                         std::wstring(e.path.begin(), e.path.end()).c_str(), -1, TRUE) == CSTR_EQUAL)
+            << e.name << got;
+    }
+}
+
+TEST(Win32SystemInfo, GatheredFieldsAndTheDefaultDirectory) {
+    win32::Win32SystemInfo info;
+    SetupState state;
+    GatherSystemFolders(state, info);
+    EXPECT_EQ(state.FProgramFilesDir, "C:\\Program Files");
+    EXPECT_EQ(state.FSystemDir, "C:\\windows\\system32");
+    for (const std::string* field : {&state.FWindowsDir, &state.FCommonDesktopDir, &state.FCommonProgramsDir,
+                                     &state.FDesktopDir, &state.FProgramsDir}) {
+        EXPECT_EQ(field->substr(0, 3), "C:\\") << *field;
+        EXPECT_NE(field->back(), '\\') << *field;
+    }
+}
+
+}  // namespace
+}  // namespace velmora

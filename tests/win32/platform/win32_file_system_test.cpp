@@ -1,0 +1,80 @@
+// What only the Win32 adapter shows: the archive's stamp on a committed file, and names beyond
+// the ANSI code page.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "platform/win32/text.h"
+#include "win32/platform/win32_sandbox.h"
+
+namespace velmora::testing {
+namespace {
+
+// The DOS date and time of a file's last-write time, in local time as archives store it.
+DosDateTime stampOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(win32::widen(path).c_str(), GetFileExInfoStandard, &data)) return {};
+    FILETIME local{};
+    WORD date = 0, time = 0;
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+        return {};
+    return {date, time};
+}
+
+OsError commitWithStamp(FileSystem& fs, const std::string& target, DosDateTime stamp) {
+    OsError error = 0;
+    auto staged = fs.stageFile(target, error);
+    if (!staged) return error;
+    if (OsError failed = staged->write("stamped", 7)) return failed;
+    return staged->commit(stamp, file_attr::kArchive);
+}
+
+TEST(Win32FileSystem, CommittedFilesCarryTheArchiveStampAndABadStampIsLeftAlone) {
+    Win32Sandbox sandbox;
+    struct Case {
+        const char* what;
+        DosDateTime stamp;
+        bool kept;
+    };
+    // 2025-01-01 12:00:00; 1999-12-31 23:59:58; day 0 and month 13 do not convert.
+    for (const Case& c : {Case{"a plain stamp", {0x5A21, 0x6000}, true},
+                          Case{"the last second of a century", {0x279F, 0xBF7D}, true},
+                          Case{"a zero date", {0x0000, 0x0000}, false},
+                          Case{"month 13", {0x5AA1, 0x6000}, false}}) {
+        const std::string target = sandbox.root() + "\\" + c.what + ".txt";
+        ASSERT_EQ(commitWithStamp(sandbox.fileSystem(), target, c.stamp), 0u) << c.what;
+        const DosDateTime got = stampOf(target);
+        if (c.kept) {
+            EXPECT_EQ(got.date, c.stamp.date) << c.what;
+            EXPECT_EQ(got.time, c.stamp.time) << c.what;
+        } else {
+            // The time of writing stays: some day after 2020.
+            EXPECT_GT(got.date >> 9, 40) << c.what;
+        }
+    }
+}
+
+TEST(Win32FileSystem, NamesBeyondTheAnsiCodePageWorkEverywhere) {
+    Win32Sandbox sandbox;
+    FileSystem& fs = sandbox.fileSystem();
+    const std::string folder = sandbox.root() + "\\Ünïcødé Папка 東京";
+    const std::string file = folder + "\\файл ✓.txt";
+    ASSERT_EQ(fs.createDirectory(folder), 0u);
+    ASSERT_EQ(commitWithStamp(fs, file, {0x5A21, 0x6000}), 0u);
+    EXPECT_TRUE(fs.isFile(file));
+    std::vector<DirectoryEntry> entries;
+    ASSERT_EQ(fs.list(folder + "\\*.*", entries), 0u);
+    bool found = false;
+    for (const DirectoryEntry& entry : entries) found = found || entry.name == "файл ✓.txt";
+    EXPECT_TRUE(found);
+    ASSERT_EQ(fs.setCurrentDirectory(folder), 0u);
+    EXPECT_EQ(fs.currentDirectory(), folder);
+    ASSERT_EQ(fs.copyFile(file, "копия.txt"), 0u);
+    OsError error = 0;
+    auto copy = fs.openForReading(folder + "\\копия.txt", error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->size(), 7u);
+}
+
+}  // namespace
+}  // namespace velmora::testing
