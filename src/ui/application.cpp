@@ -9,7 +9,7 @@ std::string withFullStop(const std::string& text) {
 }
 
 void Application::showError(const std::string& text) {
-    dialogs_.show(DialogKind::Error, title_, withFullStop(text));
+    dialogs_->show(DialogKind::Error, title_, withFullStop(text));
 }
 
 }  // namespace velmora::ui

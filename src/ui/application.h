@@ -32,12 +32,14 @@ std::string withFullStop(const std::string& text);
 
 class Application {
 public:
-    Application(Dialogs& dialogs, ApplicationHost& host) : dialogs_(dialogs), host_(host) {}
+    Application(Dialogs& dialogs, ApplicationHost& host) : dialogs_(&dialogs), host_(host) {}
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
 
-    Dialogs& dialogs() { return dialogs_; }
+    Dialogs& dialogs() { return *dialogs_; }
+    // Puts another dialog service in place (a logging one, for instance).
+    void setDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
 
     // Runs an event handler. An error raised inside it ends the handler there and is shown by the
     // default error handler; the program goes on.
@@ -61,7 +63,7 @@ public:
     }
 
 private:
-    Dialogs& dialogs_;
+    Dialogs* dialogs_;
     ApplicationHost& host_;
     std::string title_;
 };

@@ -32,7 +32,9 @@ void expectStates(TfmMain& form, const ButtonStates& want, const std::string& st
     EXPECT_EQ(got.nextVisible, want.nextVisible) << step;
     EXPECT_EQ(got.nextEnabled, want.nextEnabled) << step;
     EXPECT_EQ(got.backVisible, want.backVisible) << step;
-    if (want.backVisible) EXPECT_EQ(got.backEnabled, want.backEnabled) << step;
+    if (want.backVisible) {
+        EXPECT_EQ(got.backEnabled, want.backEnabled) << step;
+    }
     EXPECT_EQ(got.cancelCaption, want.cancelCaption) << step;
     EXPECT_EQ(got.nextPage, want.nextPage) << step;
 }

@@ -1,0 +1,138 @@
+// Unattended installs on the fakes: every road ends in its exit code, through the handlers a
+// user's clicks run, with a log of pages, message boxes and the outcome.
+#include <gtest/gtest.h>
+
+#include "common/error.h"
+#include "support/wizard_harness.h"
+#include "ui/user_actions.h"
+#include "unattended/exit_codes.h"
+#include "unattended/logging_dialogs.h"
+#include "unattended/unattended_install.h"
+
+namespace velmora::unattended {
+namespace {
+
+// A wizard on the fakes, shown and then run unattended with the given switches, as Setup.exe
+// does: message boxes pass through the logging dialogs.
+struct UnattendedBench {
+    explicit UnattendedBench(Switches s) : switches(std::move(s)) { h.application.setDialogs(dialogs); }
+
+    int run() {
+        TfmMain& form = h.create();
+        form.pcSetup.onPageChange = [this](ui::Page& page) { log.pageEntered(page.name()); };
+        log.pageEntered(form.pcSetup.activePage()->name());
+        try {
+            h.application.runHandler([&form] { form.FormShow(); });
+            ui::UserActions actions(h.application, form);
+            UnattendedInstall install(form, actions, switches, log, [this] { return h.driver.closed(); });
+            return install.run();
+        } catch (const ProgramEnded& end) {
+            return end.exitCode;
+        }
+    }
+
+    bool logged(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    testing::WizardHarness h;
+    Switches switches;
+    std::vector<std::string> lines;
+    SetupLog log{[this](const std::string& line) { lines.push_back(line); }};
+    LoggingDialogs dialogs{h.driver, log, switches.suppressMessageBoxes};
+};
+
+Switches silent() {
+    Switches s;
+    s.mode = RunMode::VerySilent;
+    s.suppressMessageBoxes = true;
+    return s;
+}
+
+TEST(UnattendedInstall, ANewInstallationWithEveryOptionCompletes) {
+    Switches s = silent();
+    s.tasks = Tasks{true, true, false};
+    s.scope = Scope::CurrentUser;
+    s.therapist = "Dr Ann Lee";
+    s.runProduct = true;
+    UnattendedBench b(s);
+    b.h.addMinimalArchive();
+    EXPECT_EQ(b.run(), kExitCompleted);
+    TfmMain& form = *b.h.form;
+    EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete);
+    EXPECT_EQ(form.laSetupCompleteTitle.caption(), "Installation Complete");
+    EXPECT_TRUE(form.rbCurrentUser.checked());
+    EXPECT_FALSE(form.cbDemoData.checked());
+    EXPECT_TRUE(b.h.driver.closed());
+    ASSERT_FALSE(b.h.launcher.starts.empty());
+    EXPECT_EQ(b.h.launcher.starts.back().fileName, "C:\\Program Files\\Velmora\\Velmora.exe");
+    EXPECT_EQ(form.DBEdit1.text(), "Dr Ann Lee");
+    for (const char* page : {"page tsIntro", "page tsLicenseAgreement", "page tsInstallDir", "page tsInstallFiles",
+                             "page tsTherapist", "page tsSetupComplete"})
+        EXPECT_TRUE(b.logged(page)) << page;
+    for (const std::string& line : b.lines) EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+}
+
+TEST(UnattendedInstall, ATypedMissingDirectoryIsCreatedWithTheDefaultAnswerOrRefused) {
+    for (bool suppress : {true, false}) {
+        Switches s = silent();
+        s.suppressMessageBoxes = suppress;
+        s.installDir = "C:\\Apps\\Velmora";
+        UnattendedBench b(s);
+        b.h.addMinimalArchive();
+        // Without suppression the box is shown: the scripted user answers No. (With Yes the run
+        // goes on; the fakes hold no practice database there, so it stops on the therapist page.)
+        EXPECT_EQ(b.run(), kExitStuck) << suppress;
+        EXPECT_EQ(b.h.fileSystem.isDirectory("C:\\Apps\\Velmora"), suppress);
+        EXPECT_EQ(b.logged("page tsInstallFiles"), suppress);
+        EXPECT_EQ(b.logged("stopped on tsInstallDir: the install directory was not accepted"), !suppress);
+        const std::string answer = suppress ? "Yes" : "No";
+        EXPECT_TRUE(b.logged("message confirmation \"Confirm\" \"Directory does not exist. Create it?\" -> " + answer));
+    }
+}
+
+TEST(UnattendedInstall, UpdateRecordsEndWithTheirOwnCodes) {
+    struct Case {
+        std::uint32_t build;
+        int exitCode;
+    };
+    for (const Case& c : {Case{23, kExitNothingToUpdate}, Case{100, kExitNothingToUpdate}, Case{5, kExitUpdatePage}}) {
+        UnattendedBench b(silent());
+        auto& key = b.h.registry.ensureKey("Software\\Velmora");
+        key.values["INSTALLDIR"] = {reg_type::kString, "C:\\Program Files\\Velmora", 0};
+        key.values["MAJORVERSION"] = {reg_type::kDword, {}, 2};
+        key.values["MINORVERSION"] = {reg_type::kDword, {}, 0};
+        key.values["RELEASENUMBER"] = {reg_type::kDword, {}, 1};
+        key.values["BUILDNUMBER"] = {reg_type::kDword, {}, c.build};
+        EXPECT_EQ(b.run(), c.exitCode) << c.build;
+    }
+}
+
+TEST(UnattendedInstall, FatalErrorsAndFailuresEndTheRunWithTheirCodes) {
+    {  // no archive: the install run stops on the file page
+        UnattendedBench b(silent());
+        EXPECT_EQ(b.run(), kExitStuck);
+        EXPECT_TRUE(b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"Archive does not exist - "
+                             "Filename is blank.\" -> OK"));
+    }
+    {  // a manifest folder whose parent is missing ends the program at once
+        UnattendedBench b(silent());
+        testing::ZipWriter zip;
+        zip.add(testing::ZipEntry::file("MainProgramList.txt", "\\A\\B\ta.txt\r\n").encrypted("pw"));
+        b.h.fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());
+        EXPECT_EQ(b.run(), kExitFatal);
+        EXPECT_TRUE(b.logged("message error \"Error\" \"Setup Program Experienced Problems Creating Installation "
+                             "Folders\" -> OK"));
+    }
+}
+
+TEST(UnattendedInstall, CancelDuringTheInstallRunEndsAsCancelled) {
+    UnattendedBench b(silent());
+    b.h.addMinimalArchive();
+    // The user clicks Cancel in the shown window while the run lets messages through.
+    b.h.driver.whenMessagesRun([&b] { b.h.driver.click("btCancel"); });
+    EXPECT_EQ(b.run(), kExitCancelled);
+}
+
+}  // namespace
+}  // namespace velmora::unattended
