@@ -39,7 +39,7 @@ public:
 };
 
 // A new installation into C:\Program Files\Velmora on a machine laid out as Wine lays it out,
-// the window shown and every folder of the link table present.
+// every folder of the link table present.
 class LinkTestMachine {
 public:
     static constexpr const char* kInstallDir = "C:\\Program Files\\Velmora";
@@ -66,7 +66,17 @@ public:
             fileSystem.writeFile(link.linkPath, "link to " + link.targetPath);
             return true;
         };
-        form = &harness.start();
+        // The window without its creation and show handlers: these steps read only the options
+        // and the folder fields, which are set here as Wine lays its folders out.
+        harness.form = std::make_unique<TfmMain>(harness.application, *harness.services);
+        harness.driver.attach(harness.application, *harness.form);
+        form = harness.form.get();
+        form->FWindowsDir = "C:\\windows";
+        form->FSystemDir = "C:\\windows\\system32";
+        form->FCommonDesktopDir = "C:\\users\\Public\\Desktop";
+        form->FCommonProgramsDir = kCommonPrograms;
+        form->FDesktopDir = "C:\\users\\tester\\Desktop";
+        form->FProgramsDir = kUserPrograms;
         form->FInstallDir = kInstallDir;
         fileSystem.setCurrentDirectory(kInstallDir);
     }
