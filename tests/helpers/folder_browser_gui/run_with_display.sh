@@ -1,0 +1,17 @@
+#!/bin/bash
+# Runs the folder browser tests under Xvfb in a fresh prefix of their own, then stops its server.
+set -euo pipefail
+tests=${1:?usage: run_with_display.sh velmora_win32_tests.exe PREFIX CMAKE_DIR}
+prefix=${2:?}
+cmake_dir=${3:?}
+rm -rf "$prefix"
+trap '"$cmake_dir/wine-stop.sh" "$prefix"; rm -rf "$prefix" "$prefix.lock"' EXIT
+output=$(WINEPREFIX="$prefix" VELMORA_KEEP_DISPLAY=1 \
+  xvfb-run -a -s "-screen 0 800x600x24" "$cmake_dir/wine-run.sh" "$tests" --gtest_filter='FolderBrowser.*' 2>&1) || {
+  echo "$output"
+  exit 1
+}
+echo "$output"
+# A skip would mean the display did not reach the program: that is a failure here.
+if grep -q '\[  SKIPPED \]' <<<"$output"; then exit 1; fi
+grep -q '\[  PASSED  \] 1 test' <<<"$output"
