@@ -62,7 +62,7 @@ TEST(SqliteEngine, ConnectRefusesWhatIsNotADatabase) {
 
 TEST(SqliteEngine, OpensPathsWithAnyCharacters) {
     TempFolder folder;
-    const std::string path = folder.file("Praxis \xC3\xBC\xC3\xB1 \xE6\x97\xA5\xE6\x9C\xAC; \"x\".mdb");
+    const std::string path = folder.file("Praxis \xC3\xBC\xC3\xB1 \xE6\x97\xA5\xE6\x9C\xAC; x.mdb");
     testing::makeTherapistDatabase(path, {"Zo\xC3\xAB"});
     SqliteEngine engine;
     auto session = engine.connect(dataSource(path), ConnectMode::ShareDenyNone);

@@ -1,0 +1,70 @@
+// Late-bound automation for the ADO engine: RAII VARIANTs, and calls by name through IDispatch
+// whose failures become velmora::Error with the object's own description.
+#pragma once
+
+#include <windows.h>
+#include <oaidl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/database_engine.h"
+#include "platform/win32/com_ptr.h"
+
+namespace velmora::win32 {
+
+// An owned VARIANT, cleared when it goes out of scope.
+class Variant {
+public:
+    Variant() { VariantInit(&value_); }
+    ~Variant();
+    Variant(const Variant& other);
+    Variant& operator=(const Variant&) = delete;
+    Variant(Variant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
+    Variant& operator=(Variant&&) = delete;
+
+    static Variant integer(std::int32_t value);
+    static Variant text(const std::string& utf8);
+    static Variant object(IDispatch* object);  // takes a reference of its own
+    static Variant cell(const db::CellValue& value);
+
+    VARIANT* get() { return &value_; }
+    const VARIANT& value() const { return value_; }
+
+    std::int32_t toInteger() const;  // raises when the value is not a number
+    bool toBool() const;
+    std::string toText() const;
+    // Null and empty give null; numbers, dates, currency and booleans give numbers; text gives
+    // text; anything else (arrays of bytes) gives null, as no field object here reads it.
+    db::CellValue toCell() const;
+    ComPtr<IDispatch> toObject() const;  // raises when the value holds no object
+
+private:
+    VARIANT value_;
+};
+
+// An automation object called by member name.
+class Dispatch {
+public:
+    Dispatch() = default;
+    explicit Dispatch(ComPtr<IDispatch> object) : object_(std::move(object)) {}
+    // CoCreateInstance of a ProgID, in process or out.
+    static Dispatch create(const wchar_t* progId);
+
+    Variant get(const wchar_t* name, std::vector<Variant> arguments = {}) const;
+    Dispatch getObject(const wchar_t* name, std::vector<Variant> arguments = {}) const;
+    void put(const wchar_t* name, Variant value) const;
+    Variant call(const wchar_t* name, std::vector<Variant> arguments = {}) const;
+    IDispatch* raw() const { return object_.get(); }
+
+private:
+    Variant invoke(const wchar_t* name, WORD flags, std::vector<Variant>& arguments) const;
+
+    ComPtr<IDispatch> object_;
+};
+
+// Whether a ProgID is registered on this host (CLSIDFromProgID).
+bool isProgIdRegistered(const std::wstring& progId);
+
+}  // namespace velmora::win32

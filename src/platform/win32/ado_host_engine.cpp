@@ -1,0 +1,34 @@
+// The host's engine: the choice by provider registration between ADO and the embedded engine.
+#include "platform/win32/ado_host_engine.h"
+
+#include "database/engine_chooser.h"
+#include "database/sqlite_engine.h"
+#include "platform/win32/ado_dispatch.h"
+#include "platform/win32/ado_engine.h"
+#include "platform/win32/text.h"
+
+namespace velmora::win32 {
+
+namespace {
+
+// Owns both engines and the chooser between them.
+class HostDatabaseEngine : public db::DatabaseEngine {
+public:
+    HostDatabaseEngine()
+        : chooser_([](const std::string& provider) { return isProgIdRegistered(widen(provider)); }, ado_, embedded_) {}
+
+    std::unique_ptr<db::DatabaseSession> connect(const std::string& connectionString, db::ConnectMode mode) override {
+        return chooser_.connect(connectionString, mode);
+    }
+
+private:
+    AdoEngine ado_;
+    db::SqliteEngine embedded_;
+    db::EngineChooser chooser_;
+};
+
+}  // namespace
+
+std::unique_ptr<db::DatabaseEngine> makeHostDatabaseEngine() { return std::make_unique<HostDatabaseEngine>(); }
+
+}  // namespace velmora::win32
