@@ -140,7 +140,7 @@ TEST(UnzipperExtract, AWriteFailureSkipsTheEntryWithoutAPartialFileAndGoesOn) {
     const auto outcomes = rig.extract();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].problem, EntryProblem::io);
-    EXPECT_NE(outcomes[0].reason.find("There is not enough space on the disk."), std::string::npos) << outcomes[0].reason;
+    EXPECT_NE(outcomes[0].reason.find(describeOsError(os_error::kDiskFull)), std::string::npos) << outcomes[0].reason;
     EXPECT_TRUE(outcomes[1].extracted);
     EXPECT_EQ(rig.targetContents(), std::vector<std::string>{"FINE.TXT"});
 }

@@ -23,10 +23,11 @@ TEST(UnzipperOpen, AnArchiveThatCannotBeReadGivesAClearErrorAndLeavesNoneOpen) {
     struct Case {
         const char* what;
         std::optional<std::string> content;  // nothing: no file at all
-        const char* textPart;
+        std::string textPart;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, "Cannot open the archive C:\\Dist\\Setup.zip: The system cannot find the file"},
+        // The system's own words for the error: Windows' and Wine's differ.
+        {"missing", std::nullopt, "Cannot open the archive C:\\Dist\\Setup.zip: " + describeOsError(os_error::kFileNotFound)},
         {"empty", std::string(), "The archive C:\\Dist\\Setup.zip is empty"},
         {"not an archive", std::string("just some text, no zip here"), "is not a ZIP archive that can be read"},
         {"cut before its end record", ZipWriter().addFile("a.txt", "abc").bytes().substr(0, 40),
