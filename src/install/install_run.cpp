@@ -2,6 +2,9 @@
 // and the installation record, as one linear list of steps on the file-installation page.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "common/error.h"
@@ -96,7 +99,8 @@ private:
 
     void extractManifest() {
         // A copy left by an earlier run that stopped must not stand in for this archive's
-        // manifest when its extraction fails now.
+        // manifest when its extraction fails now. The result is not checked: usually there is
+        // nothing to delete, and a copy that cannot be deleted leaves things as they were.
         fileSystem_.deleteFile(manifestPath());
         form_.uzSetup.setBaseDirectory(tempFolder_);
         form_.uzSetup.extractFiles(kManifestName);
