@@ -24,6 +24,8 @@ public:
 
     // Opens an existing database file, read-only for the Read mode and read-write otherwise;
     // a missing file is never created. A file that is not an SQLite database fails here.
+    // SQLite has no share modes: the deny modes restrict no other program. A write-protected
+    // file opens read-only, and a post then fails with SQLite's "readonly database" text.
     std::unique_ptr<DatabaseSession> connect(const std::string& connectionString, ConnectMode mode) override;
 
 private:
