@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The main job: builds Setup.exe and starts it under Wine from a distribution folder.
-# With a display (DISPLAY set) the wizard opens there for you to use; without one it runs under
-# Xvfb. Either way a screenshot of the window is written to the file named at the end.
+# The main job: builds Setup.exe and the sample distribution, and runs the wizard under Wine.
+# With a display (DISPLAY set) the wizard opens there for you to use. Without one, an unattended
+# installation (/SILENT) runs under Xvfb: its progress is printed from the setup log, a screenshot
+# is taken of each page it enters and of the installed product started at Finish, and the
+# outcome is printed with the screenshots' paths.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,49 +11,53 @@ bash scripts/install-deps.sh
 
 # The build whose bitness this host's Wine can run (see scripts/test.sh).
 if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then preset=win32; else preset=win64; fi
+echo "building ($preset)..."
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target Setup >/dev/null
-setup_exe="$root/build/$preset/src/Setup.exe"
-
+cmake --build --preset "$preset" --target dist >/dev/null
+dist="$root/build/$preset/dist"
 out="$root/build/run"
-dist="$out/dist"
-screenshot="$out/setup-window.png"
-rm -rf "$dist" && mkdir -p "$dist/payload"
-cp "$setup_exe" "$dist/Setup.exe"
-: > "$dist/payload/MainProgramList.txt"
-(cd "$dist/payload" && zip -q -P run-pw ../Setup.zip MainProgramList.txt)
-printf '[Setup]\r\nArchivePassword=run-pw\r\n' > "$dist/Setup.ini"
+rm -rf "$out" && mkdir -p "$out/screenshots"
+echo "distribution: $dist"
 
 export WINEPREFIX="$out/prefix" VELMORA_KEEP_DISPLAY=1
 source cmake/wine-env.sh "$dist/Setup.exe"
 wine_prepare_prefix
-
-shoot() {
-  local wid=""
-  for _ in $(seq 1 120); do
-    wid=$(xdotool search --onlyvisible --name '^Velmora Setup$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    sleep 0.5
-  done
-  [ -n "$wid" ] || { echo "the wizard window did not appear" >&2; return 1; }
-  sleep 1
-  import -window "$wid" "$screenshot"
-  echo "$wid"
-}
+trap '"$WINE_SERVER" -k 2>/dev/null || true' EXIT
 
 if [ -n "${DISPLAY:-}" ]; then
-  "$WINE_LOADER" "$dist/Setup.exe" &
-  pid=$!
-  shoot >/dev/null && echo "screenshot: $screenshot"
-  wait $pid
-else
-  export -f shoot
-  export screenshot dist
-  xvfb-run -a -s "-screen 0 800x600x24" bash -c '
-    "$WINE_LOADER" "$dist/Setup.exe" & pid=$!
-    wid=$(shoot) || exit 1
-    xdotool mousemove --window "$wid" 491 246 click 1   # Cancel
-    wait $pid'
-  echo "screenshot: $screenshot"
+  echo "starting the wizard on $DISPLAY (machine: $WINEPREFIX)"
+  "$WINE_LOADER" "$dist/Setup.exe"
+  exit 0
 fi
-"$WINE_SERVER" -k 2>/dev/null || true
+
+export dist out
+xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+  log="$WINEPREFIX/drive_c/setup.log"
+  "$WINE_LOADER" "$dist/Setup.exe" /SILENT /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu,demodata \
+      "/THERAPIST=Dr Sample Therapist" /RUN "/LOG=C:\setup.log" >/dev/null 2>&1 &
+  pid=$!
+  shown=0
+  shoot() {
+    local wid
+    wid=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+    [ -n "$wid" ] && import -window "$wid" "$out/screenshots/$2.png" 2>/dev/null && echo "  screenshot: $out/screenshots/$2.png"
+  }
+  while kill -0 $pid 2>/dev/null || [ $shown -lt "$(wc -l < "$log" 2>/dev/null || echo 0)" ]; do
+    if [ -f "$log" ]; then
+      total=$(wc -l < "$log")
+      while [ $shown -lt $total ]; do
+        shown=$((shown + 1))
+        line=$(sed -n "${shown}p" "$log" | tr -d "\r")
+        echo "$line"
+        case "$line" in *" page "*) shoot "Velmora Setup" "$shown-${line##* page }" ;; esac
+      done
+    fi
+    sleep 0.3
+  done
+  wait $pid; status=$?
+  sleep 3
+  shoot "Velmora 2006 - Dr Sample Therapist" "installed-product" || true
+  exit $status' && status=0 || status=$?
+echo "Setup.exe exit code: $status (0 = the installation completed)"
+echo "installed into: $WINEPREFIX/drive_c/Program Files/Velmora"
+exit $status

@@ -66,10 +66,13 @@ public:
         installProgramFiles(manifest);
         makeProductDatabase();
         makeLinks();
+        form_.noteInstallStep("links: made");
         registerComponents();
+        form_.noteInstallStep("components: registered");
         // Last: the record marks the product as installed, so it is written only once
         // everything before it is in place.
         WriteInstallationRecord(form_, form_.services().registry);
+        form_.noteInstallStep("installation record: written");
     }
 
 private:
@@ -83,6 +86,10 @@ private:
             form.AbMeter1.setBlocks(blocks);
             form.application().processMessages();
         };
+        form_.uzSetup.onEntryDone = [&form](const zip::EntryOutcome& entry) {
+            form.noteInstallStep(entry.extracted ? "extracted " + entry.storedName + " -> " + entry.targetPath
+                                                 : "skipped " + entry.storedName + ": " + entry.reason);
+        };
     }
 
     void startProgress() {
@@ -92,7 +99,10 @@ private:
 
     void makeTempFolder() {
         if (fileSystem_.isDirectory(tempFolder_)) return;
-        if (fileSystem_.createDirectory(tempFolder_) == os_error::kSuccess) return;
+        if (fileSystem_.createDirectory(tempFolder_) == os_error::kSuccess) {
+            form_.noteInstallStep("temp folder: created");
+            return;
+        }
         form_.application().showError(kTempFolderFailure);
         form_.application().endAtOnce();
     }
@@ -108,7 +118,10 @@ private:
     }
 
     install::Manifest loadManifest() {
-        return install::readManifest(readWholeFile(fileSystem_, manifestPath()));
+        install::Manifest manifest = install::readManifest(readWholeFile(fileSystem_, manifestPath()));
+        form_.noteInstallStep("manifest: " + std::to_string(manifest.lineCount) + " lines, " +
+                              std::to_string(manifest.entries.size()) + " with a target");
+        return manifest;
     }
 
     void planProgress(const install::Manifest& manifest) {
@@ -143,7 +156,9 @@ private:
         const std::string& installDir = form_.FInstallDir;
         const char* templateName = form_.cbDemoData.checked() ? kDemoTemplateName : kBlankTemplateName;
         // A failed copy (a missing template, say) is ignored: the run goes on without it.
-        fileSystem_.copyFile(installDir + templateName, installDir + kDatabaseName);
+        const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + kDatabaseName);
+        form_.noteInstallStep(std::string("database: vl_data.mdb from ") + (templateName + 1) + ": " +
+                              (error ? describeOsError(error) : "copied"));
     }
 
     void makeLinks() {

@@ -1,8 +1,11 @@
 // The Win32 adapters of every port, owned together for the program's lifetime.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "database/database_engine.h"
+#include "platform/win32/ado_host_engine.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/launcher.h"
 #include "platform/win32/registry.h"
@@ -17,6 +20,8 @@ struct HostAdapters {
     win32::Win32SystemInfo systemInfo;
     win32::ShellLauncher launcher;
     win32::ComShellLinks shellLinks;
+    // ADO where the Jet provider is registered, else the embedded engine. Made after COM is up.
+    std::unique_ptr<db::DatabaseEngine> database = win32::makeHostDatabaseEngine();
 };
 
 // The program's own full file name (any length).

@@ -100,6 +100,7 @@ int runSetupProgram(HINSTANCE instance) {
     Services services{adapters.fileSystem, adapters.registry,   adapters.systemInfo,
                       adapters.launcher,   adapters.shellLinks, programPath,
                       loadArchivePassword(adapters.fileSystem, sourceDir)};
+    services.databaseEngine = adapters.database.get();
 
     win32::Win32Renderer renderer(instance);
     win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });
@@ -114,6 +115,7 @@ int runSetupProgram(HINSTANCE instance) {
 
     TfmMain form(application, services);
     form.pcSetup.onPageChange = [&log](ui::Page& page) { log.pageEntered(page.name()); };
+    form.onInstallStep = [&log](const std::string& step) { log.installStep(step); };
     if (windowShown) {
         try {
             renderer.attach(application, form);

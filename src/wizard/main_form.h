@@ -1,6 +1,7 @@
 // The wizard's main window fmMain: its controls, the setup state and the event handlers.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "database/data_source.h"
@@ -33,6 +34,12 @@ public:
     void cbAcceptLicenseClick();
     void cbCreateDesktopShortcutClick();
     void btBrowseClick();
+
+    // Told about each step of the install run and its outcome (the setup log listens).
+    std::function<void(const std::string&)> onInstallStep;
+    void noteInstallStep(const std::string& text) {
+        if (onInstallStep) onInstallStep(text);
+    }
 
     // Closes the window: the program ends when control returns to the message loop.
     void Close() { application_.closeMainWindow(); }

@@ -1,0 +1,52 @@
+#!/bin/bash
+# A whole installation clicked through in the real Setup.exe under Wine and Xvfb, with a
+# screenshot of every page: the completion page reads "Installation Complete", and Finish with
+# "Run Velmora now?" starts the sample Velmora.exe, whose window shows the therapist's name.
+# Usage: gui_install.sh DIST_DIR OUTPUT_DIR   (run under xvfb-run)
+set -euo pipefail
+dist=$(readlink -f "$1")
+out=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+VELMORA_SOURCE_DIR=$(cd "$here/../.." && pwd)
+SETUP_EXE="$dist/Setup.exe"
+rm -rf "$out" && mkdir -p "$out"
+export WINEPREFIX="$out/prefix"
+source "$here/gui_lib.sh"
+wine_prepare_prefix
+
+"$WINE_LOADER" "$SETUP_EXE" >"$out/wine.log" 2>&1 &
+setup_pid=$!
+trap 'kill $setup_pid 2>/dev/null; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
+
+wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
+sleep 1
+screenshot "$wid" "$out/1-intro.png"
+click_at "$wid" 411 246                       # Next >
+screenshot "$wid" "$out/2-licence.png"
+click_at "$wid" 104 199                       # I accept ...
+click_at "$wid" 411 246                       # Next >
+screenshot "$wid" "$out/3-install-dir.png"
+click_at "$wid" 411 246                       # Install: the run, then the therapist page
+for _ in $(seq 1 120); do                     # wait until the therapist page's edit box shows
+  screenshot "$wid" "$out/4-therapist.png"
+  is_white "$(pixel "$out/4-therapist.png" 400 141)" && break
+  sleep 0.5
+done
+is_white "$(pixel "$out/4-therapist.png" 400 141)" || fail "the therapist page did not appear"
+click_at "$wid" 116 141                       # the name box: replace the demo therapist's name
+xdotool key End shift+Home BackSpace 2>/dev/null
+xdotool type --delay 30 "grace whitlock" 2>/dev/null   # lower case: Xvfb has no shift mapping for Wine
+sleep 0.5
+screenshot "$wid" "$out/4b-therapist-typed.png"
+click_at "$wid" 411 246                       # Next >
+screenshot "$wid" "$out/5-complete.png"
+sqlite3 "$WINEPREFIX/drive_c/Program Files/Velmora/vl_data.mdb" \
+  "SELECT Therapist_Name FROM Therapists ORDER BY rowid LIMIT 1" | grep -qx "grace whitlock" ||
+  fail "the therapist was not stored"
+click_at "$wid" 112 189                       # Run Velmora now?
+click_at "$wid" 491 246                       # Finish
+app=$(wait_for_window "Velmora 2006 - grace whitlock") || fail "Velmora.exe did not show the therapist"
+sleep 1
+screenshot "$app" "$out/6-velmora.png"
+wait $setup_pid || fail "Setup.exe ended with status $?"
+echo "screenshots: $(ls "$out"/*.png | tr '\n' ' ')"

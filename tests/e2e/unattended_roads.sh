@@ -1,0 +1,181 @@
+#!/bin/bash
+# Every road of the real Setup.exe in unattended mode, each in a fresh Wine prefix, checking the
+# machine afterwards from outside the program: files with their dates, the record (reg query),
+# every link (lnkinfo), the components' registration records, the therapist (sqlite3) and the
+# temp folder.
+# Usage: unattended_roads.sh DIST_DIR PAYLOAD_DIR WORK_DIR ROAD
+set -euo pipefail
+dist=$(readlink -f "$1") payload=$(readlink -f "$2") work=$(readlink -f "$3")/$4 road=$4
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+rm -rf "$work" && mkdir -p "$work"
+export WINEPREFIX="$work/prefix"
+source "$source_dir/cmake/wine-env.sh" "$dist/Setup.exe"
+wine_prepare_prefix
+trap '"$WINE_SERVER" -k 2>/dev/null || true' EXIT
+
+c="$WINEPREFIX/drive_c"
+install="$c/Program Files/Velmora"
+common_programs="$c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+user_dir=$(ls -d "$c"/users/*/ | grep -v '/Public/$' | head -n1)
+failures=0
+fail() { echo "FAIL [$road]: $*" >&2; failures=$((failures + 1)); }
+expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', want '$2'"; }
+
+# A distribution of our own to vary: the sample one, or one rebuilt from an edited payload.
+make_dist() { rm -rf "$work/dist"; cp -a "$dist" "$work/dist"; }
+rebuild_dist_with_manifest() {
+  rm -rf "$work/payload" && cp -a "$payload" "$work/payload"
+  printf '%b' "$1" > "$work/payload/MainProgramList.txt"
+  bash "$source_dir/demo/build_dist.sh" "$work/dist" "$dist/Setup.exe" "$work/payload" "$2" >/dev/null
+}
+
+# Runs Setup.exe with the switches and checks its exit code.
+setup() {
+  local want=$1; shift
+  local status=0
+  "$WINE_LOADER" "$work/dist/Setup.exe" /VERYSILENT '/LOG=C:\setup.log' "$@" >"$work/wine.log" 2>&1 || status=$?
+  [ "$status" -eq "$want" ] || { fail "exit code $status, want $want"; sed 's/^/  log: /' "$c/setup.log" >&2 || true; }
+}
+logged() { grep -qF -- "$1" "$c/setup.log" || fail "the log lacks: $1"; }
+
+reg_value() { "$WINE_LOADER" reg query 'HKLM\Software\Velmora' /v "$1" 2>/dev/null | awk -v n="$1" '$1 == n {print $3}' | tr -d '\r'; }
+link_field() { lnkinfo "$1" 2>/dev/null | sed -n "s/^\t$2\t*: //p"; }
+check_link() {  # link file, target (Windows path)
+  [ -f "$1" ] || { fail "missing link $1"; return; }
+  expect_eq "$(link_field "$1" 'Local path')" "$2" "target of $(basename "$1")"
+  expect_eq "$(link_field "$1" 'Description')" "$2" "description of $(basename "$1")"
+  expect_eq "$(link_field "$1" 'Working directory')" "${2%\\*}\\" "working directory of $(basename "$1")"
+}
+therapist() { sqlite3 "$install/vl_data.mdb" "SELECT Therapist_Name || '|' || Clinic_Id || '|' || Record_Type FROM Therapists ORDER BY rowid LIMIT 1"; }
+therapist_count() { sqlite3 "$install/vl_data.mdb" "SELECT COUNT(*) FROM Therapists"; }
+
+check_files() {
+  local f
+  for f in Velmora.exe VLTools.exe VLNotivo.exe crystl32.ocx esendexsdk2.dll demodb.mdb blankdb.mdb vl_data.mdb \
+           "Velmora Users Guide.pdf" "Velmora Tools Users Guide.pdf" Reports/Appointments.rpt Reports/Invoices.rpt; do
+    [ -f "$install/$f" ] || fail "missing $f"
+  done
+  [ -f "$c/windows/VLRemove.exe" ] || fail "missing VLRemove.exe in the Windows folder"
+  cmp -s "$install/Velmora.exe" "$payload/program/Velmora.exe" || fail "Velmora.exe differs from the payload"
+  # The stored date and time (DOS, two-second steps) come back on the file.
+  local stored installed
+  stored=$(TZ=UTC0 zipinfo -T "$work/dist/Setup.zip" program/Velmora.exe | awk '{print $7}' | tr -d . | cut -c1-12)
+  installed=$(TZ=UTC0 date -r "$install/Velmora.exe" +%Y%m%d%H%M)
+  expect_eq "$installed" "$stored" "date of Velmora.exe"
+  [ ! -e "$install/temp" ] || fail "the temp folder is still there"
+}
+check_record() {
+  expect_eq "$(reg_value InstallDir)" 'C:\Program' "InstallDir (first word)"
+  expect_eq "$(reg_value CurrentVersion)" 2.0.1.023 CurrentVersion
+  expect_eq "$(reg_value BuildNumber)" 0x17 BuildNumber
+  expect_eq "$(reg_value UPDCurrentVersion)" 1.0.0.002 UPDCurrentVersion
+}
+check_registrations() {
+  local out
+  out=$("$WINE_LOADER" reg query 'HKLM\Software\Velmora Sample\Components' 2>/dev/null | tr -d '\r')
+  grep -q 'crystl32.ocx.*registered 1' <<<"$out" || fail "crystl32.ocx not registered first"
+  grep -q 'esendexsdk2.dll.*registered 2' <<<"$out" || fail "esendexsdk2.dll not registered second"
+}
+check_group() {  # programs folder
+  local g="$1/Velmora" t='C:\Program Files\Velmora'
+  check_link "$g/Velmora 2006.lnk" "$t\\Velmora.exe"
+  check_link "$g/Velmora Tools.lnk" "$t\\VLTools.exe"
+  check_link "$g/Velmora Notivo.lnk" "$t\\VLNotivo.exe"
+  check_link "$g/Velmora Users Guide.lnk" "$t\\Velmora Users Guide.pdf"
+  check_link "$g/Velmora Tools Users Guide.lnk" "$t\\Velmora Tools Users Guide.pdf"
+  check_link "$g/Uninstall.lnk" 'C:\windows\VLRemove.exe'
+}
+check_desktop() {
+  check_link "$1/Velmora 2006.lnk" 'C:\Program Files\Velmora\Velmora.exe'
+  check_link "$1/Velmora Tools.lnk" 'C:\Program Files\Velmora\VLTools.exe'
+}
+startup_link() { ls "$common_programs"/[Ss]tart[Uu]p/VLNotivo.lnk 2>/dev/null | head -n1; }
+
+case "$road" in
+  all-options)
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu,demodata '/THERAPIST=Dr Amelia Stone'
+    check_files; check_record; check_registrations
+    check_link "$(startup_link)" 'C:\Program Files\Velmora\VLNotivo.exe'
+    check_desktop "$c/users/Public/Desktop"
+    check_group "$common_programs"
+    expect_eq "$(therapist)" "Dr Amelia Stone|1|T" "first therapist"
+    expect_eq "$(therapist_count)" 3 "therapists of the demo data"
+    logged "page tsSetupComplete"; logged "exit 0 (the installation completed)"
+    if grep -q hplm1993wqsdk "$c/setup.log"; then fail "the log holds the password"; fi ;;
+  links-off)
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES /TASKS=demodata
+    check_link "$(startup_link)" 'C:\Program Files\Velmora\VLNotivo.exe'
+    [ ! -e "$c/users/Public/Desktop/Velmora 2006.lnk" ] || fail "desktop link made with the option off"
+    [ ! -e "$common_programs/Velmora" ] || fail "program group made with the option off" ;;
+  current-user)
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu /CURRENTUSER
+    check_desktop "$user_dir/Desktop"
+    check_group "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+    check_link "$(startup_link)" 'C:\Program Files\Velmora\VLNotivo.exe'
+    [ ! -e "$c/users/Public/Desktop/Velmora 2006.lnk" ] || fail "all-users desktop link made for the current user" ;;
+  no-demo-data)
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon '/THERAPIST=Jo Blank'
+    cmp -s "$install/blankdb.mdb" "$payload/data/blankdb.mdb" || fail "blankdb.mdb changed"
+    expect_eq "$(therapist_count)" 1 "therapists of the empty database"
+    expect_eq "$(therapist)" "Jo Blank|1|T" "the new therapist" ;;
+  dir-yes)
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES '/DIR=C:\Apps\Clinic\Velmora'
+    [ -f "$c/Apps/Clinic/Velmora/Velmora.exe" ] || fail "not installed into the typed folder"
+    logged 'message confirmation "Confirm" "Directory does not exist. Create it?" -> Yes' ;;
+  dir-no)
+    make_dist
+    # Without a display the box cannot be shown; closing it is not Yes.
+    setup 4 '/DIR=C:\Apps\Velmora'
+    [ ! -e "$c/Apps" ] || fail "a folder was made although creation was not allowed"
+    logged "stopped on tsInstallDir" ;;
+  dir-cannot-create)
+    make_dist
+    setup 4 /SUPPRESSMSGBOXES '/DIR=Q:\Velmora'
+    logged 'message error "Velmora 2006 Standard Edition Setup" "Cannot create Q:\Velmora." -> OK' ;;
+  second-run)
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES
+    setup 5 /SUPPRESSMSGBOXES
+    logged "page tsSetupComplete"; logged "exit 5 (nothing to update)" ;;
+  older-record|newer-record)
+    make_dist
+    "$WINE_LOADER" reg add 'HKLM\Software\Velmora' /v InstallDir /d 'C:\Program Files\Velmora' /f >/dev/null 2>&1
+    for v in MajorVersion:2 MinorVersion:0 ReleaseNumber:1; do
+      "$WINE_LOADER" reg add 'HKLM\Software\Velmora' /v "${v%%:*}" /t REG_DWORD /d "${v#*:}" /f >/dev/null 2>&1
+    done
+    build=5; want=6; [ "$road" = newer-record ] && { build=100; want=5; }
+    "$WINE_LOADER" reg add 'HKLM\Software\Velmora' /v BuildNumber /t REG_DWORD /d $build /f >/dev/null 2>&1
+    setup $want /SUPPRESSMSGBOXES
+    [ ! -e "$install/Velmora.exe" ] || fail "an update road installed files" ;;
+  no-archive)
+    make_dist; rm "$work/dist/Setup.zip"
+    setup 4 /SUPPRESSMSGBOXES
+    logged '"Archive does not exist - Filename is blank." -> OK' ;;
+  wrong-password)
+    make_dist; printf '[Setup]\r\nArchivePassword=not-the-password\r\n' > "$work/dist/Setup.ini"
+    setup 4 /SUPPRESSMSGBOXES
+    logged 'MainProgramList.txt'
+    [ ! -e "$install/Velmora.exe" ] || fail "files extracted with a wrong password" ;;
+  no-manifest)
+    rebuild_dist_with_manifest '' hplm1993wqsdk
+    rm -f "$work/payload/MainProgramList.txt"
+    (cd "$work/payload" && zip -q -d "$work/dist/Setup.zip" MainProgramList.txt)
+    setup 4 /SUPPRESSMSGBOXES
+    logged 'Cannot open file' ;;
+  nested-folder)
+    rebuild_dist_with_manifest '\tVelmora.exe\r\n\\Reports\\Old\t*.rpt\r\n' hplm1993wqsdk
+    setup 3 /SUPPRESSMSGBOXES
+    logged 'message error "Error" "Setup Program Experienced Problems Creating Installation Folders" -> OK'
+    [ -f "$install/Velmora.exe" ] || fail "files extracted before the fatal line are gone"
+    [ -e "$install/temp" ] || fail "the temp folder should stay after a fatal end" ;;
+  *) echo "unknown road $road" >&2; exit 2 ;;
+esac
+
+[ $failures -eq 0 ] || exit 1
+echo "road $road: ok"
