@@ -8,7 +8,7 @@
 namespace velmora {
 namespace testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, InstallDirContract, FakeSandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(InstallDirOnFake, InstallDirContract, FakeSandbox);
 
 }  // namespace testing
 

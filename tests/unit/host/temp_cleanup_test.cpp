@@ -9,7 +9,7 @@
 namespace velmora {
 namespace testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, TempCleanupContract, FakeSandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(TempCleanupOnFake, TempCleanupContract, FakeSandbox);
 
 // Wine accepts these bits but never reports them, so only the fake can show them.
 TEST(TempCleanup, EntriesWithBitsBeyondTheKnownOnesStay) {

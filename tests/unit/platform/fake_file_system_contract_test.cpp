@@ -4,6 +4,6 @@
 
 namespace velmora::testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Fake, FileSystemContract, FakeSandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(FileSystemOnFake, FileSystemContract, FakeSandbox);
 
 }  // namespace velmora::testing

@@ -4,6 +4,6 @@
 
 namespace velmora::testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Win32, InstallDirContract, Win32Sandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(InstallDirOnWin32, InstallDirContract, Win32Sandbox);
 
 }  // namespace velmora::testing

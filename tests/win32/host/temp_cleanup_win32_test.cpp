@@ -4,6 +4,6 @@
 
 namespace velmora::testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Win32, TempCleanupContract, Win32Sandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(TempCleanupOnWin32, TempCleanupContract, Win32Sandbox);
 
 }  // namespace velmora::testing

@@ -4,6 +4,6 @@
 
 namespace velmora::testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FileSystemContract, Win32Sandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(FileSystemOnWin32, FileSystemContract, Win32Sandbox);
 
 }  // namespace velmora::testing
