@@ -43,8 +43,9 @@ public:
         for (char c : password) update(static_cast<std::uint8_t>(c));
     }
     std::uint8_t encrypt(std::uint8_t plain) {
-        const std::uint16_t temp = static_cast<std::uint16_t>(keys_[2] | 2);
-        const auto cipher = static_cast<std::uint8_t>(plain ^ static_cast<std::uint8_t>((temp * (temp ^ 1)) >> 8));
+        // Unsigned 32-bit arithmetic: a uint16 product promoted to int would overflow.
+        const std::uint32_t temp = (keys_[2] | 2u) & 0xFFFFu;
+        const auto cipher = static_cast<std::uint8_t>(plain ^ static_cast<std::uint8_t>((temp * (temp ^ 1u)) >> 8));
         update(plain);
         return cipher;
     }
