@@ -34,7 +34,10 @@ run_config() {
   # No test depends on a prefix left from an earlier run: each run starts from a fresh copy.
   cmake/wine-stop.sh "build/$preset/wineprefix"
   rm -rf "build/$preset/wineprefix" "build/$preset/wineprefix.lock"
-  ctest --test-dir "build/$preset" -j "$jobs" --timeout 600 2>&1 | tee "$log" | grep -vE '^ +Start |Passed +[0-9.]+ sec$'
+  # The Windows tests share one prefix (and its registry): they run one at a time.
+  local test_jobs=$jobs
+  case "$preset" in win*) test_jobs=1 ;; esac
+  ctest --test-dir "build/$preset" -j "$test_jobs" --timeout 600 2>&1 | tee "$log" | grep -vE '^ +Start |Passed +[0-9.]+ sec$'
   local summary total bad
   summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$summary" ]; then
