@@ -43,6 +43,48 @@ struct TherapistBench {
     std::size_t shownAtStart = 0;
 };
 
+TEST(TherapistStep, StoredSettingsOfTheDatabaseComponents) {
+    WizardHarness h;
+    TfmMain& form = h.create();
+    TKPL_ADOConnection& connection = form.adoCon;
+    EXPECT_EQ(connection.ConnectionString(), "Provider=Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(connection.connectionItems().items(), std::vector<std::string>{"Provider=Microsoft.Jet.OLEDB.4.0"});
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_FALSE(connection.LoginPrompt());
+    EXPECT_EQ(connection.Mode(), db::ConnectMode::ShareDenyNone);
+    EXPECT_FALSE(connection.CheckReadOnly());
+    EXPECT_FALSE(connection.Encrypt());
+    EXPECT_EQ(connection.ISAM(), "(Access)");
+    EXPECT_EQ(form.tblTherapist.TableName(), "Therapists");
+    EXPECT_EQ(form.tblTherapist.State(), db::DataSetState::Inactive);
+    EXPECT_EQ(&form.DataSource1.DataSet(), &form.tblTherapist);
+
+    struct Expected {
+        const char* name;
+        const char* className;
+        int size;
+    };
+    const Expected fields[] = {
+        {"tblTherapistTherapist_Id", "TAutoIncField", 0},     {"tblTherapistClinic_Id", "TIntegerField", 0},
+        {"tblTherapistTherapist_Name", "TWideStringField", 50}, {"tblTherapistTherapist_Phone", "TWideStringField", 12},
+        {"tblTherapistTherapist_Mobile", "TWideStringField", 12}, {"tblTherapistTherapist_ABN", "TWideStringField", 20},
+        {"tblTherapistTherapist_Active", "TBooleanField", 0},  {"tblTherapistTitleColor", "TIntegerField", 0},
+        {"tblTherapistImageIndex", "TSmallintField", 0},       {"tblTherapistTimeBlocks", "TMemoField", 0},
+        {"tblTherapistRecord_Type", "TWideStringField", 1},    {"tblTherapistQualifications", "TWideStringField", 20},
+        {"tblTherapistDeactivatedOn", "TDateTimeField", 0},    {"tblTherapistEmail_Address", "TWideStringField", 50},
+        {"tblTherapistTherapist_AAMT", "TWideStringField", 25}, {"tblTherapistTherapistBookingColor", "TIntegerField", 0},
+        {"tblTherapistTherapistNameColor", "TIntegerField", 0},
+    };
+    const auto& declared = form.tblTherapist.fields();
+    ASSERT_EQ(declared.size(), std::size(fields));
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        EXPECT_EQ(declared[i]->name(), fields[i].name);
+        EXPECT_STREQ(declared[i]->className(), fields[i].className) << fields[i].name;
+        EXPECT_EQ(declared[i]->size(), fields[i].size) << fields[i].name;
+        EXPECT_EQ(declared[i]->readOnly(), i == 0) << fields[i].name;
+    }
+}
+
 TEST(TherapistStep, EditsTheFirstRecordAndPostsTheTypedName) {
     TherapistBench b;
     testing::makeTherapistDatabase(b.databasePath(), {"Ann", "Bob"});
