@@ -16,7 +16,7 @@ wine_prepare_prefix
 
 "$WINE_LOADER" "$SETUP_EXE" >"$out/wine.log" 2>&1 &
 setup_pid=$!
-trap 'kill $setup_pid 2>/dev/null; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
+trap 'kill $setup_pid 2>/dev/null || true; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
 
 wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
 sleep 1
