@@ -4,8 +4,8 @@
 # "Run Velmora now?" starts the sample Velmora.exe, whose window shows the therapist's name.
 # Usage: gui_install.sh DIST_DIR OUTPUT_DIR   (run under xvfb-run)
 set -euo pipefail
-dist=$(readlink -f "$1")
-out=$(readlink -f "$2")
+dist=$(realpath -e "$1")
+out=$(realpath -m "$2")   # -m: the output folder need not exist yet
 here=$(cd "$(dirname "$0")" && pwd)
 VELMORA_SOURCE_DIR=$(cd "$here/../.." && pwd)
 SETUP_EXE="$dist/Setup.exe"
@@ -14,9 +14,7 @@ export WINEPREFIX="$out/prefix"
 source "$here/gui_lib.sh"
 wine_prepare_prefix
 
-"$WINE_LOADER" "$SETUP_EXE" >"$out/wine.log" 2>&1 &
-setup_pid=$!
-trap 'kill $setup_pid 2>/dev/null || true; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
+start_setup "$SETUP_EXE"
 
 wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
 sleep 1

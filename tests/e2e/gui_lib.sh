@@ -7,6 +7,14 @@ export VELMORA_KEEP_DISPLAY=1
 # shellcheck source=../../cmake/wine-env.sh
 source "$VELMORA_SOURCE_DIR/cmake/wine-env.sh" "$SETUP_EXE"
 
+# Starts Setup.exe in the background (its Wine output in $out/wine.log) as $setup_pid; on exit
+# the program and the prefix's server are ended, whether or not it has already ended itself.
+start_setup() {
+  "$WINE_LOADER" "$1" >"$out/wine.log" 2>&1 &
+  setup_pid=$!
+  trap 'kill $setup_pid 2>/dev/null || true; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
+}
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The window's id once it is mapped, or a failure after 60 s.

@@ -3,8 +3,8 @@
 # clicks reach the licence and install-directory pages; a screenshot of each page is written.
 # Usage: gui_walk.sh SETUP_EXE OUTPUT_DIR   (run under xvfb-run)
 set -euo pipefail
-SETUP_EXE=$(readlink -f "$1")
-out=$(readlink -f "$2")
+SETUP_EXE=$(realpath -e "$1")
+out=$(realpath -m "$2")   # -m: the output folder need not exist yet
 here=$(cd "$(dirname "$0")" && pwd)
 VELMORA_SOURCE_DIR=$(cd "$here/../.." && pwd)
 rm -rf "$out" && mkdir -p "$out"
@@ -20,9 +20,7 @@ cp "$SETUP_EXE" "$dist/Setup.exe"
 (cd "$dist/src" && zip -q -P gui-test-pw ../Setup.zip MainProgramList.txt)
 printf '[Setup]\r\nArchivePassword=gui-test-pw\r\n' > "$dist/Setup.ini"
 
-"$WINE_LOADER" "$dist/Setup.exe" >"$out/wine.log" 2>&1 &
-setup_pid=$!
-trap 'kill $setup_pid 2>/dev/null || true; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
+start_setup "$dist/Setup.exe"
 
 wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
 sleep 1

@@ -5,7 +5,7 @@
 # temp folder.
 # Usage: unattended_roads.sh DIST_DIR PAYLOAD_DIR WORK_DIR ROAD
 set -euo pipefail
-dist=$(readlink -f "$1") payload=$(readlink -f "$2") work=$(readlink -f "$3")/$4 road=$4
+dist=$(realpath -e "$1") payload=$(realpath -e "$2") work=$(realpath -m "$3")/$4 road=$4
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 rm -rf "$work" && mkdir -p "$work"
