@@ -1,0 +1,90 @@
+# Sourced by scripts/bench.sh: the measurements of the real Setup.exe under 64-bit Wine (this
+# machine's kernel cannot run 32-bit Linux programs, so wine32 cannot start; the win64 build of
+# the same sources runs under /usr/lib/wine/wine64, chosen by cmake/wine-env.sh from the PE).
+# Uses from the caller: out, runs, archive, archive_bytes, setup_exe, minimal_exe, win_build,
+# source_dir, log, now, elapsed, median, mb_per_s.
+
+# The unattended install run with everything selected, in a fresh prefix each time. Its log
+# lines carry no time, but each is written the moment it happens: a reader following the file
+# stamps them as they arrive. The run is timed from "page tsInstallDir" (the page the click on
+# Install is made on; nothing but typing the options comes between) to "page tsTherapist".
+measure_wine_install() {
+  log "the install run under wine64, $runs runs after a warm-up, a fresh prefix each"
+  local seconds
+  seconds=$(
+    export WINEPREFIX=$out/wine-install/prefix
+    source "$source_dir/cmake/wine-env.sh" "$setup_exe"
+    for i in $(seq 0 "$runs"); do
+      "$WINE_SERVER" -k 2>/dev/null || true
+      rm -rf "$WINEPREFIX" && mkdir -p "$out/wine-install"
+      wine_prepare_prefix
+      local setup_log=$WINEPREFIX/drive_c/setup.log stamped=$out/wine-install/stamped-$i.log status=0
+      : > "$setup_log"
+      "$WINE_LOADER" "$out/dist/Setup.exe" /VERYSILENT /SUPPRESSMSGBOXES '/LOG=C:\setup.log' \
+        >"$out/wine-install/wine.log" 2>&1 &
+      local setup_pid=$!
+      tail -n +1 -F --pid="$setup_pid" "$setup_log" 2>/dev/null |
+        while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "${line%$'\r'}"; done > "$stamped" &
+      local stamper=$!
+      wait "$setup_pid" || status=$?
+      wait "$stamper" || true
+      if [ "$status" -ne 0 ] || ! grep -q ' page tsTherapist$' "$stamped"; then
+        echo "install run $i ended with $status without reaching the therapist page (see $stamped)" >&2
+        continue
+      fi
+      local from to
+      from=$(awk '$2 == "page" && $3 == "tsInstallDir" { print $1; exit }' "$stamped")
+      to=$(awk '$2 == "page" && $3 == "tsTherapist" { print $1; exit }' "$stamped")
+      [ "$i" -eq 0 ] || elapsed "$from" "$to"
+    done | median
+    "$WINE_SERVER" -k 2>/dev/null || true
+  )
+  if [ -n "$seconds" ]; then wine_rate=$(mb_per_s "$archive_bytes" "$seconds"); else wine_rate=0; fi
+  rm -rf "$out/wine-install/prefix"
+}
+
+# Seconds from starting a program under Wine until its window is mapped and visible. Polled
+# every 10 ms: xdotool's own --sync waits half a second between looks, too coarse for a ratio.
+time_window_shown() {
+  local exe=$1 title=$2 start end pid
+  start=$(now)
+  "$WINE_LOADER" "$exe" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 6000); do
+    if xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; then break; fi
+    sleep 0.01
+  done
+  end=$(now)
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  elapsed "$start" "$end"
+}
+
+# Setup.exe (the sample distribution, as a user starts it) against a minimal Win32 program,
+# alternately, in one prefix with a running wineserver, on a private Xvfb display.
+measure_window_shown() {
+  log "window shown under wine64 on Xvfb, $runs runs each after a warm-up"
+  local display_file=$out/xvfb.display xvfb_pid
+  : > "$display_file"
+  Xvfb -displayfd 9 -nolisten tcp -screen 0 800x600x24 9>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  (
+    export DISPLAY=:$(head -n1 "$display_file") VELMORA_KEEP_DISPLAY=1 WINEPREFIX=$out/wine-window/prefix
+    source "$source_dir/cmake/wine-env.sh" "$setup_exe"
+    rm -rf "$WINEPREFIX" && mkdir -p "$out/wine-window"
+    wine_prepare_prefix
+    for i in $(seq 0 "$runs"); do
+      local minimal setup
+      minimal=$(time_window_shown "$minimal_exe" 'Bench Minimal Window')
+      setup=$(time_window_shown "$win_build/dist/Setup.exe" 'Velmora Setup')
+      [ "$i" -eq 0 ] || echo "$minimal $setup"
+    done > "$out/window.times"
+    "$WINE_SERVER" -k 2>/dev/null || true
+  )
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  minimal_window_s=$(awk '{ print $1 }' "$out/window.times" | median)
+  setup_window_s=$(awk '{ print $2 }' "$out/window.times" | median)
+  rm -rf "$out/wine-window/prefix"
+}
