@@ -3,6 +3,7 @@
 #   native        the portable core with the system compiler
 #   native-asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   win32         Setup.exe for 32-bit Windows (the product), its tests under Wine
+#   fuzz          every libFuzzer target for VELMORA_FUZZ_SECONDS (30) each; a finding fails
 #   win64         the same code for 64-bit Windows: where this host cannot run 32-bit Linux
 #                 programs (so no wine32), the Windows tests run in this build under 64-bit Wine
 # Ends with one line: "N passed, M failed".
@@ -50,6 +51,23 @@ run_config() {
   [ "$bad" -eq 0 ] || failures+=("$preset: $bad test(s)")
 }
 
+# Runs the fuzz targets for a short while each: every target without a finding counts as passed.
+run_fuzz() {
+  echo "=== fuzz"
+  local log=build/fuzz.test.log
+  mkdir -p build
+  bash scripts/fuzz.sh "${VELMORA_FUZZ_SECONDS:-30}" 2>&1 | tee "$log"
+  local clean findings
+  clean=$(grep -cE '^fuzz [a-z_]+: .* 0 findings$' "$log")
+  findings=$(grep -cE '^fuzz [a-z_]+: FINDING' "$log")
+  passed=$((passed + clean))
+  if ! grep -qE '^fuzz: [0-9]+ target' "$log"; then
+    failed=$((failed + 1)); failures+=("fuzz: did not run"); return
+  fi
+  failed=$((failed + findings))
+  [ "$findings" -eq 0 ] || failures+=("fuzz: $findings target(s) with findings")
+}
+
 # Can this host run 32-bit Linux programs, and so wine32?
 if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then
   wine_config=win32
@@ -60,6 +78,7 @@ fi
 
 run_config native
 run_config native-asan
+run_fuzz
 if [ "$wine_config" = win32 ]; then
   run_config win32 -DVELMORA_WINE_TESTS=ON
 else

@@ -79,7 +79,7 @@ std::vector<Candidate> findCandidates(FileWindow& window) {
 
     std::vector<Candidate> candidates;
     for (std::size_t at = tailLength - kEndRecordSize + 1; at-- > 0;) {
-        if (tail[at] != 'P' || tail[at + 1] != 'K' || tail[at + 2] != 5 || tail[at + 3] != 6) continue;
+        if (readU32(tail + at) != kEndSignature) continue;
         ByteCursor cursor(tail + at, kEndRecordSize);
         cursor.skip(4 + 2 + 2 + 2);
         Candidate candidate;

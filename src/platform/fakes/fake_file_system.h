@@ -69,7 +69,6 @@ private:
 
     std::map<std::string, Node> nodes_;  // key -> node; roots are "C:\"
     std::string current_ = "C:\\";
-    int stagedCounter_ = 0;
 };
 
 }  // namespace velmora::fakes
