@@ -61,7 +61,7 @@ make_inputs() {
     rm -rf payload && mkdir payload && cp -al payload-mixed payload/bench
     cp -a "$win_build/demo/payload/." payload/
     printf '\t*.*\r\n' > payload/MainProgramList.txt
-    bash "$source_dir/demo/build_dist.sh" dist "$setup_exe" payload "$password" >/dev/null
+    bash "$source_dir/demo/build_dist.sh" "$out/dist" "$setup_exe" "$out/payload" "$password" >/dev/null
     rm -rf payload
   fi
   cp "$setup_exe" dist/Setup.exe   # the current build, whatever built the archive

@@ -1,6 +1,9 @@
 // Mask matching by the seven rules in mask.h.
 #include "zip/mask.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace velmora::zip {
 
 namespace {
@@ -81,6 +84,30 @@ bool wildcardMatches(std::string_view pattern, std::string_view text) {
     return p == pattern.size();
 }
 
+MatchName::MatchName(std::string_view storedName) : text_(normalized(storedName)) {
+    const std::size_t slash = text_.find_last_of('\\');
+    fileNameStart_ = slash == std::string::npos ? 0 : slash + 1;
+}
+
+MaskList::Pattern::Pattern(std::string patternText) : text(std::move(patternText)) {
+    literalHead = std::min(text.find_first_of("*?"), text.size());
+    const std::size_t lastStar = text.find_last_of('*');
+    if (lastStar != std::string::npos && text.find('?', lastStar) == std::string::npos)
+        literalTail = text.size() - lastStar - 1;
+}
+
+bool MaskList::Pattern::matches(std::string_view name) const {
+    // Necessary conditions first; only a name that meets them needs the full match.
+    if (name.size() < literalHead + literalTail) return false;
+    if (literalHead != 0 && (name[0] != text[0] || std::memcmp(name.data(), text.data(), literalHead) != 0))
+        return false;
+    if (literalTail != 0 && (name.back() != text.back() ||
+                             std::memcmp(name.data() + name.size() - literalTail,
+                                         text.data() + text.size() - literalTail, literalTail) != 0))
+        return false;
+    return wildcardMatches(text, name);
+}
+
 MaskList::MaskList(std::string_view maskText) {
     std::size_t start = 0;
     while (start <= maskText.size()) {
@@ -93,11 +120,11 @@ MaskList::MaskList(std::string_view maskText) {
             const std::size_t slash = rest.find_last_of('\\');
             Piece parsed;
             if (slash == std::string_view::npos) {
-                parsed.namePattern = std::string(rest);
+                parsed.namePattern = Pattern(std::string(rest));
             } else {
                 parsed.hasFolderPart = true;
-                parsed.folderPattern = std::string(rest.substr(0, slash + 1));
-                parsed.namePattern = std::string(rest.substr(slash + 1));
+                parsed.folderPattern = Pattern(std::string(rest.substr(0, slash + 1)));
+                parsed.namePattern = Pattern(std::string(rest.substr(slash + 1)));
             }
             pieces_.push_back(std::move(parsed));
         }
@@ -105,17 +132,14 @@ MaskList::MaskList(std::string_view maskText) {
     }
 }
 
-bool MaskList::selects(std::string_view storedName) const {
-    if (pieces_.empty()) return false;
-    const std::string name = normalized(storedName);
-    const std::size_t slash = name.find_last_of('\\');
-    const std::string_view folder =
-        slash == std::string::npos ? std::string_view{} : std::string_view(name).substr(0, slash + 1);
-    const std::string_view fileName =
-        slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
+bool MaskList::selects(const MatchName& name) const {
+    const std::string_view folder = name.folder();
+    const std::string_view fileName = name.fileName();
     for (const Piece& piece : pieces_) {
-        if (piece.hasFolderPart && (folder.empty() || !wildcardMatches(piece.folderPattern, folder))) continue;
-        if (wildcardMatches(piece.namePattern, fileName)) return true;
+        // Both parts must match; the file-name part, whose literal ends tell most names apart
+        // at once, is asked first.
+        if (!piece.namePattern.matches(fileName)) continue;
+        if (!piece.hasFolderPart || (!folder.empty() && piece.folderPattern.matches(folder))) return true;
     }
     return false;
 }

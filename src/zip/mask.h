@@ -26,17 +26,42 @@ namespace velmora::zip {
 //    any run of characters (the empty one too), "?" exactly one character, anything else only
 //    itself; an empty text matches only an empty pattern, so a folder entry ("Docs/") is never
 //    selected by a piece with a file-name part.
+// A stored name with rules 2 and 3 applied and split by rule 4. Made once for each entry, it
+// can be asked of any number of masks without preparing the name again (an install run asks
+// every manifest line about every entry).
+class MatchName {
+public:
+    explicit MatchName(std::string_view storedName);
+    std::string_view folder() const { return std::string_view(text_).substr(0, fileNameStart_); }
+    std::string_view fileName() const { return std::string_view(text_).substr(fileNameStart_); }
+
+private:
+    std::string text_;
+    std::size_t fileNameStart_ = 0;
+};
+
 class MaskList {
 public:
     explicit MaskList(std::string_view maskText);
 
-    bool selects(std::string_view storedName) const;
+    bool selects(std::string_view storedName) const { return selects(MatchName(storedName)); }
+    bool selects(const MatchName& name) const;
     bool empty() const { return pieces_.empty(); }
 
 private:
+    // A pattern with what every text it matches must begin and end with: the literal text
+    // before its first wildcard, and the literal text after its last "*" (when that holds no
+    // "?"). Most names fail one of these at once, without the full match.
+    struct Pattern {
+        std::string text;  // upper-case, "\" separators
+        std::size_t literalHead = 0;
+        std::size_t literalTail = 0;
+        explicit Pattern(std::string patternText = {});
+        bool matches(std::string_view name) const;
+    };
     struct Piece {
-        std::string folderPattern;  // upper-case, "\" separators, "" when the piece has none
-        std::string namePattern;
+        Pattern folderPattern;  // empty when the piece has no folder part
+        Pattern namePattern;
         bool hasFolderPart = false;
     };
     std::vector<Piece> pieces_;

@@ -35,9 +35,15 @@ Unzipper::~Unzipper() = default;
 void Unzipper::setFileName(const std::string& path) {
     // The previous archive closes first: a failed open leaves no archive open.
     archive_.reset();
+    matchNames_.clear();
     fileName_ = path;
     if (path.empty()) return;
-    archive_ = Archive::open(fileSystem_, path);
+    std::unique_ptr<Archive> archive = Archive::open(fileSystem_, path);
+    std::vector<MatchName> matchNames;
+    matchNames.reserve(archive->entries().size());
+    for (const CentralEntry& entry : archive->entries()) matchNames.emplace_back(entry.name);
+    matchNames_ = std::move(matchNames);
+    archive_ = std::move(archive);
 }
 
 bool Unzipper::isOpen() const { return archive_ != nullptr; }
@@ -53,8 +59,10 @@ void Unzipper::setBaseDirectory(const std::string& folder) {
 void Unzipper::extractFiles(const std::string& maskText) {
     if (!archive_) throw Error("Archive does not exist - Filename is blank");
     const MaskList mask(maskText);
-    for (const CentralEntry& entry : archive_->entries()) {
-        if (!mask.selects(entry.name)) {
+    const std::vector<CentralEntry>& entries = archive_->entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CentralEntry& entry = entries[i];
+        if (!mask.selects(matchNames_[i])) {
             if (onEntryNotSelected) onEntryNotSelected({entry.index, entry.name, {}, false, EntryProblem::none,
                                                         "not selected by the mask"});
             continue;

@@ -22,9 +22,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "zip/entry_problem.h"
+#include "zip/mask.h"
 
 namespace velmora::zip {
 
@@ -76,6 +78,9 @@ private:
 
     FileSystem& fileSystem_;
     std::unique_ptr<Archive> archive_;
+    // Each entry's name prepared for mask matching once, when the archive is opened: every
+    // extractFiles call asks its masks about every entry.
+    std::vector<MatchName> matchNames_;
     std::string fileName_;
     std::string password_;
     std::string baseDirectory_;

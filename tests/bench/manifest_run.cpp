@@ -55,14 +55,15 @@ double timeManifestRun(const std::string& archive, const velmora::install::Manif
     return velmora::bench::secondsSince(start);
 }
 
-// Only the matching the run above does: one MaskList per line, asked about every entry.
-double timeMaskMatching(const std::vector<std::string>& names, const velmora::install::Manifest& manifest,
+// Only the matching the run above does: one MaskList per line, asked about every entry's name
+// as the unzipper prepared it when it opened the archive.
+double timeMaskMatching(const std::vector<velmora::zip::MatchName>& names, const velmora::install::Manifest& manifest,
                         std::size_t& selected) {
     selected = 0;
     const auto start = std::chrono::steady_clock::now();
     for (const velmora::install::ManifestEntry& line : manifest.entries) {
         const velmora::zip::MaskList mask(line.mask);
-        for (const std::string& name : names) selected += mask.selects(name) ? 1 : 0;
+        for (const velmora::zip::MatchName& name : names) selected += mask.selects(name) ? 1 : 0;
     }
     return velmora::bench::secondsSince(start);
 }
@@ -80,8 +81,9 @@ int main(int argc, char** argv) {
     try {
         const velmora::install::Manifest manifest = velmora::install::readManifest(readFile(argv[2]));
         velmora::posix::PosixFileSystem fileSystem;
-        std::vector<std::string> names;
-        for (const auto& entry : velmora::zip::Archive::open(fileSystem, archive)->entries()) names.push_back(entry.name);
+        std::vector<velmora::zip::MatchName> names;
+        const auto opened = velmora::zip::Archive::open(fileSystem, archive);
+        for (const auto& entry : opened->entries()) names.emplace_back(entry.name);
 
         std::vector<double> runTimes;
         std::vector<double> matchTimes;
