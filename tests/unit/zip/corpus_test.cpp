@@ -1,9 +1,12 @@
 // Every archive of the ZIP corpus through the reader, on the in-memory file system: no crash, no
-// hang, nothing outside the target folder, and the expected files with their CRCs, DOS stamps
-// and attributes.
+// hang (a generous bound per archive), nothing outside the target folder, no file left by a failed
+// entry, output bounded by what the input can hold, and the expected files with their CRCs, DOS
+// stamps and attributes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <set>
 #include <string>
 
 #include "common/error.h"
@@ -20,6 +23,11 @@ using testing::ExpectedEntry;
 using testing::Verdict;
 
 constexpr const char* kTarget = "C:\\out";
+// A hang guard, not a speed claim: the largest corpus archive takes well under a second.
+constexpr auto kHangBound = std::chrono::seconds(30);
+// Deflate cannot expand one input byte into more than about 1032 output bytes, and entries that
+// share their data are refused: more output than this means data was used twice.
+constexpr std::uint64_t kMaxExpansion = 1100;
 
 // Names the reader decodes differently from the corpus model on purpose: the model reads every
 // name without flag bit 11 as CP437, the reader takes valid UTF-8 with non-ASCII bytes as UTF-8
@@ -80,6 +88,8 @@ void checkCase(const CorpusCase& c) {
 
     std::map<std::size_t, Written> written;
     std::map<std::size_t, std::string> reasons;
+    std::set<std::string> extractedKeys;
+    std::uint64_t outputBytes = 0;
     // Same-name entries overwrite each other (last wins); a read-only earlier one would refuse
     // the later one, as on Windows, so the handler clears the bit: this test is about content.
     unzipper.onConfirmOverwrite = [&](std::string& path, bool&) { fs.setAttributes(path, file_attr::kArchive); };
@@ -89,12 +99,23 @@ void checkCase(const CorpusCase& c) {
             return;
         }
         const std::string& path = outcome.targetPath;
+        extractedKeys.insert(fakes::FakeFileSystem::key(path));
+        outputBytes += fs.readFile(path).size();
         written[outcome.index] = {path.substr(path.find_last_of('\\') + 1), fs.readFile(path), fs.stampOf(path),
                                   *fs.attributes(path)};
     };
+    const auto started = std::chrono::steady_clock::now();
     unzipper.extractFiles("*.*");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kHangBound) << "the extraction did not end in time";
 
-    for (const std::string& key : fs.allPaths()) EXPECT_TRUE(insideTarget(key)) << "written outside: " << key;
+    const std::uint64_t archiveSize = fs.readFile(archivePath).size();
+    EXPECT_LE(outputBytes, kMaxExpansion * archiveSize) << "more output than the archive can hold";
+    for (const std::string& key : fs.allPaths()) {
+        EXPECT_TRUE(insideTarget(key)) << "written outside: " << key;
+        if (key.rfind("C:\\OUT\\", 0) == 0) {
+            EXPECT_EQ(extractedKeys.count(key), 1u) << "a file that no extracted entry wrote: " << key;
+        }
+    }
 
     for (const ExpectedEntry& e : c.entries) {
         SCOPED_TRACE("entry #" + std::to_string(e.index));
