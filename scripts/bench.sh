@@ -84,31 +84,37 @@ make_inputs() {
 }
 
 # ---- native extraction: ours, unzip, 7z, the in-memory limit ------------------------------------
-# Times `runs` extractions into a fresh folder (made empty before the clock starts), after one
-# warm-up run that also brings the archive into the page cache; prints the median in MB/s.
-time_extractions() {
-  local name=$1; shift
-  local target=$out/extract-$name start end
-  for i in $(seq 0 "$runs"); do
-    rm -rf "$target" && mkdir -p "$target"
-    start=$(now)
-    "$@" "$target" >/dev/null
-    end=$(now)
-    [ "$i" -eq 0 ] || elapsed "$start" "$end"
-  done | median | { read -r seconds; mb_per_s "$archive_bytes" "$seconds"; }
+# One extraction into a fresh folder (made empty before the clock starts); prints its seconds.
+time_extraction() {
+  local target=$out/extract start end
+  rm -rf "$target" && mkdir -p "$target"
+  start=$(now)
+  "$@" "$target" >/dev/null
+  end=$(now)
   rm -rf "$target"
+  elapsed "$start" "$end"
 }
 ours() { pin "$zipcheck" --password-env VELMORA_BENCH_PASSWORD "$archive" "$1"; }
 info_unzip() { pin unzip -P "$password" -o -q "$archive" -d "$1"; }
 seven_zip() { pin 7z x -p"$password" -y -bd -o"$1" "$archive"; }
 
+# The four take turns in each round, so that a change in the machine's load (it is shared)
+# falls on all of them alike. Round 0 warms up (and brings the archive into the page cache).
 measure_native() {
-  log "native extraction, pinned to core $cpu, $runs runs each"
-  ours_rate=$(time_extractions ours ours)
-  unzip_rate=$(time_extractions unzip info_unzip)
-  seven_rate=$(time_extractions 7z seven_zip)
-  pin "$inmemory" "$archive" "$runs" > inmemory.out
-  limit_rate=$(awk '$1 == "inmemory_mb_per_s" { print $2 }' inmemory.out)
+  log "native extraction, pinned to core $cpu, $runs rounds after a warm-up"
+  : > native.times
+  for i in $(seq 0 "$runs"); do
+    local a b c d
+    a=$(time_extraction ours)
+    b=$(time_extraction info_unzip)
+    c=$(time_extraction seven_zip)
+    d=$(pin "$inmemory" "$archive" 1 | awk '$1 == "inmemory_mb_per_s" { print $2 }')
+    [ "$i" -eq 0 ] || echo "$a $b $c $d" >> native.times
+  done
+  ours_rate=$(mb_per_s "$archive_bytes" "$(awk '{ print $1 }' native.times | median)")
+  unzip_rate=$(mb_per_s "$archive_bytes" "$(awk '{ print $2 }' native.times | median)")
+  seven_rate=$(mb_per_s "$archive_bytes" "$(awk '{ print $3 }' native.times | median)")
+  limit_rate=$(awk '{ print $4 }' native.times | median)
 }
 
 measure_memory() {

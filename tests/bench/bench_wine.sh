@@ -5,8 +5,8 @@
 # source_dir, log, now, elapsed, median, mb_per_s.
 
 # The unattended install run with everything selected, in a fresh prefix each time. Its log
-# lines carry no time, but each is written the moment it happens: a reader following the file
-# stamps them as they arrive. The run is timed from "page tsInstallDir" (the page the click on
+# lines carry the time to the second only, but each is written the moment it happens: a reader
+# following the file stamps them as they arrive, to the microsecond. The run is timed from "page tsInstallDir" (the page the click on
 # Install is made on; nothing but typing the options comes between) to "page tsTherapist".
 measure_wine_install() {
   log "the install run under wine64, $runs runs after a warm-up, a fresh prefix each"
@@ -33,8 +33,8 @@ measure_wine_install() {
         continue
       fi
       local from to
-      from=$(awk '$2 == "page" && $3 == "tsInstallDir" { print $1; exit }' "$stamped")
-      to=$(awk '$2 == "page" && $3 == "tsTherapist" { print $1; exit }' "$stamped")
+      from=$(awk '/ page tsInstallDir$/ { print $1; exit }' "$stamped")
+      to=$(awk '/ page tsTherapist$/ { print $1; exit }' "$stamped")
       [ "$i" -eq 0 ] || elapsed "$from" "$to"
     done | median
     "$WINE_SERVER" -k 2>/dev/null || true
@@ -63,7 +63,9 @@ time_window_shown() {
 # Setup.exe (the sample distribution, as a user starts it) against a minimal Win32 program,
 # alternately, in one prefix with a running wineserver, on a private Xvfb display.
 measure_window_shown() {
-  log "window shown under wine64 on Xvfb, $runs runs each after a warm-up"
+  # Starts take under a second and vary with the machine's load: at least 9 pairs.
+  local pairs=$(( runs > 9 ? runs : 9 ))
+  log "window shown under wine64 on Xvfb, $pairs runs each after a warm-up"
   local display_file=$out/xvfb.display xvfb_pid
   : > "$display_file"
   Xvfb -displayfd 9 -nolisten tcp -screen 0 800x600x24 9>"$display_file" >/dev/null 2>&1 &
@@ -74,7 +76,7 @@ measure_window_shown() {
     source "$source_dir/cmake/wine-env.sh" "$setup_exe"
     rm -rf "$WINEPREFIX" && mkdir -p "$out/wine-window"
     wine_prepare_prefix
-    for i in $(seq 0 "$runs"); do
+    for i in $(seq 0 "$pairs"); do
       local minimal setup
       minimal=$(time_window_shown "$minimal_exe" 'Bench Minimal Window')
       setup=$(time_window_shown "$win_build/dist/Setup.exe" 'Velmora Setup')
