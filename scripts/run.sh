@@ -9,8 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 
-# The build whose bitness this host's Wine can run (see scripts/test.sh).
-if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then preset=win32; else preset=win64; fi
+preset=$(bash scripts/wine-preset.sh)
 echo "building ($preset)..."
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target dist >/dev/null

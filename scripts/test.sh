@@ -68,13 +68,9 @@ run_fuzz() {
   [ "$findings" -eq 0 ] || failures+=("fuzz: $findings target(s) with findings")
 }
 
-# Can this host run 32-bit Linux programs, and so wine32?
-if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then
-  wine_config=win32
-else
-  wine_config=win64
+wine_config=$(bash scripts/wine-preset.sh)
+[ "$wine_config" = win32 ] ||
   echo "note: this kernel cannot run 32-bit programs; the Windows tests run in the win64 build"
-fi
 
 run_config native
 run_config native-asan

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Prints the Windows build whose programs this host's Wine can run: win32 where 32-bit Linux
+# programs (and so wine32) run, otherwise win64 (the same sources built for 64-bit Windows).
+if /usr/lib/wine/wineserver32 --version >/dev/null 2>&1; then echo win32; else echo win64; fi
