@@ -1,5 +1,5 @@
-// What only the Win32 adapter shows: the archive's stamp on a committed file, and names beyond
-// the ANSI code page.
+// What only the Win32 adapter shows: the archive's stamp on a committed file, names beyond the
+// ANSI code page, and a target that another program holds open.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -74,6 +74,34 @@ TEST(Win32FileSystem, NamesBeyondTheAnsiCodePageWorkEverywhere) {
     auto copy = fs.openForReading(folder + "\\копия.txt", error);
     ASSERT_TRUE(copy) << error;
     EXPECT_EQ(copy->size(), 7u);
+}
+
+// Another program holding the file open without sharing: the commit fails with the system's
+// error, the file keeps its content once released, and the staged copy is gone.
+TEST(Win32FileSystem, ATargetHeldOpenWithoutSharingIsLeftAsItWas) {
+    Win32Sandbox sandbox;
+    FileSystem& fs = sandbox.fileSystem();
+    const std::string target = sandbox.root() + "\\held.dll";
+    sandbox.writeFile(target, "in use");
+    HANDLE holder = CreateFileW(win32::widen(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE) << GetLastError();
+    const OsError error = commitWithStamp(fs, target, {0x5A21, 0x6000});
+    CloseHandle(holder);
+
+    EXPECT_TRUE(error == os_error::kSharingViolation || error == os_error::kAccessDenied) << error;
+    OsError openError = 0;
+    auto file = fs.openForReading(target, openError);
+    ASSERT_TRUE(file) << openError;
+    std::string content(static_cast<std::size_t>(file->size()), '\0');
+    ASSERT_EQ(file->readAt(0, content.data(), content.size(), openError), content.size());
+    EXPECT_EQ(content, "in use");
+    std::vector<DirectoryEntry> entries;
+    ASSERT_EQ(fs.list(sandbox.root() + "\\*.*", entries), 0u);
+    std::vector<std::string> files;
+    for (const DirectoryEntry& entry : entries)
+        if (!(entry.attributes & file_attr::kDirectory)) files.push_back(entry.name);
+    EXPECT_EQ(files, std::vector<std::string>{"held.dll"});
 }
 
 }  // namespace
