@@ -1,5 +1,5 @@
 #!/bin/bash
-# Extraction benchmark: builds what it needs (build/bench-native, build/bench-win64), makes a
+# Extraction benchmark: builds what it needs (build/bench-native, -win64, -win32), makes a
 # large encrypted archive and the other inputs under build/bench, measures our reader natively,
 # the real Setup.exe install run under Wine, unzip, 7z and the in-memory limit, the peak memory,
 # the mask-matching share and the window-shown time, and prints the figures against the targets.
@@ -13,6 +13,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 out=$source_dir/build/bench
 native_build=$source_dir/build/bench-native
 win_build=$source_dir/build/bench-win64
+win32_build=$source_dir/build/bench-win32
 runs=${BENCH_RUNS:-5}
 cpu=${BENCH_CPU:-1}
 password='bench-Pa55word'
@@ -40,6 +41,11 @@ build() {
   cmake -S "$source_dir" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/x86_64-w64-mingw32-posix.cmake" >/dev/null
   cmake --build "$win_build" -j2 --target Setup bench_minimal_window dist >/dev/null
+  # The product itself is the 32-bit build: only its size is measured (wine32 cannot run here).
+  log "building for 32-bit Windows (Release) in $win32_build"
+  cmake -S "$source_dir" -B "$win32_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-w64-mingw32-posix.cmake" >/dev/null
+  cmake --build "$win32_build" -j2 --target Setup >/dev/null
   zipcheck=$native_build/src/tools/zipcheck/zipcheck
   inmemory=$native_build/tests/bench/bench_inmemory_limit
   manifest_run=$native_build/tests/bench/bench_manifest_run
@@ -152,7 +158,7 @@ report() {
   vs_limit=$(ratio "$ours_rate" "$limit_rate")
   wine_vs_native=$(ratio "$wine_rate" "$ours_rate")
   window_ratio=$(ratio "$setup_window_s" "$minimal_window_s")
-  size_mb=$(awk -v b="$(stat -c %s "$setup_exe")" 'BEGIN { printf "%.2f", b / 1048576 }')
+  size_mb=$(awk -v b="$(stat -c %s "$win32_build/src/Setup.exe")" 'BEGIN { printf "%.2f", b / 1048576 }')
   {
     echo
     echo "Extraction benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $runs runs each (median)"
@@ -175,7 +181,7 @@ report() {
     row "peak memory, unzip, this archive (KiB)" "$unzip_peak" "" ""
     row "mask matching share of a manifest run (%)" "$mask_share" "< 10" "$(verdict "$mask_share" '<' 10)"
     row "  (1,000 lines x 10,000 entries, run in s)" "$manifest_seconds" "" ""
-    row "Setup.exe size, win64 build (MiB)" "$size_mb" "< 4" "$(verdict "$size_mb" '<' 4)"
+    row "Setup.exe size, i686 build, the product (MiB)" "$size_mb" "< 4" "$(verdict "$size_mb" '<' 4)"
     row "window shown: minimal Win32 program (s)" "$minimal_window_s" "" ""
     row "window shown: Setup.exe (s)" "$setup_window_s" "" ""
     row "window shown: Setup.exe / minimal" "$window_ratio" "<= 1.2" "$(verdict "$window_ratio" '<=' 1.2)"
