@@ -87,6 +87,10 @@ run_sample() {
       > "$dir/elsewhere" || true
     [ ! -s "$dir/elsewhere" ] || fail "written outside the install folder: $(head -n 3 "$dir/elsewhere" | tr '\n' ' ')"
     echo "ok [$name]: $(wc -l < "$dir/reported") extracted, $(grep -c 'step skipped' "$c/setup.log" || true) skipped"
+    # A passed archive's prefix (about 700 MB) is not worth keeping; a failed one stays for a look.
+    "$WINE_SERVER" -k 2>/dev/null || true
+    "$WINE_SERVER" -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX" || true
   ) || failures=$((failures + 1))
 }
 

@@ -178,4 +178,8 @@ case "$road" in
 esac
 
 [ $failures -eq 0 ] || exit 1
+# A passed road's prefix (about 700 MB) is not worth keeping; a failed one stays for a look.
+"$WINE_SERVER" -k 2>/dev/null || true
+"$WINE_SERVER" -w 2>/dev/null || true
+rm -rf "$WINEPREFIX" || true
 echo "road $road: ok"
