@@ -56,12 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(key != nullptr, "the record key did not open");
     const velmora::InstalledRecord record = velmora::ReadInstallationRecord(*key);
     if (record.version) {
-        const auto* numbers = registry.key(kKeyPath);
         for (int i = 2; i < 6; ++i) {
-            std::string upper = kValueNames[i];
-            for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-            const auto it = numbers->values.find(upper);
-            FUZZ_CHECK(it != numbers->values.end() && it->second.type == velmora::reg_type::kDword,
+            const auto number = key->read(kValueNames[i]);
+            FUZZ_CHECK(number && number->type == velmora::reg_type::kDword,
                        "a version was read from a value that is not a REG_DWORD");
         }
         const std::string versionKey = velmora::FormatVersionKey(*record.version);

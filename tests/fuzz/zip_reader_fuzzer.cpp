@@ -45,9 +45,7 @@ void extractAll(const std::string& archive, const std::string& password) {
         if (!outcome.extracted) return;
         FUZZ_CHECK(!outcome.targetPath.empty(), "an extracted entry without a target path");
         outputBytes += fs.readFile(outcome.targetPath).size();
-        std::string key = outcome.targetPath;
-        for (char& c : key) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        extracted.insert(key);
+        extracted.insert(velmora::fakes::FakeFileSystem::key(outcome.targetPath));
     };
     unzipper.extractFiles("*.*");
 
