@@ -49,8 +49,10 @@ public:
                                               OsError& error) = 0;
 };
 
-// A new file written under a temporary name beside its target. Nothing at the target path
-// changes until commit() succeeds; destroying an uncommitted file deletes the temporary one.
+// A new file for a target path. A file that was at the target stays as it was until commit()
+// succeeds; a failed commit, or destroying an uncommitted file, leaves nothing of the new file
+// behind. Mostly it is written under a temporary name beside the target; where the name was
+// free, an adapter may write it under its own name from the start.
 class StagedFile {
 public:
     virtual ~StagedFile() = default;
@@ -58,6 +60,20 @@ public:
     // Gives the file the stamp, closes it, moves it over the target path (replacing a file there)
     // and then sets the attributes. On failure the target is untouched and the temporary file gone.
     virtual OsError commit(const DosDateTime& stamp, std::uint32_t attributes) = 0;
+};
+
+// A folder that a run of extractions writes into, opened once for the run. Names are bare file
+// names within it. It may answer from one listing of the folder taken when it was opened,
+// brought up to date with the files written through it.
+class TargetFolder {
+public:
+    virtual ~TargetFolder() = default;
+    // Whether a file or folder of this name is there, letter case aside, as the system compares
+    // names.
+    virtual bool contains(const std::string& name) = 0;
+    // Starts a file for `name` (see StagedFile); a file that has appeared there since the folder
+    // was opened is replaced on commit like any other.
+    virtual std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) = 0;
 };
 
 class FileSystem {
@@ -88,6 +104,10 @@ public:
     virtual std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) = 0;
     // Starts a new file for `targetPath` (see StagedFile).
     virtual std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) = 0;
+    // Opens `folder` (no trailing backslash but a root's) for a run of writes. Never fails: this
+    // form asks the system about each name and stages each file by its path (`folder`, a backslash,
+    // the name); an adapter may list the folder once and write new names in place instead.
+    virtual std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder);
 
     // Convenience over attributes().
     bool exists(const std::string& path) { return attributes(path).has_value(); }

@@ -60,6 +60,9 @@ void Unzipper::extractFiles(const std::string& maskText) {
     if (!archive_) throw Error("Archive does not exist - Filename is blank");
     const MaskList mask(maskText);
     const std::vector<CentralEntry>& entries = archive_->entries();
+    // Opened at the first selected entry and kept for the whole call: it may list the folder
+    // once instead of asking the system about every name.
+    std::unique_ptr<TargetFolder> folder;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CentralEntry& entry = entries[i];
         if (!mask.selects(matchNames_[i])) {
@@ -67,23 +70,24 @@ void Unzipper::extractFiles(const std::string& maskText) {
                                                         "not selected by the mask"});
             continue;
         }
-        const EntryOutcome outcome = extractEntry(entry);
+        if (!folder) folder = fileSystem_.openTargetFolder(baseDirectory_);
+        const EntryOutcome outcome = extractEntry(entry, *folder);
         if (onEntryDone) onEntryDone(outcome);
     }
 }
 
-EntryOutcome Unzipper::extractEntry(const CentralEntry& entry) {
+EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& folder) {
     EntryOutcome outcome;
     outcome.index = entry.index;
     outcome.storedName = entry.name;
     setMeter(0);
     try {
         if (isFolderEntry(entry)) throw EntryError(EntryProblem::directory, "folder entry");
-        const std::string_view fileName = fileNamePart(entry.name);
+        const std::string fileName(fileNamePart(entry.name));
         if (auto unsafe = unsafeNameReason(fileName)) throw EntryError(EntryProblem::unsafeName, *unsafe);
-        outcome.targetPath = baseDirectory_ + "\\" + std::string(fileName);
+        outcome.targetPath = baseDirectory_ + "\\" + fileName;
         if (auto refusal = refusalOf(entry, !password_.empty())) throw *refusal;
-        writeEntry(entry, outcome.targetPath);
+        writeEntry(entry, folder, fileName, outcome.targetPath);
         outcome.extracted = true;
     } catch (const EntryError& error) {
         outcome.problem = error.problem();
@@ -92,16 +96,20 @@ EntryOutcome Unzipper::extractEntry(const CentralEntry& entry) {
     return outcome;
 }
 
-void Unzipper::writeEntry(const CentralEntry& entry, std::string& targetPath) {
-    if (fileSystem_.exists(targetPath)) {
+void Unzipper::writeEntry(const CentralEntry& entry, TargetFolder& folder, const std::string& fileName,
+                          std::string& targetPath) {
+    const std::string formedPath = targetPath;
+    if (folder.contains(fileName)) {
         bool confirm = true;
         if (onConfirmOverwrite) onConfirmOverwrite(targetPath, confirm);
         if (!confirm) throw EntryError(EntryProblem::overwriteDeclined, "overwrite declined");
     }
-    // The data goes to a temporary file beside the target, which replaces the target only once
-    // size and CRC check out: a failing entry never leaves a partial file nor harms the old one.
+    // The data goes to a staged file, which replaces the target only once size and CRC check
+    // out: a failing entry never leaves a partial file nor harms the old one. The overwrite
+    // handler may have named another path for it.
     OsError error = 0;
-    std::unique_ptr<StagedFile> staged = fileSystem_.stageFile(targetPath, error);
+    std::unique_ptr<StagedFile> staged = targetPath == formedPath ? folder.stageFile(fileName, error)
+                                                                  : fileSystem_.stageFile(targetPath, error);
     if (!staged) throw EntryError(EntryProblem::io, "cannot create " + targetPath + ": " + describeOsError(error));
     StagedSink sink(*staged, targetPath);
     const std::uint64_t size = entry.uncompressedSize;

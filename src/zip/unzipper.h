@@ -72,8 +72,9 @@ public:
     std::function<void(const EntryOutcome&)> onEntryNotSelected;
 
 private:
-    EntryOutcome extractEntry(const CentralEntry& entry);
-    void writeEntry(const CentralEntry& entry, std::string& targetPath);
+    EntryOutcome extractEntry(const CentralEntry& entry, TargetFolder& folder);
+    void writeEntry(const CentralEntry& entry, TargetFolder& folder, const std::string& fileName,
+                    std::string& targetPath);
     void setMeter(int blocks);
 
     FileSystem& fileSystem_;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -138,6 +139,12 @@ TYPED_TEST_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths) {
         {"open below a missing folder", [&] { return openError(deep); }, {3}},
         {"open a folder as a file", [&] { return openError(folder); }, {5}},
         {"stage into a missing folder", [&] { return stageError(deep); }, {3}},
+        {"stage in a missing target folder",
+         [&] {
+             OsError error = 0;
+             return fs.openTargetFolder(missing)->stageFile("a.txt", error) ? OsError{0} : error;
+         },
+         {3}},
     };
     for (const Case& c : cases) {
         const OsError got = c.call();
@@ -297,6 +304,45 @@ TYPED_TEST_P(FileSystemContract, AnUncommittedStagedFileLeavesNothingBehind) {
     EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"kept.txt"}));
 }
 
+// A target folder answers for every spelling of a name, counts what it wrote, replaces a file of
+// another spelling or one that appeared after it was opened instead of adding a second one, and
+// leaves nothing of an abandoned file.
+TYPED_TEST_P(FileSystemContract, TargetFolderWritesEachNameOnceWhateverItsSpelling) {
+    this->sandbox.writeFile(this->at("Kept.TXT"), "old");
+    this->sandbox.makeFolder(this->at("sub"));
+    auto folder = this->fs().openTargetFolder(this->sandbox.root());
+    auto write = [&folder](const std::string& name, const std::string& content, bool commit) {
+        OsError error = 0;
+        auto staged = folder->stageFile(name, error);
+        if (!staged) return error;
+        if (OsError failed = staged->write(content.data(), content.size())) return failed;
+        return commit ? staged->commit({0x5A21, 0x6000}, file_attr::kArchive) : OsError{0};
+    };
+    EXPECT_TRUE(folder->contains("kept.txt"));
+    EXPECT_TRUE(folder->contains("SUB"));
+    EXPECT_FALSE(folder->contains("new.txt"));
+
+    EXPECT_EQ(write("new.txt", "fresh", true), 0u);
+    EXPECT_TRUE(folder->contains("NEW.TXT")) << "a written file counts";
+    EXPECT_EQ(write("KEPT.txt", "replacement", true), 0u);
+    this->sandbox.writeFile(this->at("late.txt"), "appeared after the opening");
+    EXPECT_EQ(write("late.txt", "mine", true), 0u);
+    EXPECT_EQ(write("gone.txt", "abandoned", false), 0u);
+    EXPECT_FALSE(folder->contains("gone.txt")) << "an abandoned file leaves its name free";
+    EXPECT_EQ(write("new.txt", "abandoned", false), 0u);
+    folder.reset();
+
+    EXPECT_EQ(this->contentOf(this->at("new.txt")), "fresh");
+    EXPECT_EQ(this->contentOf(this->at("kept.txt")), "replacement");
+    EXPECT_EQ(this->contentOf(this->at("late.txt")), "mine");
+    std::set<std::string> folded;
+    for (std::string name : this->namesIn(this->sandbox.root())) {
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(folded.insert(name).second) << "two files named " << name;
+    }
+    EXPECT_EQ(folded, (std::set<std::string>{"kept.txt", "late.txt", "new.txt", "sub"})) << "nothing else is left";
+}
+
 // Read-only files refuse deletion (even as root under Wine); writing over them is refused
 // wherever the system enforces the bit for this user.
 TYPED_TEST_P(FileSystemContract, ReadOnlyFilesRefuseDeletionAndOverwriting) {
@@ -340,6 +386,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKi
                             ListingGivesEveryKindOfEntryWithItsBits,
                             CopyWritesOverAnExistingFileAndKeepsTheSource, ReadingAtOffsetsStopsAtTheEnd,
                             StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
+                            TargetFolderWritesEachNameOnceWhateverItsSpelling,
                             ReadOnlyFilesRefuseDeletionAndOverwriting, RelativePathsFollowTheCurrentDirectory);
 
 }  // namespace velmora::testing

@@ -1,5 +1,5 @@
 // The file system port over the Win32 W API: attributes, folders, copies, listings, reading and
-// staged (temporary-then-moved) writing.
+// staged writing.
 #include "platform/win32/file_system.h"
 
 #include <windows.h>
@@ -8,55 +8,14 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/win32/file_handles.h"
+#include "platform/win32/file_writers.h"
+#include "platform/win32/target_folder.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
 
 namespace {
-
-OsError lastError() {
-    const DWORD error = GetLastError();
-    // A failed call that leaves no number is still a failure.
-    return error ? static_cast<OsError>(error) : os_error::kInvalidParameter;
-}
-
-// Owns a kernel HANDLE from CreateFileW (INVALID_HANDLE_VALUE when empty).
-class UniqueFileHandle {
-public:
-    explicit UniqueFileHandle(HANDLE handle) : handle_(handle) {}
-    UniqueFileHandle(const UniqueFileHandle&) = delete;
-    UniqueFileHandle& operator=(const UniqueFileHandle&) = delete;
-    ~UniqueFileHandle() { close(); }
-
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // Closes the handle now; the result tells whether the close (and its last flush) succeeded.
-    bool close() {
-        if (!valid()) return true;
-        const BOOL closed = CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed != FALSE;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
-
-// Owns a FindFirstFileW search handle.
-class UniqueFindHandle {
-public:
-    explicit UniqueFindHandle(HANDLE handle) : handle_(handle) {}
-    UniqueFindHandle(const UniqueFindHandle&) = delete;
-    UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
-    ~UniqueFindHandle() {
-        if (valid()) FindClose(handle_);
-    }
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 class Win32InputFile : public InputFile {
 public:
@@ -96,99 +55,6 @@ public:
 
 private:
     UniqueFileHandle file_;
-};
-
-// Large writes: the unzipper hands over small pieces; the file gets them in blocks of this size.
-constexpr std::size_t kWriteBlock = 1u << 20;
-
-class Win32StagedFile : public StagedFile {
-public:
-    Win32StagedFile(std::wstring target, std::wstring temporary, HANDLE handle)
-        : target_(std::move(target)), temporary_(std::move(temporary)), file_(handle) {
-        pending_.reserve(kWriteBlock);
-    }
-    Win32StagedFile(const Win32StagedFile&) = delete;
-    Win32StagedFile& operator=(const Win32StagedFile&) = delete;
-
-    ~Win32StagedFile() override {
-        if (committed_) return;
-        file_.close();
-        // The temporary name is ours alone; a failure here leaves a stray "~vlm*.tmp" file only.
-        DeleteFileW(temporary_.c_str());
-    }
-
-    OsError write(const void* data, std::size_t length) override {
-        if (committed_) return os_error::kInvalidHandle;
-        const auto* bytes = static_cast<const char*>(data);
-        if (pending_.size() + length <= kWriteBlock) {
-            pending_.insert(pending_.end(), bytes, bytes + length);
-            return pending_.size() == kWriteBlock ? flush() : 0;
-        }
-        if (OsError error = flush()) return error;
-        if (length >= kWriteBlock) return writeThrough(bytes, length);
-        pending_.assign(bytes, bytes + length);
-        return 0;
-    }
-
-    OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
-        if (committed_) return os_error::kInvalidHandle;
-        if (OsError error = flush()) return abandon(error);
-        applyStamp(stamp);
-        if (!file_.close()) return abandon(lastError());
-        if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
-            return abandon(lastError());
-        committed_ = true;
-        // The new content is in place from here on; an attribute failure is still reported so
-        // the caller does not take a file without its read-only or hidden bit for a finished one.
-        const DWORD bits = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
-        if (!SetFileAttributesW(target_.c_str(), bits)) return lastError();
-        return 0;
-    }
-
-private:
-    OsError flush() {
-        if (pending_.empty()) return 0;
-        const OsError error = writeThrough(pending_.data(), pending_.size());
-        pending_.clear();
-        return error;
-    }
-
-    OsError writeThrough(const char* bytes, std::size_t length) {
-        while (length > 0) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr)) return lastError();
-            if (written == 0) return os_error::kWriteFault;
-            bytes += written;
-            length -= written;
-        }
-        return 0;
-    }
-
-    // The archive's local date and time become the file's last-write time. A stamp that does not
-    // convert (a zero or impossible date) leaves the time of writing: it never fails the file.
-    void applyStamp(const DosDateTime& stamp) {
-        FILETIME local{};
-        FILETIME utc{};
-        if (!DosDateTimeToFileTime(stamp.date, stamp.time, &local)) return;
-        if (!LocalFileTimeToFileTime(&local, &utc)) return;
-        // A refused time is cosmetic too: the content is what the entry is about.
-        SetFileTime(file_.get(), nullptr, nullptr, &utc);
-    }
-
-    // Gives up: the temporary file goes, the target stays untouched.
-    OsError abandon(OsError error) {
-        file_.close();
-        DeleteFileW(temporary_.c_str());
-        committed_ = true;  // nothing left for the destructor to clean
-        return error;
-    }
-
-    std::wstring target_;
-    std::wstring temporary_;
-    UniqueFileHandle file_;
-    std::vector<char> pending_;
-    bool committed_ = false;
 };
 
 // The folder part of a path with its separator ("C:\x\" of "C:\x\a.txt", "C:" of "C:a.txt",
@@ -288,18 +154,26 @@ std::unique_ptr<StagedFile> Win32FileSystem::stageFile(const std::string& target
     error = 0;
     const std::wstring target = widen(targetPath);
     const std::wstring folder = folderPrefixOf(target);
-    const std::wstring process = hex(GetCurrentProcessId());
     // CREATE_NEW makes the name ours atomically; a leftover of an earlier process with the same
     // id only moves us on to the next number.
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const std::wstring temporary = folder + L"~vlm" + process + L"-" + hex(++stagedCounter_) + L".tmp";
+        const std::wstring temporary = folder + nextTemporaryName();
         HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return std::make_unique<Win32StagedFile>(target, temporary, handle);
+        if (handle != INVALID_HANDLE_VALUE) return makeTemporaryThenMovedFile(target, temporary, handle);
         error = lastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return nullptr;
     }
     return nullptr;
+}
+
+std::unique_ptr<TargetFolder> Win32FileSystem::openTargetFolder(const std::string& folder) {
+    if (auto listed = openWin32TargetFolder(*this, folder)) return listed;
+    return FileSystem::openTargetFolder(folder);
+}
+
+std::wstring Win32FileSystem::nextTemporaryName() {
+    return L"~vlm" + hex(GetCurrentProcessId()) + L"-" + hex(++stagedCounter_) + L".tmp";
 }
 
 }  // namespace velmora::win32

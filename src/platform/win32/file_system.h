@@ -13,7 +13,8 @@ namespace velmora::win32 {
 
 // Every operation maps to its Win32 call with the path converted to UTF-16; failures carry the
 // GetLastError number. Staged files are written under a unique temporary name in the target's
-// folder and moved over the target only on commit.
+// folder and moved over the target only on commit; a target folder (target_folder.h) writes
+// free names in place.
 class Win32FileSystem : public FileSystem {
 public:
     std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) override;
@@ -26,6 +27,10 @@ public:
     std::string currentDirectory() override;
     std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) override;
     std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) override;
+    std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder) override;
+
+    // A bare name for the next staged file of this process ("~vlm<process>-<number>.tmp").
+    std::wstring nextTemporaryName();
 
 private:
     // Numbers the temporary names of this process's staged files.

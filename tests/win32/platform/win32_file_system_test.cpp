@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <set>
+
 #include "platform/win32/text.h"
 #include "win32/platform/win32_sandbox.h"
 
@@ -102,6 +104,48 @@ TEST(Win32FileSystem, ATargetHeldOpenWithoutSharingIsLeftAsItWas) {
     for (const DirectoryEntry& entry : entries)
         if (!(entry.attributes & file_attr::kDirectory)) files.push_back(entry.name);
     EXPECT_EQ(files, std::vector<std::string>{"held.dll"});
+}
+
+// Through a target folder a free name is written in place: it still gets the archive's stamp and
+// its bits, a name in another alphabet's other case replaces its file, and a name a Win32 path
+// would change (trailing dots) lands where that path points.
+TEST(Win32FileSystem, ATargetFolderWritesEveryNameAsAWin32PathWould) {
+    Win32Sandbox sandbox;
+    FileSystem& fs = sandbox.fileSystem();
+    sandbox.writeFile(sandbox.root() + "\\ärger.txt", "old");
+    auto folder = fs.openTargetFolder(sandbox.root());
+    auto write = [&folder](const std::string& name, std::uint32_t attributes) {
+        OsError error = 0;
+        auto staged = folder->stageFile(name, error);
+        if (!staged) return error;
+        if (OsError failed = staged->write("content", 7)) return failed;
+        return staged->commit({0x279F, 0xBF7D}, attributes);  // 1999-12-31 23:59:58
+    };
+    EXPECT_TRUE(folder->contains("ÄRGER.TXT"));
+    EXPECT_EQ(write("ÄRGER.TXT", file_attr::kArchive), 0u);
+    EXPECT_EQ(write("fresh.dll", file_attr::kReadOnly | file_attr::kHidden | file_attr::kArchive), 0u);
+    EXPECT_EQ(write("trail.txt.", file_attr::kArchive), 0u);
+    EXPECT_TRUE(folder->contains("TRAIL.TXT"));
+    folder.reset();
+
+    const std::string fresh = sandbox.root() + "\\fresh.dll";
+    const DosDateTime stamp = stampOf(fresh);
+    EXPECT_EQ(stamp.date, 0x279F);
+    EXPECT_EQ(stamp.time, 0xBF7D);
+    OsError attributesError = 0;
+    const auto bits = fs.attributes(fresh, &attributesError);
+    ASSERT_TRUE(bits) << attributesError;
+    EXPECT_EQ(*bits & (file_attr::kReadOnly | file_attr::kHidden), file_attr::kReadOnly | file_attr::kHidden);
+    std::vector<DirectoryEntry> entries;
+    ASSERT_EQ(fs.list(sandbox.root() + "\\*.*", entries), 0u);
+    std::set<std::string> files;
+    for (const DirectoryEntry& entry : entries)
+        if (!(entry.attributes & file_attr::kDirectory)) files.insert(entry.name);
+    EXPECT_EQ(files, (std::set<std::string>{"ärger.txt", "fresh.dll", "trail.txt"}));
+    OsError error = 0;
+    auto replaced = fs.openForReading(sandbox.root() + "\\ärger.txt", error);
+    ASSERT_TRUE(replaced) << error;
+    EXPECT_EQ(replaced->size(), 7u);
 }
 
 }  // namespace

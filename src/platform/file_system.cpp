@@ -1,0 +1,32 @@
+// The plain target folder: every question and every file goes to the file system by full path.
+#include "platform/file_system.h"
+
+namespace velmora {
+
+namespace {
+
+class PathTargetFolder : public TargetFolder {
+public:
+    PathTargetFolder(FileSystem& fileSystem, std::string folder)
+        : fileSystem_(fileSystem), folder_(std::move(folder)) {}
+
+    bool contains(const std::string& name) override { return fileSystem_.exists(pathOf(name)); }
+
+    std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) override {
+        return fileSystem_.stageFile(pathOf(name), error);
+    }
+
+private:
+    std::string pathOf(const std::string& name) const { return folder_ + "\\" + name; }
+
+    FileSystem& fileSystem_;
+    std::string folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<TargetFolder> FileSystem::openTargetFolder(const std::string& folder) {
+    return std::make_unique<PathTargetFolder>(*this, folder);
+}
+
+}  // namespace velmora

@@ -1,0 +1,182 @@
+// Buffered writing with the archive's stamp, shared by the temporary-then-moved file and the
+// file written in place under a free name.
+#include "platform/win32/file_writers.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/win32/file_handles.h"
+
+namespace velmora::win32 {
+
+namespace {
+
+// Small pieces are gathered into writes of up to this size; a piece of at least kDirectWrite
+// bytes (the reader hands over its 256 KB blocks) goes to the file as it is. The buffer grows
+// only as far as the pieces need, so a small file never costs a large allocation (under Wine
+// every large allocation is fresh memory, zeroed page by page).
+constexpr std::size_t kWriteBlock = 1u << 20;
+constexpr std::size_t kDirectWrite = 64u << 10;
+
+// Collects the pieces into large writes and stamps the file; what commit means and what is left
+// to clean up is the concern of the two kinds below.
+class BufferedFile : public StagedFile {
+public:
+    explicit BufferedFile(HANDLE handle) : file_(handle) {}
+    BufferedFile(const BufferedFile&) = delete;
+    BufferedFile& operator=(const BufferedFile&) = delete;
+
+    OsError write(const void* data, std::size_t length) override {
+        if (finished_) return os_error::kInvalidHandle;
+        const auto* bytes = static_cast<const char*>(data);
+        if (pending_.size() + length > kWriteBlock)
+            if (OsError error = flush()) return error;
+        if (pending_.empty() && length >= kDirectWrite) return writeThrough(bytes, length);
+        pending_.insert(pending_.end(), bytes, bytes + length);
+        return pending_.size() >= kWriteBlock ? flush() : 0;
+    }
+
+protected:
+    OsError flush() {
+        if (pending_.empty()) return 0;
+        const OsError error = writeThrough(pending_.data(), pending_.size());
+        pending_.clear();
+        return error;
+    }
+
+    // The archive's local date and time as a last-write time. A stamp that does not convert (a
+    // zero or impossible date) gives none: the time of writing stays, it never fails the file.
+    static std::optional<FILETIME> lastWriteTimeOf(const DosDateTime& stamp) {
+        FILETIME local{};
+        FILETIME utc{};
+        if (!DosDateTimeToFileTime(stamp.date, stamp.time, &local)) return std::nullopt;
+        if (!LocalFileTimeToFileTime(&local, &utc)) return std::nullopt;
+        return utc;
+    }
+
+    void applyStamp(const DosDateTime& stamp) {
+        // A refused time is cosmetic too: the content is what the entry is about.
+        if (const auto time = lastWriteTimeOf(stamp)) SetFileTime(file_.get(), nullptr, nullptr, &*time);
+    }
+
+    // The last-write time (unchanged when null) and the attribute bits in one call on the open
+    // file, without looking its name up again.
+    bool setLastWriteTimeAndAttributes(const FILETIME* lastWrite, DWORD attributes) {
+        FILE_BASIC_INFO basic{};  // zero times stay as they are
+        if (lastWrite) {
+            basic.LastWriteTime.LowPart = lastWrite->dwLowDateTime;
+            basic.LastWriteTime.HighPart = static_cast<LONG>(lastWrite->dwHighDateTime);
+        }
+        basic.FileAttributes = attributes;
+        return SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof(basic)) != FALSE;
+    }
+
+    // The bits the finished file gets: none asked for is a plain file.
+    static DWORD attributeBits(std::uint32_t attributes) { return attributes ? attributes : FILE_ATTRIBUTE_NORMAL; }
+
+    UniqueFileHandle file_;
+    bool finished_ = false;  // committed or given up: nothing left to do
+
+private:
+    OsError writeThrough(const char* bytes, std::size_t length) {
+        while (length > 0) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr)) return lastError();
+            if (written == 0) return os_error::kWriteFault;
+            bytes += written;
+            length -= written;
+        }
+        return 0;
+    }
+
+    std::vector<char> pending_;
+};
+
+class TemporaryThenMovedFile : public BufferedFile {
+public:
+    TemporaryThenMovedFile(std::wstring target, std::wstring temporary, HANDLE handle)
+        : BufferedFile(handle), target_(std::move(target)), temporary_(std::move(temporary)) {}
+
+    ~TemporaryThenMovedFile() override {
+        if (finished_) return;
+        file_.close();
+        // The temporary name is ours alone; a failure here leaves a stray "~vlm*.tmp" file only.
+        DeleteFileW(temporary_.c_str());
+    }
+
+    OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (finished_) return os_error::kInvalidHandle;
+        if (OsError error = flush()) return abandon(error);
+        applyStamp(stamp);
+        if (!file_.close()) return abandon(lastError());
+        if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) return abandon(lastError());
+        finished_ = true;
+        // The new content is in place from here on; an attribute failure is still reported so
+        // the caller does not take a file without its read-only or hidden bit for a finished one.
+        if (!SetFileAttributesW(target_.c_str(), attributeBits(attributes))) return lastError();
+        return 0;
+    }
+
+private:
+    // Gives up: the temporary file goes, the target stays untouched.
+    OsError abandon(OsError error) {
+        file_.close();
+        DeleteFileW(temporary_.c_str());
+        finished_ = true;
+        return error;
+    }
+
+    std::wstring target_;
+    std::wstring temporary_;
+};
+
+class InPlaceNewFile : public BufferedFile {
+public:
+    InPlaceNewFile(std::wstring target, HANDLE handle, std::function<void()> onDiscarded)
+        : BufferedFile(handle), target_(std::move(target)), onDiscarded_(std::move(onDiscarded)) {}
+
+    ~InPlaceNewFile() override {
+        if (!finished_) discard();
+    }
+
+    OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (finished_) return os_error::kInvalidHandle;
+        if (OsError error = flush()) return discard(error);
+        // Stamp and bits on the open file in one call; by name (as the moved file gets them)
+        // only where the system refuses that.
+        const auto time = lastWriteTimeOf(stamp);
+        const bool stamped = setLastWriteTimeAndAttributes(time ? &*time : nullptr, attributeBits(attributes));
+        if (!stamped) applyStamp(stamp);
+        if (!file_.close()) return discard(lastError());
+        finished_ = true;
+        if (!stamped && !SetFileAttributesW(target_.c_str(), attributeBits(attributes))) return lastError();
+        return 0;
+    }
+
+private:
+    // Gives up: the file goes again and the name is free.
+    OsError discard(OsError error = 0) {
+        file_.close();
+        DeleteFileW(target_.c_str());
+        finished_ = true;
+        if (onDiscarded_) onDiscarded_();
+        return error;
+    }
+
+    std::wstring target_;
+    std::function<void()> onDiscarded_;
+};
+
+}  // namespace
+
+std::unique_ptr<StagedFile> makeTemporaryThenMovedFile(std::wstring target, std::wstring temporary, HANDLE handle) {
+    return std::make_unique<TemporaryThenMovedFile>(std::move(target), std::move(temporary), handle);
+}
+
+std::unique_ptr<StagedFile> makeInPlaceNewFile(std::wstring target, HANDLE handle, std::function<void()> onDiscarded) {
+    return std::make_unique<InPlaceNewFile>(std::move(target), handle, std::move(onDiscarded));
+}
+
+}  // namespace velmora::win32

@@ -1,0 +1,86 @@
+// One listing per target folder and in-place creation of free names (see the header).
+#include "platform/win32/target_folder.h"
+
+#include <windows.h>
+
+#include <unordered_set>
+
+#include "platform/win32/file_handles.h"
+#include "platform/win32/file_system.h"
+#include "platform/win32/file_writers.h"
+#include "platform/win32/text.h"
+
+namespace velmora::win32 {
+
+namespace {
+
+// A name as the system compares file names: the same key for every spelling of it. A Win32
+// path drops a name's trailing dots and spaces, so they are no part of it.
+std::wstring nameKey(const std::wstring& name) {
+    const std::wstring spelled = name.substr(0, name.find_last_not_of(L". ") + 1);
+    if (spelled.empty()) return spelled;
+    std::wstring key(spelled.size(), L'\0');
+    const int length = LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, spelled.c_str(),
+                                    static_cast<int>(spelled.size()), key.data(), static_cast<int>(key.size()));
+    if (length <= 0) return spelled;
+    key.resize(static_cast<std::size_t>(length));
+    return key;
+}
+
+using NameSet = std::unordered_set<std::wstring>;
+
+class Win32TargetFolder : public TargetFolder {
+public:
+    Win32TargetFolder(Win32FileSystem& fileSystem, std::string folder, std::shared_ptr<NameSet> taken)
+        : fileSystem_(fileSystem), folder_(std::move(folder)), taken_(std::move(taken)) {}
+
+    bool contains(const std::string& name) override { return taken_->count(nameKey(widen(name))) != 0; }
+
+    std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) override {
+        error = 0;
+        const std::string path = folder_ + "\\" + name;
+        const std::wstring key = nameKey(widen(name));
+        if (!taken_->count(key)) {
+            const std::wstring target = widen(path);
+            HANDLE created = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                         nullptr);
+            if (created != INVALID_HANDLE_VALUE) {
+                taken_->insert(key);
+                std::weak_ptr<NameSet> names = taken_;
+                return makeInPlaceNewFile(target, created, [names, key] {
+                    if (auto set = names.lock()) set->erase(key);
+                });
+            }
+            error = lastError();
+            if (error != os_error::kFileExists && error != os_error::kAlreadyExists) return nullptr;
+            // Taken since the listing, or by a name the listing does not show (a short name).
+            taken_->insert(key);
+        }
+        return fileSystem_.stageFile(path, error);
+    }
+
+private:
+    Win32FileSystem& fileSystem_;
+    std::string folder_;
+    std::shared_ptr<NameSet> taken_;
+};
+
+}  // namespace
+
+std::unique_ptr<TargetFolder> openWin32TargetFolder(Win32FileSystem& fileSystem, const std::string& folder) {
+    std::wstring pattern = widen(folder);
+    if (pattern.empty()) return nullptr;
+    if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+    auto taken = std::make_shared<NameSet>();
+    WIN32_FIND_DATAW found{};
+    UniqueFindHandle search(FindFirstFileW(pattern.c_str(), &found));
+    if (!search.valid()) return nullptr;
+    do {
+        taken->insert(nameKey(found.cFileName));
+    } while (FindNextFileW(search.get(), &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) return nullptr;
+    return std::make_unique<Win32TargetFolder>(fileSystem, folder, std::move(taken));
+}
+
+}  // namespace velmora::win32
