@@ -111,7 +111,10 @@ void Win32Renderer::createChildren(ui::Control& parent, HWND parentWindow) {
         windows_[child] = window;
         byId_[id] = child;
         child->setObserver(this);
-        createChildren(*child, window);
+        if (child->kind() == ui::ControlKind::Page && !shownInModel(*child))
+            deferredPages_.insert(child);
+        else
+            createChildren(*child, window);
         sync(*child);
     }
 }
@@ -207,8 +210,10 @@ void Win32Renderer::sync(ui::Control& control) {
             break;
     }
     if (control.kind() != ui::ControlKind::Form) {
+        const bool shown = shownInModel(control);
+        if (shown && deferredPages_.erase(&control)) createChildren(control, window);
         EnableWindow(window, control.enabled());
-        ShowWindow(window, shownInModel(control) ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE);
     }
     syncing_ = wasSyncing;
 }

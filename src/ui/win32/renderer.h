@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ui/application.h"
 #include "ui/controls.h"
@@ -21,8 +22,10 @@ public:
     Win32Renderer(const Win32Renderer&) = delete;
     Win32Renderer& operator=(const Win32Renderer&) = delete;
 
-    // Creates the native windows for a form and its controls, hidden. Throws std::runtime_error
-    // with the system's reason when a window cannot be created (e.g. no display).
+    // Creates the native windows for a form and its controls, hidden; the controls of a page
+    // that is not the active one are made when it first becomes active. Throws
+    // std::runtime_error with the system's reason when a window cannot be created (e.g. no
+    // display).
     void attach(ui::Application& application, ui::Control& form);
     // Shows the main window centred on the screen and paints it.
     void showMainWindow();
@@ -66,6 +69,9 @@ private:
     bool syncing_ = false;
     std::unordered_map<const ui::Control*, HWND> windows_;
     std::unordered_map<int, ui::Control*> byId_;
+    // Pages whose controls are made only when the page is first shown: the window appears
+    // sooner, and a walk through the wizard makes each page's controls once all the same.
+    std::unordered_set<const ui::Control*> deferredPages_;
     std::map<std::tuple<std::string, int, bool>, GdiObject<HFONT>> fonts_;
     GdiObject<HBRUSH> memoBrush_;
 };

@@ -144,7 +144,9 @@ TEST(InstallationRecord, ReadingStopsAtTheFirstFailureAndKeepsWhatItRead) {
         EXPECT_EQ(record.installDir, c.installDir) << c.what;
         EXPECT_EQ(record.currentVersion, c.currentVersion) << c.what;
         EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;
-        if (c.versionRead) EXPECT_EQ(*record.version, (VersionParts{2, 2, 2, 2})) << c.what;
+        if (c.versionRead) {
+            EXPECT_EQ(*record.version, (VersionParts{2, 2, 2, 2})) << c.what;
+        }
     }
 }
 

@@ -95,8 +95,9 @@ TEST(UpdateRoad, EachRecordLeadsToItsFirstPage) {
                                   : c.road == Road::Update   ? kUpdateOptionsPage
                                                              : kIntroPage)
             << c.what;
-        if (c.road == Road::NewInstall)
+        if (c.road == Road::NewInstall) {
             EXPECT_EQ(form.laIntro.caption(), "Click the 'Next >' button to continue the installation.") << c.what;
+        }
         if (c.road == Road::Update) {
             EXPECT_EQ(form.Label6.caption(), "Update Options") << c.what;
             EXPECT_EQ(form.Label2.caption(), "Click the [Next >] button to update your system to version ") << c.what;
