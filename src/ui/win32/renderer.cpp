@@ -167,10 +167,18 @@ void Win32Renderer::sync(ui::Control& control) {
     syncing_ = true;
 
     if (control.kind() != ui::ControlKind::Form) {
+        // Each write is a round trip to the window system (under Wine, to its server): a window
+        // just made in place with nothing to change gets none.
         const RECT rect = deviceRect(control);
-        SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(control.font())), FALSE);
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&placed), 2);
+        if (!EqualRect(&placed, &rect))
+            SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        const HFONT font = fontFor(control.font());
+        if (reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)) != font)
+            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     const std::wstring caption = widen(control.caption());
     std::wstring current(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -212,8 +220,9 @@ void Win32Renderer::sync(ui::Control& control) {
     if (control.kind() != ui::ControlKind::Form) {
         const bool shown = shownInModel(control);
         if (shown && deferredPages_.erase(&control)) createChildren(control, window);
-        EnableWindow(window, control.enabled());
-        ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE);
+        if ((IsWindowEnabled(window) != FALSE) != control.enabled()) EnableWindow(window, control.enabled());
+        if (((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) != shown)
+            ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE);
     }
     syncing_ = wasSyncing;
 }
