@@ -37,6 +37,8 @@ build() {
   log "building natively (Release) in $native_build"
   cmake -S "$source_dir" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$native_build" -j2 --target zipcheck bench_inmemory_limit bench_manifest_run >/dev/null
+  # Only where the X11 headers are: without it the window is found by polling with xdotool.
+  cmake --build "$native_build" --target bench_window_shown >/dev/null 2>&1 || true
   log "building for 64-bit Windows (Release) in $win_build"
   cmake -S "$source_dir" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/x86_64-w64-mingw32-posix.cmake" >/dev/null
@@ -51,6 +53,7 @@ build() {
   manifest_run=$native_build/tests/bench/bench_manifest_run
   setup_exe=$win_build/src/Setup.exe
   minimal_exe=$win_build/tests/bench/bench_minimal_window.exe
+  window_shown=$native_build/tests/bench/bench_window_shown
 }
 
 # ---- inputs (made once; delete build/bench to make them again) --------------------------------

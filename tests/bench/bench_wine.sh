@@ -2,7 +2,7 @@
 # machine's kernel cannot run 32-bit Linux programs, so wine32 cannot start; the win64 build of
 # the same sources runs under /usr/lib/wine/wine64, chosen by cmake/wine-env.sh from the PE).
 # Uses from the caller: out, runs, archive, archive_bytes, setup_exe, minimal_exe, win_build,
-# source_dir, log, now, elapsed, median, mb_per_s.
+# window_shown, source_dir, log, now, elapsed, median, mb_per_s.
 
 # The unattended install run with everything selected, in a fresh prefix each time. Its log
 # lines carry the time to the second only, but each is written the moment it happens: a reader
@@ -43,10 +43,16 @@ measure_wine_install() {
   rm -rf "$out/wine-install/prefix"
 }
 
-# Seconds from starting a program under Wine until its window is mapped and visible. Polled
-# every 10 ms: xdotool's own --sync waits half a second between looks, too coarse for a ratio.
+# Seconds from starting a program under Wine until its window is mapped and visible: from the
+# display's own map events (tests/bench/window_shown.c) where that helper was built, else by
+# polling every 10 ms with xdotool (its own --sync waits half a second between looks, too coarse
+# for a ratio; the polling adds up to a look's cost to every figure).
 time_window_shown() {
   local exe=$1 title=$2 start end pid
+  if [ -x "${window_shown:-}" ]; then
+    "$window_shown" "$title" 60 "$WINE_LOADER" "$exe"
+    return
+  fi
   start=$(now)
   "$WINE_LOADER" "$exe" >/dev/null 2>&1 &
   pid=$!
@@ -63,8 +69,8 @@ time_window_shown() {
 # Setup.exe (the sample distribution, as a user starts it) against a minimal Win32 program,
 # alternately, in one prefix with a running wineserver, on a private Xvfb display.
 measure_window_shown() {
-  # Starts take under a second and vary with the machine's load: at least 9 pairs.
-  local pairs=$(( runs > 9 ? runs : 9 ))
+  # Starts take under a second and vary with the machine's load: at least 15 pairs.
+  local pairs=$(( runs > 15 ? runs : 15 ))
   log "window shown under wine64 on Xvfb, $pairs runs each after a warm-up"
   local display_file=$out/xvfb.display xvfb_pid
   : > "$display_file"
