@@ -42,7 +42,7 @@ build() {
   log "building for 64-bit Windows (Release) in $win_build"
   cmake -S "$source_dir" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/x86_64-w64-mingw32-posix.cmake" >/dev/null
-  cmake --build "$win_build" -j2 --target Setup bench_minimal_window dist >/dev/null
+  cmake --build "$win_build" -j2 --target Setup bench_minimal_window bench_minimal_window_system_parts dist >/dev/null
   # The product itself is the 32-bit build: only its size is measured (wine32 cannot run here).
   log "building for 32-bit Windows (Release) in $win32_build"
   cmake -S "$source_dir" -B "$win32_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -53,6 +53,7 @@ build() {
   manifest_run=$native_build/tests/bench/bench_manifest_run
   setup_exe=$win_build/src/Setup.exe
   minimal_exe=$win_build/tests/bench/bench_minimal_window.exe
+  system_parts_exe=$win_build/tests/bench/bench_minimal_window_system_parts.exe
   window_shown=$native_build/tests/bench/bench_window_shown
 }
 
@@ -187,6 +188,8 @@ report() {
     row "Setup.exe size, i686 build, the product (MiB)" "$size_mb" "< 4" "$(verdict "$size_mb" '<' 4)"
     row "window shown: minimal Win32 program (s)" "$minimal_window_s" "" ""
     row "window shown: Setup.exe (s)" "$setup_window_s" "" ""
+    row "window shown: minimal + system parts (s)" "$system_parts_window_s" "" ""
+    row "  (that / minimal: the system's share)" "$(ratio "$system_parts_window_s" "$minimal_window_s")" "" ""
     row "window shown: Setup.exe / minimal" "$window_ratio" "<= 1.2" "$(verdict "$window_ratio" '<=' 1.2)"
   } | tee report.txt
 }

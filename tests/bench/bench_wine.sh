@@ -1,8 +1,8 @@
 # Sourced by scripts/bench.sh: the measurements of the real Setup.exe under 64-bit Wine (this
 # machine's kernel cannot run 32-bit Linux programs, so wine32 cannot start; the win64 build of
 # the same sources runs under /usr/lib/wine/wine64, chosen by cmake/wine-env.sh from the PE).
-# Uses from the caller: out, runs, archive, archive_bytes, setup_exe, minimal_exe, win_build,
-# window_shown, source_dir, log, now, elapsed, median, mb_per_s.
+# Uses from the caller: out, runs, archive, archive_bytes, setup_exe, minimal_exe,
+# system_parts_exe, win_build, window_shown, source_dir, log, now, elapsed, median, mb_per_s.
 
 # The unattended install run with everything selected, in a fresh prefix each time. Its log
 # lines carry the time to the second only, but each is written the moment it happens: a reader
@@ -66,8 +66,9 @@ time_window_shown() {
   elapsed "$start" "$end"
 }
 
-# Setup.exe (the sample distribution, as a user starts it) against a minimal Win32 program,
-# alternately, in one prefix with a running wineserver, on a private Xvfb display.
+# Setup.exe (the sample distribution, as a user starts it) against a minimal Win32 program and
+# the same program with what Setup.exe takes from the system, in turns, in one prefix with a
+# running wineserver, on a private Xvfb display.
 measure_window_shown() {
   # Starts take under a second and vary with the machine's load: at least 15 pairs.
   local pairs=$(( runs > 15 ? runs : 15 ))
@@ -83,10 +84,11 @@ measure_window_shown() {
     rm -rf "$WINEPREFIX" && mkdir -p "$out/wine-window"
     wine_prepare_prefix
     for i in $(seq 0 "$pairs"); do
-      local minimal setup
+      local minimal setup system_parts
       minimal=$(time_window_shown "$minimal_exe" 'Bench Minimal Window')
       setup=$(time_window_shown "$win_build/dist/Setup.exe" 'Velmora Setup')
-      [ "$i" -eq 0 ] || echo "$minimal $setup"
+      system_parts=$(time_window_shown "$system_parts_exe" 'Bench Minimal Window With System Parts')
+      [ "$i" -eq 0 ] || echo "$minimal $setup $system_parts"
     done > "$out/window.times"
     "$WINE_SERVER" -k 2>/dev/null || true
   )
@@ -94,5 +96,6 @@ measure_window_shown() {
   wait "$xvfb_pid" 2>/dev/null || true
   minimal_window_s=$(awk '{ print $1 }' "$out/window.times" | median)
   setup_window_s=$(awk '{ print $2 }' "$out/window.times" | median)
+  system_parts_window_s=$(awk '{ print $3 }' "$out/window.times" | median)
   rm -rf "$out/wine-window/prefix"
 }
