@@ -58,18 +58,35 @@ TEST(UnzipperExtract, SelectsInArchiveOrderAndTheLastSameNamedEntryWins) {
     EXPECT_TRUE(rig.extract("").empty());
 }
 
+// A file the same call wrote earlier counts as existing (the second entry of a flat name).
 TEST(UnzipperExtract, AsksToOverwriteOnlyExistingFilesWithConfirmTrue) {
     UnzipRig rig;
     rig.fs.writeFile(rig.target("old.txt"), "before");
-    rig.open(ZipWriter().addFile("old.txt", "after").addFile("new.txt", "fresh"));
+    rig.open(ZipWriter().addFile("old.txt", "after").addFile("new.txt", "fresh").addFile("Docs/NEW.txt", "again"));
     std::vector<std::string> asked;
     rig.unzipper.onConfirmOverwrite = [&](std::string& path, bool& confirm) {
         asked.push_back(path);
         EXPECT_TRUE(confirm);
     };
     rig.extract();
-    EXPECT_EQ(asked, std::vector<std::string>{"C:\\out\\old.txt"});
+    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\out\\old.txt", "C:\\out\\NEW.txt"}));
     EXPECT_EQ(rig.fs.readFile(rig.target("old.txt")), "after");
+    EXPECT_EQ(rig.fs.readFile(rig.target("new.txt")), "again");
+    EXPECT_EQ(rig.targetContents(), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
+}
+
+// The handler's path is a var parameter: the entry goes where it points, the old file stays.
+TEST(UnzipperExtract, TheOverwriteHandlerMayNameAnotherPath) {
+    UnzipRig rig;
+    rig.fs.writeFile(rig.target("old.txt"), "before");
+    rig.open(ZipWriter().addFile("old.txt", "after"));
+    rig.unzipper.onConfirmOverwrite = [&](std::string& path, bool&) { path = rig.target("elsewhere.txt"); };
+    const auto outcomes = rig.extract();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].extracted);
+    EXPECT_EQ(outcomes[0].targetPath, rig.target("elsewhere.txt"));
+    EXPECT_EQ(rig.fs.readFile(rig.target("elsewhere.txt")), "after");
+    EXPECT_EQ(rig.fs.readFile(rig.target("old.txt")), "before");
 }
 
 TEST(UnzipperExtract, DecliningTheOverwriteSkipsTheEntryAndKeepsTheFile) {
