@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "platform/win32/file_handles.h"

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <unordered_set>
+#include <vector>
 
 #include "platform/win32/file_handles.h"
 #include "platform/win32/file_system.h"
@@ -68,18 +69,12 @@ private:
 }  // namespace
 
 std::unique_ptr<TargetFolder> openWin32TargetFolder(Win32FileSystem& fileSystem, const std::string& folder) {
-    std::wstring pattern = widen(folder);
-    if (pattern.empty()) return nullptr;
-    if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-    pattern += L'*';
+    if (folder.empty()) return nullptr;
+    const char last = folder.back();
+    std::vector<DirectoryEntry> entries;
+    if (fileSystem.list(folder + (last == '\\' || last == '/' ? "*" : "\\*"), entries) != 0) return nullptr;
     auto taken = std::make_shared<NameSet>();
-    WIN32_FIND_DATAW found{};
-    UniqueFindHandle search(FindFirstFileW(pattern.c_str(), &found));
-    if (!search.valid()) return nullptr;
-    do {
-        taken->insert(nameKey(found.cFileName));
-    } while (FindNextFileW(search.get(), &found));
-    if (GetLastError() != ERROR_NO_MORE_FILES) return nullptr;
+    for (const DirectoryEntry& entry : entries) taken->insert(nameKey(widen(entry.name)));
     return std::make_unique<Win32TargetFolder>(fileSystem, folder, std::move(taken));
 }
 
