@@ -8,7 +8,7 @@ namespace {
 class PathTargetFolder : public TargetFolder {
 public:
     PathTargetFolder(FileSystem& fileSystem, std::string folder)
-        : fileSystem_(fileSystem), folder_(std::move(folder)) {}
+        : TargetFolder(std::move(folder)), fileSystem_(fileSystem) {}
 
     bool contains(const std::string& name) override { return fileSystem_.exists(pathOf(name)); }
 
@@ -17,10 +17,7 @@ public:
     }
 
 private:
-    std::string pathOf(const std::string& name) const { return folder_ + "\\" + name; }
-
     FileSystem& fileSystem_;
-    std::string folder_;
 };
 
 }  // namespace

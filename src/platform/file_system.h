@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/os_error.h"
@@ -67,13 +68,19 @@ public:
 // brought up to date with the files written through it.
 class TargetFolder {
 public:
+    explicit TargetFolder(std::string folder) : folder_(std::move(folder)) {}
     virtual ~TargetFolder() = default;
+    // The full path of `name` here: the folder, a backslash, the name (as the system is asked).
+    std::string pathOf(const std::string& name) const { return folder_ + "\\" + name; }
     // Whether a file or folder of this name is there, letter case aside, as the system compares
     // names.
     virtual bool contains(const std::string& name) = 0;
     // Starts a file for `name` (see StagedFile); a file that has appeared there since the folder
     // was opened is replaced on commit like any other.
     virtual std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) = 0;
+
+private:
+    std::string folder_;
 };
 
 class FileSystem {
@@ -105,8 +112,8 @@ public:
     // Starts a new file for `targetPath` (see StagedFile).
     virtual std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) = 0;
     // Opens `folder` (no trailing backslash but a root's) for a run of writes. Never fails: this
-    // form asks the system about each name and stages each file by its path (`folder`, a backslash,
-    // the name); an adapter may list the folder once and write new names in place instead.
+    // form asks the system about each name and stages each file by its path (pathOf); an adapter
+    // may list the folder once and write new names in place instead.
     virtual std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder);
 
     // Convenience over attributes().

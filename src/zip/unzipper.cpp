@@ -85,7 +85,7 @@ EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& fol
         if (isFolderEntry(entry)) throw EntryError(EntryProblem::directory, "folder entry");
         const std::string fileName(fileNamePart(entry.name));
         if (auto unsafe = unsafeNameReason(fileName)) throw EntryError(EntryProblem::unsafeName, *unsafe);
-        outcome.targetPath = baseDirectory_ + "\\" + fileName;
+        outcome.targetPath = folder.pathOf(fileName);
         if (auto refusal = refusalOf(entry, !password_.empty())) throw *refusal;
         writeEntry(entry, folder, fileName, outcome.targetPath);
         outcome.extracted = true;

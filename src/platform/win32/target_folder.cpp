@@ -33,13 +33,13 @@ using NameSet = std::unordered_set<std::wstring>;
 class Win32TargetFolder : public TargetFolder {
 public:
     Win32TargetFolder(Win32FileSystem& fileSystem, std::string folder, std::shared_ptr<NameSet> taken)
-        : fileSystem_(fileSystem), folder_(std::move(folder)), taken_(std::move(taken)) {}
+        : TargetFolder(std::move(folder)), fileSystem_(fileSystem), taken_(std::move(taken)) {}
 
     bool contains(const std::string& name) override { return taken_->count(nameKey(widen(name))) != 0; }
 
     std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) override {
         error = 0;
-        const std::string path = folder_ + "\\" + name;
+        const std::string path = pathOf(name);
         const std::wstring key = nameKey(widen(name));
         if (!taken_->count(key)) {
             const std::wstring target = widen(path);
@@ -62,7 +62,6 @@ public:
 
 private:
     Win32FileSystem& fileSystem_;
-    std::string folder_;
     std::shared_ptr<NameSet> taken_;
 };
 
