@@ -8,7 +8,10 @@ else
   [ -x /usr/lib/wine/wineserver64 ] && WINE_SERVER=/usr/lib/wine/wineserver64
 fi
 : "${WINEPREFIX:=$PWD/wineprefix}"
-export WINEPREFIX WINELOADER=$WINE_LOADER WINESERVER=$WINE_SERVER WINE_LOADER WINE_SERVER
+# The registry view the program itself uses: a 32-bit program on 64-bit Windows (or in Wine's
+# default 64-bit prefix) reads and writes HKLM\Software through Wow6432Node.
+WINE_REG_VIEW=/reg:$_wine_bits
+export WINEPREFIX WINELOADER=$WINE_LOADER WINESERVER=$WINE_SERVER WINE_LOADER WINE_SERVER WINE_REG_VIEW
 export WINEDEBUG="${WINEDEBUG:--all}" LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 [ "${VELMORA_KEEP_DISPLAY:-0}" = 1 ] || unset DISPLAY

@@ -76,6 +76,20 @@ void reportBadCommandLine(const std::vector<std::string>& arguments, const std::
                 MB_OK | MB_ICONERROR);
 }
 
+// The folders the host reported, one line each, so that a log names the places the run writes to
+// ("(not reported)" for a folder the host left out).
+void logGatheredFolders(unattended::SetupLog& log, const SetupState& state) {
+    const struct {
+        const char* name;
+        const std::string& path;
+    } folders[] = {{"ProgramFiles", state.FProgramFilesDir},     {"Windows", state.FWindowsDir},
+                   {"System", state.FSystemDir},                 {"CommonDesktopDir", state.FCommonDesktopDir},
+                   {"CommonPrograms", state.FCommonProgramsDir}, {"DesktopDir", state.FDesktopDir},
+                   {"Programs", state.FProgramsDir}};
+    for (const auto& folder : folders)
+        log.note(std::string("folder ") + folder.name + ": " + (folder.path.empty() ? "(not reported)" : folder.path));
+}
+
 }  // namespace
 
 int runSetupProgram(HINSTANCE instance) {
@@ -114,7 +128,11 @@ int runSetupProgram(HINSTANCE instance) {
     };
 
     TfmMain form(application, services);
-    form.pcSetup.onPageChange = [&log](ui::Page& page) { log.pageEntered(page.name()); };
+    form.pcSetup.onPageChange = [&log, &form](ui::Page& page) {
+        log.pageEntered(page.name());
+        // The install run is about to write there: the directory as settled.
+        if (&page == &form.tsInstallFiles) log.note("install directory: " + form.FInstallDir);
+    };
     form.onInstallStep = [&log](const std::string& step) { log.installStep(step); };
     if (windowShown) {
         try {
@@ -135,6 +153,7 @@ int runSetupProgram(HINSTANCE instance) {
         if (windowShown) renderer.showMainWindow();
         log.pageEntered(form.pcSetup.activePage()->name());
         application.runHandler([&form] { form.FormShow(); });
+        logGatheredFolders(log, form);
         if (switches.mode == RunMode::Interactive) {
             renderer.runMessageLoop();
         } else {

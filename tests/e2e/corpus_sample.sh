@@ -57,10 +57,10 @@ run_sample() {
   (
     export WINEPREFIX="$dir/prefix"
     source "$source_dir/cmake/wine-env.sh" "$dir/dist/Setup.exe"
+    source "$here/program_view.sh"
     wine_prepare_prefix
     trap '"$WINE_SERVER" -k 2>/dev/null || true' EXIT
     local c="$WINEPREFIX/drive_c"
-    local install="$c/Program Files/Velmora"
     fail() { echo "FAIL [$name]: $*"; exit 1; }
 
     touch "$dir/before"
@@ -70,13 +70,17 @@ run_sample() {
       >"$dir/wine.log" 2>&1 || status=$?
     [ "$status" -ne 124 ] || fail "no end within 120 s"
     [ "$status" -eq 0 ] || fail "exit code $status; log: $(tr -d '\r' < "$c/setup.log" | tail -n 3)"
+    local install_win install
+    install_win=$(logged_default_install_dir "$c/setup.log") || fail "the log names no Program Files folder"
+    install=$(win_to_unix "$install_win")
 
     # The files the run reports as extracted, as paths inside the prefix, compared as Windows
     # names are: without regard to case, trailing dots and spaces dropped. The temp folder's copy
     # of the manifest is gone by the end, as designed.
     windows_names() { sed -E 's/[. ]+$//' | tr '[:upper:]' '[:lower:]' | sort -u; }
-    tr -d '\r' < "$c/setup.log" | sed -n 's/.*step extracted .* -> C:\\\(.*\)$/\1/p' | tr '\\' '/' |
-      grep -v '^Program Files/Velmora/temp/' | sed "s|^|$c/|" | windows_names > "$dir/reported"
+    tr -d '\r' < "$c/setup.log" | sed -n 's/.*step extracted .* -> \([A-Za-z]:\\.*\)$/\1/p' |
+      while IFS= read -r path; do win_to_unix "$path"; done |
+      grep -v -F "$install/temp/" | windows_names > "$dir/reported"
     grep -q . "$dir/reported" || fail "the run reports no extracted file at all"
     find "$install" -type f ! -name vl_data.mdb | windows_names > "$dir/found"
     diff -u "$dir/reported" "$dir/found" > "$dir/files.diff" ||

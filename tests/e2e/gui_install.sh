@@ -14,7 +14,7 @@ export WINEPREFIX="$out/prefix"
 source "$here/gui_lib.sh"
 wine_prepare_prefix
 
-start_setup "$SETUP_EXE"
+start_setup "$SETUP_EXE" '/LOG=C:\gui_install.log'
 
 wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
 sleep 1
@@ -38,7 +38,9 @@ sleep 0.5
 screenshot "$wid" "$out/4b-therapist-typed.png"
 click_at "$wid" 411 246                       # Next >
 screenshot "$wid" "$out/5-complete.png"
-sqlite3 "$WINEPREFIX/drive_c/Program Files/Velmora/vl_data.mdb" \
+install_win=$(logged_default_install_dir "$WINEPREFIX/drive_c/gui_install.log") ||
+  fail "the log names no Program Files folder"
+sqlite3 "$(win_to_unix "$install_win")/vl_data.mdb" \
   "SELECT Therapist_Name FROM Therapists ORDER BY rowid LIMIT 1" | grep -qx "grace whitlock" ||
   fail "the therapist was not stored"
 click_at "$wid" 112 189                       # Run Velmora now?

@@ -11,11 +11,13 @@ source_dir=$(cd "$here/../.." && pwd)
 rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX="$work/prefix"
 source "$source_dir/cmake/wine-env.sh" "$dist/Setup.exe"
+source "$here/program_view.sh"
 wine_prepare_prefix
 trap '"$WINE_SERVER" -k 2>/dev/null || true' EXIT
 
 c="$WINEPREFIX/drive_c"
-install="$c/Program Files/Velmora"
+# The default install directory as the program reported it (set by each run of setup below).
+install_win= install=
 common_programs="$c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 user_dir=$(ls -d "$c"/users/*/ | grep -v '/Public/$' | head -n1)
 failures=0
@@ -36,10 +38,16 @@ setup() {
   local status=0
   "$WINE_LOADER" "$work/dist/Setup.exe" /VERYSILENT '/LOG=C:\setup.log' "$@" >"$work/wine.log" 2>&1 || status=$?
   [ "$status" -eq "$want" ] || { fail "exit code $status, want $want"; sed 's/^/  log: /' "$c/setup.log" >&2 || true; }
+  install_win=$(logged_default_install_dir "$c/setup.log") || { fail "the log names no Program Files folder"; return; }
+  install=$(win_to_unix "$install_win")
 }
 logged() { grep -qF -- "$1" "$c/setup.log" || fail "the log lacks: $1"; }
 
-reg_value() { "$WINE_LOADER" reg query 'HKLM\Software\Velmora' /v "$1" 2>/dev/null | awk -v n="$1" '$1 == n {print $3}' | tr -d '\r'; }
+# A value of the record as "reg query" prints it: everything after its name and type.
+reg_value() {
+  program_reg query 'HKLM\Software\Velmora' /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -nE "s/^ +$1 +REG_[A-Z_]+ +//p"
+}
 link_field() { lnkinfo "$1" 2>/dev/null | sed -n "s/^\t$2\t*: //p"; }
 check_link() {  # link file, target (Windows path)
   [ -f "$1" ] || { fail "missing link $1"; return; }
@@ -66,19 +74,19 @@ check_files() {
   [ ! -e "$install/temp" ] || fail "the temp folder is still there"
 }
 check_record() {
-  expect_eq "$(reg_value InstallDir)" 'C:\Program' "InstallDir (first word)"
+  expect_eq "$(reg_value InstallDir)" "$install_win" "InstallDir"
   expect_eq "$(reg_value CurrentVersion)" 2.0.1.023 CurrentVersion
   expect_eq "$(reg_value BuildNumber)" 0x17 BuildNumber
   expect_eq "$(reg_value UPDCurrentVersion)" 1.0.0.002 UPDCurrentVersion
 }
 check_registrations() {
   local out
-  out=$("$WINE_LOADER" reg query 'HKLM\Software\Velmora Sample\Components' 2>/dev/null | tr -d '\r')
+  out=$(program_reg query 'HKLM\Software\Velmora Sample\Components' 2>/dev/null | tr -d '\r')
   grep -q 'crystl32.ocx.*registered 1' <<<"$out" || fail "crystl32.ocx not registered first"
   grep -q 'esendexsdk2.dll.*registered 2' <<<"$out" || fail "esendexsdk2.dll not registered second"
 }
 check_group() {  # programs folder
-  local g="$1/Velmora" t='C:\Program Files\Velmora'
+  local g="$1/Velmora" t=$install_win
   check_link "$g/Velmora 2006.lnk" "$t\\Velmora.exe"
   check_link "$g/Velmora Tools.lnk" "$t\\VLTools.exe"
   check_link "$g/Velmora Notivo.lnk" "$t\\VLNotivo.exe"
@@ -87,8 +95,8 @@ check_group() {  # programs folder
   check_link "$g/Uninstall.lnk" 'C:\windows\VLRemove.exe'
 }
 check_desktop() {
-  check_link "$1/Velmora 2006.lnk" 'C:\Program Files\Velmora\Velmora.exe'
-  check_link "$1/Velmora Tools.lnk" 'C:\Program Files\Velmora\VLTools.exe'
+  check_link "$1/Velmora 2006.lnk" "$install_win\\Velmora.exe"
+  check_link "$1/Velmora Tools.lnk" "$install_win\\VLTools.exe"
 }
 startup_link() { ls "$common_programs"/[Ss]tart[Uu]p/VLNotivo.lnk 2>/dev/null | head -n1; }
 
@@ -97,7 +105,7 @@ case "$road" in
     make_dist
     setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu,demodata '/THERAPIST=Dr Amelia Stone'
     check_files; check_record; check_registrations
-    check_link "$(startup_link)" 'C:\Program Files\Velmora\VLNotivo.exe'
+    check_link "$(startup_link)" "$install_win\\VLNotivo.exe"
     check_desktop "$c/users/Public/Desktop"
     check_group "$common_programs"
     expect_eq "$(therapist)" "Dr Amelia Stone|1|T" "first therapist"
@@ -107,7 +115,7 @@ case "$road" in
   links-off)
     make_dist
     setup 0 /SUPPRESSMSGBOXES /TASKS=demodata
-    check_link "$(startup_link)" 'C:\Program Files\Velmora\VLNotivo.exe'
+    check_link "$(startup_link)" "$install_win\\VLNotivo.exe"
     [ ! -e "$c/users/Public/Desktop/Velmora 2006.lnk" ] || fail "desktop link made with the option off"
     [ ! -e "$common_programs/Velmora" ] || fail "program group made with the option off" ;;
   current-user)
@@ -115,7 +123,7 @@ case "$road" in
     setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu /CURRENTUSER
     check_desktop "$user_dir/Desktop"
     check_group "$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
-    check_link "$(startup_link)" 'C:\Program Files\Velmora\VLNotivo.exe'
+    check_link "$(startup_link)" "$install_win\\VLNotivo.exe"
     [ ! -e "$c/users/Public/Desktop/Velmora 2006.lnk" ] || fail "all-users desktop link made for the current user" ;;
   no-demo-data)
     make_dist
@@ -145,12 +153,12 @@ case "$road" in
     logged "page tsSetupComplete"; logged "exit 5 (nothing to update)" ;;
   older-record|newer-record)
     make_dist
-    "$WINE_LOADER" reg add 'HKLM\Software\Velmora' /v InstallDir /d 'C:\Program Files\Velmora' /f >/dev/null 2>&1
+    program_reg add 'HKLM\Software\Velmora' /v InstallDir /d 'C:\Clinic\Velmora' /f >/dev/null 2>&1
     for v in MajorVersion:2 MinorVersion:0 ReleaseNumber:1; do
-      "$WINE_LOADER" reg add 'HKLM\Software\Velmora' /v "${v%%:*}" /t REG_DWORD /d "${v#*:}" /f >/dev/null 2>&1
+      program_reg add 'HKLM\Software\Velmora' /v "${v%%:*}" /t REG_DWORD /d "${v#*:}" /f >/dev/null 2>&1
     done
     build=5; want=6; [ "$road" = newer-record ] && { build=100; want=5; }
-    "$WINE_LOADER" reg add 'HKLM\Software\Velmora' /v BuildNumber /t REG_DWORD /d $build /f >/dev/null 2>&1
+    program_reg add 'HKLM\Software\Velmora' /v BuildNumber /t REG_DWORD /d $build /f >/dev/null 2>&1
     setup $want /SUPPRESSMSGBOXES
     [ ! -e "$install/Velmora.exe" ] || fail "an update road installed files" ;;
   no-archive)

@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
 #include "host/system_folders.h"
 #include "platform/win32/system_info.h"
+#include "platform/win32/text.h"
 
 namespace velmora {
 namespace {
+
+// The Program Files folder as the shell gives it to this process: a 32-bit process on 64-bit
+// Windows gets "C:\Program Files (x86)", a 64-bit one "C:\Program Files".
+std::string shellProgramFiles() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, path))) return "<none>";
+    return win32::narrow(path);
+}
 
 std::string valueOf(const std::vector<std::string>& entries, const std::string& nameWithEquals) {
     for (const std::string& entry : entries)
@@ -24,7 +34,8 @@ TEST(Win32SystemInfo, EnvironmentComesInBlockOrderWithNamesAsGiven) {
     const OperatingSystemLists lists = info.refreshOperatingSystem();
 
     EXPECT_EQ(valueOf(lists.environment, "VelmoraMixedCase="), "a=b=c");
-    EXPECT_EQ(valueOf(lists.environment, "ProgramFiles="), "C:\\Program Files");
+    // The environment's ProgramFiles is the one the shell reports for this process's bitness.
+    EXPECT_EQ(valueOf(lists.environment, "ProgramFiles="), shellProgramFiles());
     for (const std::string& entry : lists.environment) {
         EXPECT_NE(entry.find('='), std::string::npos) << entry;
         EXPECT_NE(entry[0], '=') << "a hidden per-drive entry: " << entry;
@@ -74,7 +85,8 @@ TEST(Win32SystemInfo, GatheredFieldsAndTheDefaultDirectory) {
     win32::Win32SystemInfo info;
     SetupState state;
     GatherSystemFolders(state, info);
-    EXPECT_EQ(state.FProgramFilesDir, "C:\\Program Files");
+    EXPECT_EQ(state.FProgramFilesDir, shellProgramFiles());
+    // The System folder is system32 for a 32-bit process too (the system redirects it).
     EXPECT_EQ(state.FSystemDir, "C:\\windows\\system32");
     for (const std::string* field : {&state.FWindowsDir, &state.FCommonDesktopDir, &state.FCommonProgramsDir,
                                      &state.FDesktopDir, &state.FProgramsDir}) {
