@@ -58,5 +58,6 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   shoot "Velmora 2006 - Dr Sample Therapist" "installed-product" || true
   exit $status' && status=0 || status=$?
 echo "Setup.exe exit code: $status (0 = the installation completed)"
-echo "installed into: $WINEPREFIX/drive_c/Program Files/Velmora"
+installed=$(tr -d '\r' < "$WINEPREFIX/drive_c/setup.log" | sed -n 's/.* install directory: //p' | tail -n 1)
+echo "installed into: ${installed:-nothing} ($WINEPREFIX/drive_c)"
 exit $status
