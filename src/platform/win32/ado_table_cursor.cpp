@@ -46,7 +46,8 @@ public:
     }
 
     ~AdoTableCursor() override {
-        // Closing can fail only on a recordset the provider already lost; nothing is left to do.
+        // No edit is ever left pending here (store() ends each with Update or CancelUpdate), so
+        // Close fails only on a recordset the provider already lost: nothing is left to do.
         try {
             recordset_.call(L"Close");
         } catch (const Error&) {
@@ -137,11 +138,15 @@ private:
     // Cancels what is pending and resynchronises the current row; returns the failure's text,
     // completed with anything that went wrong on the way.
     std::string recover(std::string text) {
+        // EditMode is defined only on a current record; without one nothing can be pending (a
+        // refused AddNew leaves the recordset where it was).
         try {
-            // EditMode is defined only on a current record; without one nothing can be pending
-            // (a refused AddNew leaves the recordset where it was).
             if (!noCurrentRecord() && recordset_.get(L"EditMode").toInteger() != ado::kEditNone)
                 recordset_.call(L"CancelUpdate");
+        } catch (const Error& error) {
+            text += "\nThe change could not be cancelled: " + withProviderErrors(connection_, error);
+        }
+        try {
             if (!noCurrentRecord())
                 recordset_.call(L"Resync", {Variant::integer(ado::kAffectCurrent), Variant::integer(ado::kResyncAllValues)});
         } catch (const Error& error) {
