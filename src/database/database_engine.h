@@ -57,7 +57,9 @@ class TableCursor {
 public:
     virtual ~TableCursor() = default;
     virtual const std::vector<ColumnInfo>& columns() const = 0;
-    virtual std::size_t recordCount() = 0;
+    // The number of records; nullopt when the engine cannot count a table that has records
+    // (some providers cannot), never for an empty table.
+    virtual std::optional<std::size_t> recordCount() = 0;
     // The current record as read when the table opened or last stored; nullopt for none.
     virtual std::optional<Record> currentRecord() = 0;
     // The current record read again from the database, to start editing it.

@@ -64,11 +64,11 @@ public:
 
     const std::vector<ColumnInfo>& columns() const override { return columns_; }
 
-    std::size_t recordCount() override {
+    std::optional<std::size_t> recordCount() override {
         return runGuarded(path_, "Cannot count the records of table '" + tableName_ + "'", [&] {
             Statement count(db_, "SELECT count(*) FROM " + table_);
             count.step();
-            return static_cast<std::size_t>(count.integer(0));
+            return std::optional<std::size_t>(static_cast<std::size_t>(count.integer(0)));
         });
     }
 

@@ -83,7 +83,10 @@ void Table::Close() {
     notifyChanged();
 }
 
-int Table::RecordCount() { return static_cast<int>(cursor().recordCount()); }
+int Table::RecordCount() {
+    const std::optional<std::size_t> count = cursor().recordCount();
+    return count ? static_cast<int>(*count) : -1;
+}
 
 void Table::Edit() {
     TableCursor& records = cursor();

@@ -54,6 +54,7 @@ public:
     bool Active() const { return state_ != DataSetState::Inactive; }
     DataSetState State() const { return state_; }
 
+    // -1 when the engine cannot count a table that has records (as ADO's RecordCount says).
     int RecordCount();
     // Puts the current record into edit mode, read afresh; inserts when there is none.
     void Edit();

@@ -13,7 +13,8 @@ void TfmMain::OpenTherapistRecord() {
     // Entered again with the record still being edited: no second record, only the defaults.
     const db::DataSetState state = tblTherapist.State();
     if (state != db::DataSetState::Edit && state != db::DataSetState::Insert) {
-        if (tblTherapist.RecordCount() != 0) tblTherapist.Edit();  // the first record, right after the open
+        // The first record, right after the open; -1 (not counted) is a table with records.
+        if (tblTherapist.RecordCount() != 0) tblTherapist.Edit();
         else tblTherapist.Insert();
     }
     tblTherapist.fieldByName("Clinic_Id").setAsInteger(1);

@@ -20,8 +20,9 @@ struct HostAdapters {
     win32::Win32SystemInfo systemInfo;
     win32::ShellLauncher launcher;
     win32::ComShellLinks shellLinks;
-    // ADO where the Jet provider is registered, else the embedded engine. Made after COM is up.
-    std::unique_ptr<db::DatabaseEngine> database = win32::makeHostDatabaseEngine();
+    // The engine the database file asks for (see ado_host_engine.h). Made after COM is up; reads
+    // file headers through the file system above, declared first so that it is made first.
+    std::unique_ptr<db::DatabaseEngine> database = win32::makeHostDatabaseEngine(fileSystem);
 };
 
 // The program's own full file name (any length).

@@ -19,7 +19,7 @@ std::string hresultText(HRESULT result) {
 }
 
 [[noreturn]] void fail(const std::wstring& what, HRESULT result) {
-    throw Error(narrow(what) + " failed: " + hresultText(result));
+    throw AutomationError(narrow(what) + " failed: " + hresultText(result), result);
 }
 
 // Frees the strings of an EXCEPINFO whatever path the caller takes.
@@ -148,6 +148,15 @@ Dispatch Dispatch::create(const wchar_t* progId) {
     return Dispatch(std::move(object));
 }
 
+Dispatch Dispatch::shared() const {
+    ComPtr<IDispatch> copy;
+    if (object_) {
+        *copy.put() = object_.get();
+        copy->AddRef();  // the copy's own reference
+    }
+    return Dispatch(std::move(copy));
+}
+
 Variant Dispatch::invoke(const wchar_t* name, WORD flags, std::vector<Variant>& arguments) const {
     if (!object_) throw Error("An automation call went to no object");
     DISPID member = DISPID_UNKNOWN;
@@ -173,9 +182,9 @@ Variant Dispatch::invoke(const wchar_t* name, WORD flags, std::vector<Variant>& 
     if (FAILED(hr)) {
         // The object's own description says what went wrong (ADO passes the provider's text).
         const std::string description = hr == DISP_E_EXCEPTION ? exception.description() : std::string();
-        if (!description.empty()) throw Error(description);
-        if (hr == DISP_E_EXCEPTION && FAILED(exception.info.scode)) fail(name, exception.info.scode);
-        fail(name, hr);
+        const HRESULT code = hr == DISP_E_EXCEPTION && FAILED(exception.info.scode) ? exception.info.scode : hr;
+        if (!description.empty()) throw AutomationError(description, code);
+        fail(name, code);
     }
     return result;
 }

@@ -1,5 +1,5 @@
 // Late-bound automation for the ADO engine: RAII VARIANTs, and calls by name through IDispatch
-// whose failures become velmora::Error with the object's own description.
+// whose failures become AutomationError (a velmora::Error) with the object's own description.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "database/database_engine.h"
 #include "platform/win32/com_ptr.h"
 
 namespace velmora::win32 {
+
+// A failed automation call: the object's text, and the HRESULT it reported (the EXCEPINFO's
+// scode when the object raised an exception), so that a caller can tell one documented failure
+// (an item missing from a collection) from the others.
+class AutomationError : public Error {
+public:
+    AutomationError(const std::string& text, HRESULT code) : Error(text), code_(code) {}
+    HRESULT code() const { return code_; }
+
+private:
+    HRESULT code_;
+};
 
 // An owned VARIANT, cleared when it goes out of scope.
 class Variant {
@@ -57,6 +70,8 @@ public:
     void put(const wchar_t* name, Variant value) const;
     Variant call(const wchar_t* name, std::vector<Variant> arguments = {}) const;
     IDispatch* raw() const { return object_.get(); }
+    // Another owner of the same object (its own reference).
+    Dispatch shared() const;
 
 private:
     Variant invoke(const wchar_t* name, WORD flags, std::vector<Variant>& arguments) const;

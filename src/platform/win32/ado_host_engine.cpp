@@ -1,10 +1,10 @@
-// The host's engine: the choice by provider registration between ADO and the embedded engine.
+// The host's engine: the choice by file format and provider registration between ADO and the
+// embedded engine.
 #include "platform/win32/ado_host_engine.h"
 
 #include "database/engine_chooser.h"
 #include "database/sqlite_engine.h"
 #include "platform/win32/ado_dispatch.h"
-#include "platform/win32/ado_engine.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
@@ -14,8 +14,10 @@ namespace {
 // Owns both engines and the chooser between them.
 class HostDatabaseEngine : public db::DatabaseEngine {
 public:
-    HostDatabaseEngine()
-        : chooser_([](const std::string& provider) { return isProgIdRegistered(widen(provider)); }, ado_, embedded_) {}
+    HostDatabaseEngine(FileSystem& fileSystem, AdoObjectFactory createAdoObject)
+        : ado_(std::move(createAdoObject)),
+          chooser_(fileSystem, [](const std::string& provider) { return isProgIdRegistered(widen(provider)); }, ado_,
+                   embedded_) {}
 
     std::unique_ptr<db::DatabaseSession> connect(const std::string& connectionString, db::ConnectMode mode) override {
         return chooser_.connect(connectionString, mode);
@@ -29,6 +31,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<db::DatabaseEngine> makeHostDatabaseEngine() { return std::make_unique<HostDatabaseEngine>(); }
+std::unique_ptr<db::DatabaseEngine> makeHostDatabaseEngine(FileSystem& fileSystem, AdoObjectFactory createAdoObject) {
+    return std::make_unique<HostDatabaseEngine>(fileSystem, std::move(createAdoObject));
+}
 
 }  // namespace velmora::win32

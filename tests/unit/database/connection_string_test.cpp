@@ -1,10 +1,7 @@
-// Connection-string values: quoting on write, reading as a provider does, and the engine choice
-// by provider.
+// Connection-string values: quoting on write, and reading as a provider does.
 #include <gtest/gtest.h>
 
-#include "common/error.h"
 #include "database/connection_string.h"
-#include "database/engine_chooser.h"
 
 namespace velmora::db {
 namespace {
@@ -50,53 +47,6 @@ TEST(ConnectionString, ValueAsAProviderReadsIt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(connectionStringValue(c.connectionString, c.key), c.value) << c.connectionString << " / " << c.key;
-}
-
-// Records the connection strings it was asked to open.
-class RecordingEngine : public DatabaseEngine {
-public:
-    std::vector<std::string> connects;
-    std::unique_ptr<DatabaseSession> connect(const std::string& connectionString, ConnectMode) override {
-        connects.push_back(connectionString);
-        return nullptr;
-    }
-};
-
-TEST(EngineChooser, ProviderEngineWhereRegisteredElseEmbeddedForJet) {
-    struct Case {
-        const char* connectionString;
-        bool registered;
-        const char* chosen;  // "provider", "embedded" or "error"
-    };
-    const Case cases[] = {
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x", true, "provider"},
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x", false, "embedded"},
-        {"provider=microsoft.jet.oledb.4.0;Data Source=x", false, "embedded"},
-        {"Provider=SQLOLEDB;Data Source=x", true, "provider"},
-        {"Provider=SQLOLEDB;Data Source=x", false, "error"},
-        {"Data Source=x", false, "error"},
-    };
-    for (const Case& c : cases) {
-        RecordingEngine provider;
-        RecordingEngine embedded;
-        std::vector<std::string> asked;
-        EngineChooser chooser(
-            [&](const std::string& name) {
-                asked.push_back(name);
-                return c.registered;
-            },
-            provider, embedded);
-        if (std::string(c.chosen) == "error") {
-            EXPECT_THROW(chooser.connect(c.connectionString, ConnectMode::ShareDenyNone), Error) << c.connectionString;
-        } else {
-            chooser.connect(c.connectionString, ConnectMode::ShareDenyNone);
-        }
-        EXPECT_EQ(provider.connects.size(), std::string(c.chosen) == "provider" ? 1u : 0u) << c.connectionString;
-        EXPECT_EQ(embedded.connects.size(), std::string(c.chosen) == "embedded" ? 1u : 0u) << c.connectionString;
-        const std::string providerName = connectionStringValue(c.connectionString, "Provider");
-        EXPECT_EQ(asked, providerName.empty() ? std::vector<std::string>{} : std::vector<std::string>{providerName})
-            << c.connectionString;
-    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(SqliteEngine, OpensPathsWithAnyCharacters) {
     SqliteEngine engine;
     auto session = engine.connect(dataSource(path), ConnectMode::ShareDenyNone);
     auto cursor = session->openTable("Therapists");
-    EXPECT_EQ(cursor->recordCount(), 1u);
+    EXPECT_EQ(cursor->recordCount(), std::optional<std::size_t>(1));
     EXPECT_EQ(std::get<std::string>(cursor->currentRecord()->at(2)), "Zo\xC3\xAB");
 }
 
