@@ -7,10 +7,11 @@ export VELMORA_KEEP_DISPLAY=1
 # shellcheck source=../../cmake/wine-env.sh
 source "$VELMORA_SOURCE_DIR/cmake/wine-env.sh" "$SETUP_EXE"
 
-# Starts Setup.exe in the background (its Wine output in $out/wine.log) as $setup_pid; on exit
-# the program and the prefix's server are ended, whether or not it has already ended itself.
+# Starts Setup.exe (and the switches after it) in the background (its Wine output in
+# $out/wine.log) as $setup_pid; on exit the program and the prefix's server are ended, whether
+# or not it has already ended itself.
 start_setup() {
-  "$WINE_LOADER" "$1" >"$out/wine.log" 2>&1 &
+  "$WINE_LOADER" "$@" >"$out/wine.log" 2>&1 &
   setup_pid=$!
   trap 'kill $setup_pid 2>/dev/null || true; "$WINE_SERVER" -k 2>/dev/null || true' EXIT
 }
