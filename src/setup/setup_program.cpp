@@ -7,11 +7,15 @@
 #include <shellapi.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cwctype>
 #include <exception>
 #include <vector>
 
 #include "common/error.h"
+#include "common/os_error.h"
 #include "platform/win32/text.h"
+#include "setup/delay_load_failure.h"
 #include "setup/host_adapters.h"
 #include "setup/log_file.h"
 #include "ui/application.h"
@@ -42,6 +46,7 @@ public:
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
     bool ok() const { return SUCCEEDED(result_); }
+    HRESULT result() const { return result_; }
 
 private:
     HRESULT result_;
@@ -76,6 +81,33 @@ void reportBadCommandLine(const std::vector<std::string>& arguments, const std::
                 MB_OK | MB_ICONERROR);
 }
 
+void showError(const std::string& text) {
+    MessageBoxW(nullptr, win32::widen(text).c_str(), win32::widen(product::kApplicationTitle).c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+std::string withOsError(const std::string& text, DWORD error) {
+    return text + ": " + describeOsError(error) + " (" + std::to_string(error) + ")";
+}
+
+std::string withHresult(const std::string& text, HRESULT result) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+    return text + ": " + describeOsError(static_cast<DWORD>(result)) + " (" + code + ")";
+}
+
+void logExit(unattended::SetupLog& log, int exitCode) {
+    log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
+}
+
+// Whether the raw command line holds a switch, read without the shell's splitting: the shell
+// is one of the DLLs that must not load while the DLL search is not limited.
+bool rawCommandLineMentions(const wchar_t* upperSwitch) {
+    std::wstring line = GetCommandLineW();
+    for (wchar_t& c : line) c = static_cast<wchar_t>(std::towupper(c));
+    return line.find(upperSwitch) != std::wstring::npos;
+}
+
 // The folders the host reported, one line each, so that a log names the places the run writes to
 // ("(not reported)" for a folder the host left out).
 void logGatheredFolders(unattended::SetupLog& log, const SetupState& state) {
@@ -92,11 +124,15 @@ void logGatheredFolders(unattended::SetupLog& log, const SetupState& state) {
 
 }  // namespace
 
-int runSetupProgram(HINSTANCE instance) {
-    ComApartment com;
-    if (!com.ok()) return unattended::kExitCannotStart;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
+    if (dllSearch.search == DllSearch::Unrestricted) {
+        // Nothing that would load a DLL may run, the log's switch cannot be read without the
+        // shell: a box is all that can tell why.
+        if (!rawCommandLineMentions(L"/SUPPRESSMSGBOXES") && !rawCommandLineMentions(L"/VERYSILENT"))
+            showError(withOsError("Setup cannot limit where Windows looks for its DLLs to the System folder",
+                                  dllSearch.error));
+        return unattended::kExitCannotStart;
+    }
 
     const std::vector<std::string> arguments = commandLineArguments();
     const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments);
@@ -107,6 +143,32 @@ int runSetupProgram(HINSTANCE instance) {
     const unattended::Switches& switches = parsed.switches;
     LogFile logFile(switches.logFile.value_or(std::string()));
     unattended::SetupLog log([&logFile](const std::string& line) { logFile.writeLine(line); });
+    // Why the program stops before its window: logged, and shown unless boxes are suppressed.
+    const auto cannotStart = [&](const std::string& reason) {
+        log.note("cannot start: " + reason);
+        if (!switches.suppressMessageBoxes) showError(reason);
+        logExit(log, unattended::kExitCannotStart);
+        return unattended::kExitCannotStart;
+    };
+    // A system DLL missing when it is first called, wherever that is: the program ends there.
+    const DelayLoadFailureGuard delayLoadFailures([&](const std::string& reason) {
+        log.note("cannot continue: " + reason);
+        if (!switches.suppressMessageBoxes) showError(reason);
+        logExit(log, unattended::kExitCannotStart);
+        ExitProcess(unattended::kExitCannotStart);
+    });
+    if (dllSearch.search == DllSearch::ProgramFolderStillSearched)
+        log.note("DLL search: SetDefaultDllDirectories is missing on this Windows; the program's folder is "
+                 "still searched before the System folder");
+    if (dllSearch.notLoadedAhead)
+        log.note(withOsError(std::string("DLL search: cannot load ") + dllSearch.notLoadedAhead +
+                                 " from the System folder ahead of its users",
+                             dllSearch.loadAheadError));
+
+    ComApartment com;
+    if (!com.ok()) return cannotStart(withHresult("COM cannot be initialised", com.result()));
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    if (!InitCommonControlsEx(&controls)) return cannotStart("The common controls cannot be initialised");
 
     HostAdapters adapters;
     const std::string programPath = win32::narrow(ownProgramPath());
@@ -123,9 +185,7 @@ int runSetupProgram(HINSTANCE instance) {
     const bool windowShown = switches.mode != RunMode::VerySilent;
     ui::Application application(dialogs, windowShown ? static_cast<ui::ApplicationHost&>(renderer) : headless);
     application.setTitle(product::kApplicationTitle);
-    renderer.beforeEndingAtOnce = [&log](int exitCode) {
-        log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
-    };
+    renderer.beforeEndingAtOnce = [&log](int exitCode) { logExit(log, exitCode); };
 
     TfmMain form(application, services);
     form.pcSetup.onPageChange = [&log, &form](ui::Page& page) {
@@ -166,7 +226,7 @@ int runSetupProgram(HINSTANCE instance) {
     } catch (const ProgramEnded& end) {
         exitCode = end.exitCode;
     }
-    log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
+    logExit(log, exitCode);
     return exitCode;
 }
 

@@ -1,5 +1,8 @@
 #!/bin/bash
-# Checks that a built program is a Windows GUI executable that imports only Windows' own DLLs.
+# Checks that a built program is a Windows GUI executable whose import table (the DLLs loaded
+# before any of its code runs) holds only DLLs that Windows takes from the System folder by
+# itself: kernel32, user32, gdi32, advapi32 and the C runtime msvcrt. Any other DLL would be
+# looked for in the program's own folder first (cmake/DelayImports.cmake).
 # Usage: check_pe.sh PROGRAM.exe
 set -euo pipefail
 exe=$1
@@ -14,11 +17,18 @@ case "$format" in
   *) echo "FAIL: $exe is not a PE image ($format)"; exit 1 ;;
 esac
 grep -q 'Subsystem.*(Windows GUI)' <<<"$info" || { echo "FAIL: not a GUI-subsystem program"; exit 1; }
-allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|shlwapi|msimg32|msvcrt|uuid|version|ws2_32)\.dll$'
+allowed='^(kernel32|user32|gdi32|advapi32|msvcrt)\.dll$'
+dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$info")
+[ -n "$dlls" ] || { echo "FAIL: no import table read from $exe"; exit 1; }
 bad=0
 while read -r dll; do
-  if ! grep -qiE "$allowed" <<<"$dll"; then echo "FAIL: imports $dll"; bad=1; fi
-done < <(sed -n 's/^\s*DLL Name: //p' <<<"$info")
+  if ! grep -qiE "$allowed" <<<"$dll"; then
+    # The functions, so that the fix is plain: each belongs in cmake/delay-imports/<dll>.def.
+    functions=$(awk -v dll="$dll" '/DLL Name: /{inside = ($3 == dll); next} inside && /^\t[0-9a-f]+\t/ {print $NF}' <<<"$info" | paste -sd' ')
+    echo "FAIL: imports $dll when it loads, before the program can limit the DLL search: $functions"
+    bad=1
+  fi
+done <<<"$dlls"
 [ $bad -eq 0 ] || exit 1
-echo "$exe: $format, Windows GUI, imports: $(sed -n 's/^\s*DLL Name: //p' <<<"$info" | tr '\n' ' ')"
+echo "$exe: $format, Windows GUI, imports: $(tr '\n' ' ' <<<"$dlls")"
 echo "size: $(stat -c %s "$exe") bytes"

@@ -36,7 +36,13 @@ void paintBanner(HWND window, HDC dc) {
     TRIVERTEX vertices[2] = {{rect.left, rect.top, 0x0A00, 0x2400, 0x5200, 0},
                              {rect.right, rect.bottom, 0x0F00, 0x8000, 0x8C00, 0}};
     GRADIENT_RECT gradient{0, 1};
-    GradientFill(dc, vertices, 2, &gradient, 1, GRADIENT_FILL_RECT_V);
+    // gdi32's own entry point: msimg32's GradientFill only forwards to it, and msimg32 is not a
+    // known DLL, so importing it would let a copy beside Setup.exe load first.
+    if (!GdiGradientFill(dc, vertices, 2, &gradient, 1, GRADIENT_FILL_RECT_V)) {
+        // The banner's deep blue all over rather than whatever was behind it.
+        GdiObject<HBRUSH> plain(CreateSolidBrush(RGB(0x0A, 0x24, 0x52)));
+        if (plain) FillRect(dc, &rect, plain.get());
+    }
 
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
