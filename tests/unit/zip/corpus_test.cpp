@@ -62,7 +62,8 @@ std::string expectedName(const CorpusCase& c, const ExpectedEntry& e) {
 std::uint32_t expectedAttributes(const ExpectedEntry& e) {
     const std::uint32_t restored = e.attributes & (file_attr::kReadOnly | file_attr::kHidden | file_attr::kSystem |
                                                    file_attr::kArchive);
-    return restored ? restored : file_attr::kNormal;  // the fake stores "no bits" as NORMAL
+    // No stored bit: the file keeps the archive bit that Windows gives every new file.
+    return restored ? restored : file_attr::kArchive;
 }
 
 bool insideTarget(const std::string& key) {
