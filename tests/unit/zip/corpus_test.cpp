@@ -1,7 +1,7 @@
-// Every archive of the ZIP corpus through the reader, on the in-memory file system: no crash, no
-// hang (a generous bound per archive), nothing outside the target folder, no file left by a failed
-// entry, output bounded by what the input can hold, and the expected files with their CRCs, DOS
-// stamps and attributes.
+// Every archive of the public ZIP corpus through the reader, on the in-memory file system: no
+// crash, no hang (a generous bound per archive), nothing outside the target folder, no file left
+// by a failed entry, output bounded by what the input can hold, and the expected files with their
+// CRCs, DOS stamps and attributes. Skipped where the corpus is not beside the project.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -148,6 +148,7 @@ void checkCase(const CorpusCase& c) {
 class ZipCorpus : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ZipCorpus, EveryArchiveGivesTheExpectedFilesAndNothingElse) {
+    if (!testing::corpusAvailable(VELMORA_CORPUS_DIR)) GTEST_SKIP() << "no ZIP corpus at " << VELMORA_CORPUS_DIR;
     const std::vector<CorpusCase> cases = testing::loadCorpusCases(VELMORA_CORPUS_DIR);
     bool any = false;
     for (const CorpusCase& c : cases) {
