@@ -75,7 +75,9 @@ TEST(UnzipperPassword, AWrongPasswordThatPassesTheVerifierFailsOnTheDataAndLeave
     for (const Case& c : cases) {
         const std::uint8_t checkByte =
             c.passesVerifier ? testing::checkByteOf(c.entry) : static_cast<std::uint8_t>(testing::zipCrc32(c.entry.content) >> 24);
-        if (!c.passesVerifier) ASSERT_NE(checkByte, testing::checkByteOf(c.entry)) << c.what << ": the bytes must differ";
+        if (!c.passesVerifier) {
+            ASSERT_NE(checkByte, testing::checkByteOf(c.entry)) << c.what << ": the bytes must differ";
+        }
         const std::string wrong = testing::wrongPasswordGivingCheckByte(c.entry, checkByte);
         const std::string archive = ZipWriter().add(c.entry).addFile("plain.txt", "plain").bytes();
 
