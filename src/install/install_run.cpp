@@ -123,9 +123,11 @@ private:
         const AnsiCodePage* ansiCodePage = form_.services().ansiCodePage;
         const std::optional<install::ManifestText> text =
             install::decodeManifest(readWholeFile(fileSystem_, manifestPath()), ansiCodePage);
-        if (!text)
+        if (!text) {
+            const std::string codePage = ansiCodePage ? " " + std::to_string(ansiCodePage->number()) : std::string();
             throw Error("Cannot read file \"" + manifestPath() + "\". Its text is neither UTF-8 nor in the system's code page" +
-                        (ansiCodePage ? " " + std::to_string(ansiCodePage->number()) : std::string()) + ".");
+                        codePage + ".");
+        }
         if (text->fromAnsiCodePage)
             form_.noteInstallStep("manifest: read in code page " + std::to_string(ansiCodePage->number()));
         install::Manifest manifest = install::readManifest(text->utf8);
