@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target (the fuzz preset: clang, ASan, UBSan) for a given time each,
-# starting from the seeds in tests/fuzz/seeds/<name> (and the ZIP corpus for the reader), with
+# starting from the seeds in tests/fuzz/seeds/<name> (for the reader: the tests' own archives,
+# made by make_test_archives, and the public ZIP corpus when it is beside the project), with
 # the target's dictionary when there is one. Prints one line per target with its executions and
 # findings; exits non-zero when any target found something. Findings are saved to
 # build/fuzz-runs/findings/<name>-crash-..., the grown corpus to build/fuzz-runs/corpus/<name>.
@@ -38,10 +39,21 @@ for target in "${targets[@]}"; do
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds+=("tests/fuzz/seeds/$name")
   if [ "$name" = zip_reader ]; then
-    # The corpus archives, flattened into one seed folder (libFuzzer does not recurse).
-    mkdir -p "$runs/seeds/zip_reader"
-    find "$corpus_zip" -name '*.zip' -exec cp -f {} "$runs/seeds/zip_reader/" \; 2>/dev/null
-    seeds+=("$runs/seeds/zip_reader")
+    # One flat seed folder (libFuzzer does not recurse): the archives the repository makes, and
+    # the corpus archives when the corpus is there.
+    seed_dir="$runs/seeds/zip_reader"
+    rm -rf "$seed_dir" "$runs/seeds/made"
+    mkdir -p "$seed_dir"
+    if ! build/fuzz/tests/fixtures/zip/make_test_archives "$runs/seeds/made"; then
+      echo "fuzz: make_test_archives failed"; exit 2
+    fi
+    cp -f "$runs/seeds/made"/*.zip "$seed_dir/"
+    if [ -d "$corpus_zip" ]; then
+      find "$corpus_zip" -name '*.zip' -exec cp -f {} "$seed_dir/" \;
+    else
+      echo "fuzz $name: no ZIP corpus at $corpus_zip; seeded from the archives the repository makes only"
+    fi
+    seeds+=("$seed_dir")
   fi
   options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
            -artifact_prefix="$runs/findings/$name-")

@@ -6,7 +6,8 @@
 #   fuzz          every libFuzzer target for VELMORA_FUZZ_SECONDS (30) each; a finding fails
 #   win64         the same code for 64-bit Windows: where this host cannot run 32-bit Linux
 #                 programs (so no wine32), the Windows tests run in this build under 64-bit Wine
-# Ends with one line: "N passed, M failed".
+# Lists every skipped test with its reason (the public ZIP corpus missing, a tool missing, ...),
+# then ends with one line: "N passed, M failed" (a skipped test is neither).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,6 +19,20 @@ jobs=${VELMORA_JOBS:-$(nproc)}
 passed=0
 failed=0
 failures=()
+skipped=()
+
+# The reason a skipped test gave: the line after GoogleTest's "file:line: Skipped", or a
+# script's "skipped: ..." line, from CTest's log of the run. Args: LastTest.log, test number.
+skip_reason() {
+  awk -v number="$2" '
+    $0 ~ "^" number "/[0-9]+ Testing: " { inside = 1; next }
+    inside && /^[0-9]+\/[0-9]+ Testing: / { exit }
+    inside && take { print; found = 1; exit }
+    inside && /: Skipped$/ { take = 1; next }
+    inside && /^skipped: / { sub(/^skipped: /, ""); print; found = 1; exit }
+    END { if (!found) print "no reason given" }
+  ' "$1"
+}
 
 # Runs one configuration: configure, build, test. Counts ctest's results; a configuration that
 # does not build counts as one failure.
@@ -46,7 +61,14 @@ run_config() {
   fi
   bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
   total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
-  passed=$((passed + total - bad))
+  # CTest counts a skipped test among the passed ones; here it is listed apart.
+  local number name count=0
+  while IFS=$'\t' read -r number name; do
+    [ -n "$number" ] || continue
+    count=$((count + 1))
+    skipped+=("$preset: ${name%%  #*}: $(skip_reason "build/$preset/Testing/Temporary/LastTest.log" "$number")")
+  done < <(sed -nE 's/^[[:space:]]*([0-9]+) - (.*) \(Skipped\)$/\1\t\2/p' "$log")
+  passed=$((passed + total - bad - count))
   failed=$((failed + bad))
   [ "$bad" -eq 0 ] || failures+=("$preset: $bad test(s)")
 }
@@ -61,6 +83,9 @@ run_fuzz() {
   clean=$(grep -cE '^fuzz [a-z_]+: .* 0 findings$' "$log")
   findings=$(grep -cE '^fuzz [a-z_]+: FINDING' "$log")
   passed=$((passed + clean))
+  local note
+  note=$(sed -nE 's/^fuzz zip_reader: (no ZIP corpus at .*)$/\1/p' "$log")
+  [ -z "$note" ] || skipped+=("fuzz: the ZIP corpus as zip_reader seeds: $note")
   if ! grep -qE '^fuzz: [0-9]+ target' "$log"; then
     failed=$((failed + 1)); failures+=("fuzz: did not run"); return
   fi
@@ -83,6 +108,7 @@ else
 fi
 
 echo
+for s in "${skipped[@]}"; do echo "skipped: $s"; done
 for f in "${failures[@]}"; do echo "failed: $f"; done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -117,8 +117,20 @@ private:
         form_.application().processMessages();
     }
 
+    // Windows editors save the manifest in UTF-8 or in the system's ANSI code page; a folder or
+    // mask read in the wrong one would name files that are not there.
     install::Manifest loadManifest() {
-        install::Manifest manifest = install::readManifest(readWholeFile(fileSystem_, manifestPath()));
+        const AnsiCodePage* ansiCodePage = form_.services().ansiCodePage;
+        const std::optional<install::ManifestText> text =
+            install::decodeManifest(readWholeFile(fileSystem_, manifestPath()), ansiCodePage);
+        if (!text) {
+            const std::string codePage = ansiCodePage ? " " + std::to_string(ansiCodePage->number()) : std::string();
+            throw Error("Cannot read file \"" + manifestPath() + "\". Its text is neither UTF-8 nor in the system's code page" +
+                        codePage + ".");
+        }
+        if (text->fromAnsiCodePage)
+            form_.noteInstallStep("manifest: read in code page " + std::to_string(ansiCodePage->number()));
+        install::Manifest manifest = install::readManifest(text->utf8);
         form_.noteInstallStep("manifest: " + std::to_string(manifest.lineCount) + " lines, " +
                               std::to_string(manifest.entries.size()) + " with a target");
         return manifest;

@@ -1,5 +1,7 @@
-// The install manifest reader: a pure function of the file's bytes.
+// The install manifest reader: pure functions of the file's bytes (and the code page to read them in).
 #include "install/manifest.h"
+
+#include "zip/entry_names.h"
 
 namespace velmora::install {
 
@@ -13,7 +15,20 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
+
+std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage* ansiCodePage) {
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+    const bool marked = bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
+    const std::string_view body = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+    if (zip::isValidUtf8(body)) return ManifestText{std::string(body), false};
+    if (marked || !ansiCodePage) return std::nullopt;
+    std::optional<std::string> converted = ansiCodePage->toUtf8(bytes);
+    if (!converted) return std::nullopt;
+    return ManifestText{std::move(*converted), true};
+}
 
 std::vector<std::string_view> splitManifestLines(std::string_view text) {
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
@@ -32,9 +47,9 @@ std::vector<std::string_view> splitManifestLines(std::string_view text) {
     return lines;
 }
 
-Manifest readManifest(std::string_view bytes) {
+Manifest readManifest(std::string_view text) {
     Manifest manifest;
-    const std::vector<std::string_view> lines = splitManifestLines(bytes);
+    const std::vector<std::string_view> lines = splitManifestLines(text);
     manifest.lineCount = lines.size();
     for (std::string_view line : lines) {
         const auto tab = line.find('\t');

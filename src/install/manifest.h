@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/code_page.h"
 
 namespace velmora::install {
 
@@ -25,11 +28,26 @@ struct Manifest {
     std::vector<ManifestEntry> entries;
 };
 
+// The manifest's text as UTF-8, and whether it was read in the system's ANSI code page.
+struct ManifestText {
+    std::string utf8;
+    bool fromAnsiCodePage = false;
+};
+
+// The manifest's bytes as UTF-8 text. The text ends at the first NUL, as splitManifestLines has
+// it, and only the bytes before it decide. Valid UTF-8 is taken as it stands, a UTF-8 byte-order
+// mark dropped (Notepad writes one); any other bytes are text in the system's ANSI code page, as
+// a Windows editor saves an "ANSI" file. Nothing when neither reads them: bytes that the code
+// page has no character for, a byte-order mark before bytes that are not UTF-8 (the mark says
+// UTF-8; in the code page it would become the first folder's "ï»¿"), or no code page given.
+std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage* ansiCodePage);
+
 // Splits text into lines: a line ends at CR LF, a lone LF or a lone CR; a NUL ends the text; a
 // line end at the very end adds no empty line.
 std::vector<std::string_view> splitManifestLines(std::string_view text);
 
-// Reads the manifest from the file's bytes. Never fails: a line without a tab is skipped.
-Manifest readManifest(std::string_view bytes);
+// Reads the manifest from its text (see decodeManifest). Never fails: a line without a tab is
+// skipped.
+Manifest readManifest(std::string_view text);
 
 }  // namespace velmora::install

@@ -177,6 +177,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
                       adapters.launcher,   adapters.shellLinks, programPath,
                       loadArchivePassword(adapters.fileSystem, sourceDir)};
     services.databaseEngine = adapters.database.get();
+    services.ansiCodePage = &adapters.ansiCodePage;
 
     win32::Win32Renderer renderer(instance);
     win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "database/database_engine.h"
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/launcher.h"
 #include "platform/registry.h"
@@ -25,6 +26,9 @@ struct Services {
     // The engine behind the database connection (see database/database_engine.h); without one,
     // connecting to the database raises an error.
     db::DatabaseEngine* databaseEngine = nullptr;
+    // The system's ANSI code page, in which a manifest that is not UTF-8 is read; without one such
+    // a manifest stops the install run with an error.
+    const AnsiCodePage* ansiCodePage = nullptr;
 };
 
 }  // namespace velmora

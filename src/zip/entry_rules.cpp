@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kRestorableAttributes = 0x01 | 0x02 | 0x04 | 0x20;
+constexpr std::uint32_t kArchive = 0x20;
 
 std::string versionText(std::uint8_t version) {
     return std::to_string(version / 10) + "." + std::to_string(version % 10);
@@ -61,7 +62,10 @@ std::uint8_t passwordVerifier(const CentralEntry& entry) {
 }
 
 std::uint32_t attributesToRestore(const CentralEntry& entry) {
-    return entry.externalAttributes & kRestorableAttributes;
+    // Unix zippers store no DOS bit. Giving such a file no bit at all would make it "normal"
+    // (0x80) on Windows, a bit the temp cleanup leaves alone; a new file gets the archive bit.
+    const std::uint32_t stored = entry.externalAttributes & kRestorableAttributes;
+    return stored ? stored : kArchive;
 }
 
 }  // namespace velmora::zip

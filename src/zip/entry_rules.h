@@ -38,7 +38,8 @@ std::optional<EntryError> refusalOf(const CentralEntry& entry, bool havePassword
 // The byte the decrypted encryption header must end with.
 std::uint8_t passwordVerifier(const CentralEntry& entry);
 
-// The DOS attribute bits to give the written file: read-only, hidden, system and archive.
+// The DOS attribute bits to give the written file: the stored read-only, hidden, system and
+// archive bits; the archive bit alone when none of them is stored (archives made on Unix).
 std::uint32_t attributesToRestore(const CentralEntry& entry);
 
 }  // namespace velmora::zip

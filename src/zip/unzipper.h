@@ -13,7 +13,7 @@
 // - Per entry: the meter is cleared; the target path is formed; onConfirmOverwrite is asked only
 //   when a file exists there (Confirm passed as true; false skips the entry); the data is
 //   decrypted, inflated and checked; the file replaces any file of that path; the stored DOS
-//   date/time and attributes are restored. A failing entry is skipped without a message (only
+//   date/time and attributes are restored (the archive bit alone where none is stored). A failing entry is skipped without a message (only
 //   onEntryDone hears of it), leaves no partial file and never damages the file that was there.
 #pragma once
 

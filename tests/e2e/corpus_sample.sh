@@ -8,6 +8,12 @@
 # the run's links and log.
 # Usage: corpus_sample.sh SETUP_EXE DATABASE_TEMPLATE CORPUS_DIR WORK_DIR
 set -euo pipefail
+# Without the public corpus beside the project there is nothing to sample: skipped (CTest's
+# SKIP_RETURN_CODE), saying where it looked.
+if [ ! -d "$3" ]; then
+  echo "skipped: no ZIP corpus at $3"
+  exit 77
+fi
 setup_exe=$(realpath -e "$1")
 template=$(realpath -e "$2")
 corpus=$(realpath -e "$3")

@@ -9,6 +9,8 @@
 //   void setAttributes(const std::string& path, std::uint32_t bits);  // as SetFileAttributes
 //   bool readOnlyStopsWriters();  // false where the system lets this user write over read-only
 //                                 // files (Wine run as root)
+//   bool listsEveryFileAsArchive();  // true under Wine, which lists every file with 0x20 and
+//                                    // never "normal" (0x80) as Windows does
 #pragma once
 
 #include <gtest/gtest.h>
@@ -364,6 +366,46 @@ TYPED_TEST_P(FileSystemContract, ReadOnlyFilesRefuseDeletionAndOverwriting) {
     EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"locked.txt", "made.txt", "other.txt"}));
 }
 
+// The bits a file lists with, however it came to be. On Windows a file left with no other bit
+// lists as "normal" (0x80), which the temp cleanup leaves alone, and a file written anew (a
+// copy, a file made by CreateFile) has the archive bit. Wine differs: it lists every file with
+// 0x20, never 0x80, and read-only as 0x21; there the normal and read-only cases expect that.
+TYPED_TEST_P(FileSystemContract, FilesListTheirBitsAsWindowsKeepsThem) {
+    using namespace file_attr;
+    const bool wine = this->sandbox.listsEveryFileAsArchive();
+    const std::uint32_t normal = wine ? kArchive : kNormal;
+    const std::uint32_t readOnly = wine ? kReadOnly | kArchive : kReadOnly;
+
+    this->sandbox.writeFile(this->at("written.txt"), "w");
+    this->sandbox.writeFile(this->at("cleared.txt"), "c");
+    this->sandbox.setAttributes(this->at("cleared.txt"), kNormal);
+    ASSERT_EQ(this->stage(this->at("staged-archive.txt"), "a", kArchive), 0u);
+    ASSERT_EQ(this->stage(this->at("staged-none.txt"), "n", 0), 0u);
+    ASSERT_EQ(this->stage(this->at("staged-read-only.txt"), "r", kReadOnly), 0u);
+    {
+        std::unique_ptr<TargetFolder> folder = this->fs().openTargetFolder(this->sandbox.root());
+        OsError error = 0;
+        std::unique_ptr<StagedFile> staged = folder->stageFile("in-folder-none.txt", error);
+        ASSERT_TRUE(staged) << error;
+        ASSERT_EQ(staged->write("f", 1), 0u);
+        ASSERT_EQ(staged->commit({0x5A21, 0x6000}, 0), 0u);
+    }
+    ASSERT_EQ(this->fs().copyFile(this->at("staged-none.txt"), this->at("copy-of-normal.txt")), 0u);
+    ASSERT_EQ(this->fs().copyFile(this->at("staged-read-only.txt"), this->at("copy-of-read-only.txt")), 0u);
+
+    const std::map<std::string, std::uint32_t> expected = {
+        {"written.txt", kArchive},           {"cleared.txt", normal},
+        {"staged-archive.txt", kArchive},    {"staged-none.txt", normal},
+        {"staged-read-only.txt", readOnly},  {"in-folder-none.txt", normal},
+        {"copy-of-normal.txt", kArchive},    {"copy-of-read-only.txt", kReadOnly | kArchive},
+    };
+    const auto listed = this->listing(this->at("*.txt"));
+    for (const auto& [name, bits] : expected) {
+        EXPECT_EQ(this->fs().attributes(this->at(name)), bits) << name;
+        EXPECT_EQ(listed.count(name) ? listed.at(name) : 0u, bits) << name << " as listed";
+    }
+}
+
 // Relative paths resolve against the current directory.
 TYPED_TEST_P(FileSystemContract, RelativePathsFollowTheCurrentDirectory) {
     FileSystem& fs = this->fs();
@@ -387,6 +429,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKi
                             CopyWritesOverAnExistingFileAndKeepsTheSource, ReadingAtOffsetsStopsAtTheEnd,
                             StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
                             TargetFolderWritesEachNameOnceWhateverItsSpelling,
-                            ReadOnlyFilesRefuseDeletionAndOverwriting, RelativePathsFollowTheCurrentDirectory);
+                            ReadOnlyFilesRefuseDeletionAndOverwriting, FilesListTheirBitsAsWindowsKeepsThem,
+                            RelativePathsFollowTheCurrentDirectory);
 
 }  // namespace velmora::testing

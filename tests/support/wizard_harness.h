@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixtures/database/drive_folder_engine.h"
+#include "platform/fakes/fake_code_page.h"
 #include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
@@ -39,6 +40,7 @@ public:
         // The database the install run would leave in the default install directory.
         makeTherapistDatabase(databaseEngine.realPath(DriveFolderEngine::kDefaultDatabase));
         services->databaseEngine = &databaseEngine;
+        services->ansiCodePage = &ansiCodePage;
         application.setTitle(product::kApplicationTitle);
     }
 
@@ -69,6 +71,7 @@ public:
     fakes::FakeSystemInfo systemInfo;
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
+    fakes::FakeAnsiCodePage ansiCodePage;  // 1252, as on a Western European system
     std::unique_ptr<Services> services;
     DriveFolderEngine databaseEngine;  // real SQLite files; outlives the form's connection
     ui::ScriptedDriver driver;

@@ -43,14 +43,22 @@ public:
         for (char c : password) update(static_cast<std::uint8_t>(c));
     }
     std::uint8_t encrypt(std::uint8_t plain) {
-        // Unsigned 32-bit arithmetic: a uint16 product promoted to int would overflow.
-        const std::uint32_t temp = (keys_[2] | 2u) & 0xFFFFu;
-        const auto cipher = static_cast<std::uint8_t>(plain ^ static_cast<std::uint8_t>((temp * (temp ^ 1u)) >> 8));
+        const auto cipher = static_cast<std::uint8_t>(plain ^ keyByte());
         update(plain);
         return cipher;
     }
+    std::uint8_t decrypt(std::uint8_t cipher) {
+        const auto plain = static_cast<std::uint8_t>(cipher ^ keyByte());
+        update(plain);
+        return plain;
+    }
 
 private:
+    std::uint8_t keyByte() const {
+        // Unsigned 32-bit arithmetic: a uint16 product promoted to int would overflow.
+        const std::uint32_t temp = (keys_[2] | 2u) & 0xFFFFu;
+        return static_cast<std::uint8_t>((temp * (temp ^ 1u)) >> 8);
+    }
     void update(std::uint8_t byte) {
         keys_[0] = crcUpdate(keys_[0], byte);
         keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813u + 1;
@@ -71,22 +79,54 @@ struct EncodedEntry {
     std::string data;  // as written: compressed, then encrypted
 };
 
-EncodedEntry encode(const ZipEntry& entry) {
-    EncodedEntry out;
+std::uint16_t writtenFlags(const ZipEntry& entry) {
     std::uint16_t derived = entry.extraFlags;
     if (entry.password) derived |= zip_flag::kEncrypted;
     if (entry.dataDescriptor) derived |= zip_flag::kDataDescriptor;
-    out.flags = entry.flags.value_or(derived);
+    return entry.flags.value_or(derived);
+}
+
+EncodedEntry encode(const ZipEntry& entry) {
+    EncodedEntry out;
+    out.flags = writtenFlags(entry);
     out.crc = zipCrc32(entry.content);
     out.data = entry.method == zip_method::kDeflated ? rawDeflate(entry.content, entry.deflateLevel) : entry.content;
-    if (entry.password) {
-        // A reader checks the byte against what the written flags announce.
-        const std::uint8_t verifier = entry.verifierOverride.value_or(
-            (out.flags & zip_flag::kDataDescriptor) ? static_cast<std::uint8_t>(entry.dosTime >> 8)
-                                                     : static_cast<std::uint8_t>(out.crc >> 24));
-        out.data = zipCryptoEncrypt(out.data, *entry.password, verifier);
-    }
+    // A reader checks the byte against what the written flags announce.
+    if (entry.password)
+        out.data = zipCryptoEncrypt(out.data, *entry.password, entry.verifierOverride.value_or(checkByteOf(entry)));
     return out;
+}
+
+// The local header, the data and the data descriptor of one entry, appended to `out`.
+void writeLocalPart(std::string& out, const ZipEntry& entry, const EncodedEntry& encoded, ZipEntryLayout& placed) {
+    const std::uint32_t trueCompressed = size32(encoded.data.size());
+    const std::uint32_t trueUncompressed = size32(entry.content.size());
+    placed.localHeaderOffset = out.size();
+    // With a data descriptor the local header's CRC and sizes are zero; the descriptor carries
+    // them (and the local lies with them).
+    const bool descriptor = entry.dataDescriptor;
+    put32(out, kLocalHeaderSignature);
+    put16(out, entry.versionNeeded);
+    put16(out, encoded.flags);
+    put16(out, entry.method);
+    put16(out, entry.dosTime);
+    put16(out, entry.dosDate);
+    put32(out, descriptor ? 0 : entry.localLies.crc.value_or(encoded.crc));
+    put32(out, descriptor ? 0 : entry.localLies.compressedSize.value_or(trueCompressed));
+    put32(out, descriptor ? 0 : entry.localLies.uncompressedSize.value_or(trueUncompressed));
+    put16(out, size16(entry.name, "name"));
+    put16(out, size16(entry.localExtra, "local extra field"));
+    out += entry.name;
+    out += entry.localExtra;
+    placed.dataOffset = out.size();
+    placed.dataSize = encoded.data.size();
+    out += encoded.data;
+    if (descriptor) {
+        if (entry.descriptorSignature) put32(out, kDataDescriptorSignature);
+        put32(out, entry.localLies.crc.value_or(encoded.crc));
+        put32(out, entry.localLies.compressedSize.value_or(trueCompressed));
+        put32(out, entry.localLies.uncompressedSize.value_or(trueUncompressed));
+    }
 }
 
 }  // namespace
@@ -154,6 +194,17 @@ ZipEntry& ZipEntry::withAttributes(std::uint32_t attributes) {
     return *this;
 }
 
+ZipEntry& ZipEntry::madeOnUnix(std::uint32_t mode) {
+    versionMadeBy = 0x031E;  // Unix, format 3.0
+    externalAttributes = mode << 16;
+    return *this;
+}
+
+ZipEntry& ZipEntry::recordOnly(std::size_t localHeaderOffset) {
+    recordOnlyAt = localHeaderOffset;
+    return *this;
+}
+
 ZipEntry& ZipEntry::lyingCrc(std::uint32_t crc) {
     localLies.crc = crc;
     centralLies.crc = crc;
@@ -191,33 +242,8 @@ std::string ZipWriter::bytes(ZipLayout* layout) const {
         const std::uint32_t trueCompressed = size32(encoded.data.size());
         const std::uint32_t trueUncompressed = size32(entry.content.size());
         ZipEntryLayout placed;
-        placed.localHeaderOffset = out.size();
-
-        // With a data descriptor the local header's CRC and sizes are zero; the descriptor
-        // carries them (and the local lies with them).
-        const bool descriptor = entry.dataDescriptor;
-        put32(out, kLocalHeaderSignature);
-        put16(out, entry.versionNeeded);
-        put16(out, encoded.flags);
-        put16(out, entry.method);
-        put16(out, entry.dosTime);
-        put16(out, entry.dosDate);
-        put32(out, descriptor ? 0 : entry.localLies.crc.value_or(encoded.crc));
-        put32(out, descriptor ? 0 : entry.localLies.compressedSize.value_or(trueCompressed));
-        put32(out, descriptor ? 0 : entry.localLies.uncompressedSize.value_or(trueUncompressed));
-        put16(out, size16(entry.name, "name"));
-        put16(out, size16(entry.localExtra, "local extra field"));
-        out += entry.name;
-        out += entry.localExtra;
-        placed.dataOffset = out.size();
-        placed.dataSize = encoded.data.size();
-        out += encoded.data;
-        if (descriptor) {
-            if (entry.descriptorSignature) put32(out, kDataDescriptorSignature);
-            put32(out, entry.localLies.crc.value_or(encoded.crc));
-            put32(out, entry.localLies.compressedSize.value_or(trueCompressed));
-            put32(out, entry.localLies.uncompressedSize.value_or(trueUncompressed));
-        }
+        if (entry.recordOnlyAt) placed.localHeaderOffset = *entry.recordOnlyAt;
+        else writeLocalPart(out, entry, encoded, placed);
 
         std::string record;
         put32(record, kCentralHeaderSignature);
@@ -297,6 +323,26 @@ std::string zipCryptoEncrypt(const std::string& data, const std::string& passwor
     out.push_back(static_cast<char>(keys.encrypt(verifier)));
     for (char c : data) out.push_back(static_cast<char>(keys.encrypt(static_cast<std::uint8_t>(c))));
     return out;
+}
+
+std::uint8_t checkByteOf(const ZipEntry& entry) {
+    return (writtenFlags(entry) & zip_flag::kDataDescriptor) ? static_cast<std::uint8_t>(entry.dosTime >> 8)
+                                                            : static_cast<std::uint8_t>(zipCrc32(entry.content) >> 24);
+}
+
+std::string wrongPasswordGivingCheckByte(const ZipEntry& entry, std::uint8_t checkByte) {
+    if (!entry.password) throw std::invalid_argument("zip writer: the entry is not encrypted");
+    const std::string header = encode(entry).data.substr(0, kEncryptionHeaderSize);
+    // One candidate in 256 passes on average: 100,000 tries fail only for a broken cipher.
+    for (int n = 0; n < 100000; ++n) {
+        const std::string candidate = "wrong-" + std::to_string(n);
+        if (candidate == *entry.password) continue;
+        ZipCryptoKeys keys(candidate);
+        std::uint8_t last = 0;
+        for (char c : header) last = keys.decrypt(static_cast<std::uint8_t>(c));
+        if (last == checkByte) return candidate;
+    }
+    throw std::runtime_error("zip writer: no wrong password passes the check byte");
 }
 
 void flipByte(std::string& archive, std::size_t offset) {

@@ -64,6 +64,10 @@ struct ZipEntry {
     std::optional<std::uint8_t> verifierOverride;
     HeaderLies localLies;    // local header, or the data descriptor when there is one
     HeaderLies centralLies;  // central directory record
+    // Set: the entry writes no local header and no data of its own, only its central record,
+    // which names the local header at this offset (another entry's, or one quoted inside another
+    // entry's data): how overlapping-entry archives are made.
+    std::optional<std::size_t> recordOnlyAt;
 
     static ZipEntry file(std::string name, std::string content);
     static ZipEntry folder(std::string name);  // "x/" with the directory attribute, no data
@@ -77,6 +81,10 @@ struct ZipEntry {
     ZipEntry& withVersionNeeded(std::uint16_t version);
     ZipEntry& withStamp(std::uint16_t date, std::uint16_t time);
     ZipEntry& withAttributes(std::uint32_t attributes);
+    // As Info-ZIP and Python's zipfile write it on Unix: "made by" Unix, the mode in the high
+    // half of the external attributes and no DOS attribute bit in the low byte.
+    ZipEntry& madeOnUnix(std::uint32_t mode = 0100644);
+    ZipEntry& recordOnly(std::size_t localHeaderOffset);
     // Both headers claim this CRC / these sizes.
     ZipEntry& lyingCrc(std::uint32_t crc);
     ZipEntry& lyingSizes(std::optional<std::uint32_t> compressed, std::optional<std::uint32_t> uncompressed);
@@ -122,6 +130,15 @@ std::string rawDeflate(const std::string& data, int level = 6);
 // Traditional PKWARE encryption of `data` (already compressed) with the 12-byte header whose last
 // byte is `verifier`. The header's other bytes are fixed for reproducible archives.
 std::string zipCryptoEncrypt(const std::string& data, const std::string& password, std::uint8_t verifier);
+// A password other than the entry's own under which the entry's encryption header decrypts to
+// end in `checkByte`. About one wrong password in 256 passes a reader's check byte, and only the
+// data then shows that it is wrong. Tries "wrong-0", "wrong-1", ... in order, so every run finds
+// the same one.
+std::string wrongPasswordGivingCheckByte(const ZipEntry& entry, std::uint8_t checkByte);
+// The check byte a reader expects for the entry: the CRC's high byte, or the DOS time's high
+// byte when flag bit 3 (data descriptor) is written.
+std::uint8_t checkByteOf(const ZipEntry& entry);
+
 // Flips every bit of the byte at `offset` (a damaged archive).
 void flipByte(std::string& archive, std::size_t offset);
 

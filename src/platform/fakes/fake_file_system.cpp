@@ -18,6 +18,14 @@ std::string upper(std::string text) {
 
 bool isRoot(const std::string& absolutePath) { return absolutePath.size() == 3; }
 
+// A file's bits as Windows lists them: "normal" (0x80) only when the file has no other bit, and
+// then never 0. (Wine lists such a file as 0x20.) The scene-setting helpers may give bits that
+// only the system sets, such as compressed.
+std::uint32_t fileBits(std::uint32_t bits) {
+    bits &= ~(file_attr::kDirectory | file_attr::kNormal);
+    return bits ? bits : file_attr::kNormal;
+}
+
 std::string parentOf(const std::string& absolutePath) {
     const auto slash = absolutePath.find_last_of('\\');
     if (slash == 2) return absolutePath.substr(0, 3);
@@ -73,11 +81,10 @@ public:
                 return os_error::kAccessDenied;
             existing->content = std::move(content_);
             existing->stamp = stamp;
-            existing->attributes = attributes ? attributes : file_attr::kNormal;
+            existing->attributes = fileBits(attributes);
             return 0;
         }
-        fs_.nodes_[FakeFileSystem::key(target_)] = {leafOf(target_), false,
-                                                     attributes ? attributes : file_attr::kNormal,
+        fs_.nodes_[FakeFileSystem::key(target_)] = {leafOf(target_), false, fileBits(attributes),
                                                      std::move(content_), stamp};
         return 0;
     }
@@ -221,6 +228,9 @@ OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to)
     if (target.empty()) return kBadNetPath;
     if (OsError parent = parentError(target)) return parent;
     if (locked(target)) return os_error::kSharingViolation;
+    // The copy has the source's bits and, written anew, the archive bit (a "normal" source's
+    // copy lists as 0x20).
+    copy.attributes = fileBits((copy.attributes & ~file_attr::kNormal) | file_attr::kArchive);
     if (Node* existing = find(target)) {
         if (existing->directory || (existing->attributes & file_attr::kReadOnly))
             return os_error::kAccessDenied;
@@ -315,7 +325,7 @@ void FakeFileSystem::makeFolders(const std::string& path) {
 void FakeFileSystem::writeFile(const std::string& path, const std::string& content, std::uint32_t attributes) {
     const std::string abs = absolute(path);
     makeFolders(parentOf(abs));
-    nodes_[key(abs)] = {leafOf(abs), false, attributes, content, {}};
+    nodes_[key(abs)] = {leafOf(abs), false, fileBits(attributes), content, {}};
 }
 
 std::string FakeFileSystem::readFile(const std::string& path) const {
@@ -329,7 +339,11 @@ DosDateTime FakeFileSystem::stampOf(const std::string& path) const {
 }
 
 void FakeFileSystem::setAttributes(const std::string& path, std::uint32_t attributes) {
-    if (Node* node = find(absolute(path))) node->attributes = attributes | (node->directory ? file_attr::kDirectory : 0);
+    Node* node = find(absolute(path));
+    if (!node) return;
+    // As SetFileAttributes: a folder keeps its folder bit and never lists as "normal".
+    node->attributes = node->directory ? (fileBits(attributes) & ~file_attr::kNormal) | file_attr::kDirectory
+                                       : fileBits(attributes);
 }
 
 std::vector<std::string> FakeFileSystem::allPaths() const {

@@ -19,13 +19,15 @@ public:
     FakeFileSystem();
 
     void addDrive(char letter);
-    // Test set-up helpers: create a folder (and its parents) or a file (parents included).
+    // Test set-up helpers: create a folder (and its parents) or a file (parents included). A new
+    // file has the archive bit, as on Windows; bits are kept as Windows keeps them (a file left
+    // with none lists as "normal", 0x80), here and in every other way a file comes to be.
     void makeFolders(const std::string& path);
     void writeFile(const std::string& path, const std::string& content,
                    std::uint32_t attributes = file_attr::kArchive);
     std::string readFile(const std::string& path) const;  // empty when missing
     DosDateTime stampOf(const std::string& path) const;
-    void setAttributes(const std::string& path, std::uint32_t attributes);
+    void setAttributes(const std::string& path, std::uint32_t attributes);  // as SetFileAttributes
     // Every path (files and folders) as its upper-case lookup key.
     std::vector<std::string> allPaths() const;
 

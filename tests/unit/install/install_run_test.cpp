@@ -327,5 +327,56 @@ TEST(InstallRun, ArchiveWithoutTheManifestStopsWithTheFileOpenError) {
     }
 }
 
+// A manifest saved by a Windows editor, in UTF-8 or in the system's code page (1252 on the
+// fakes): the same folder and file either way, and nothing at all from bytes neither reads.
+TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
+    const std::string folder = "Dossier \xC3\xA9";   // "Dossier é"
+    const std::string file = "\xC3\x9C" "ber.txt";   // "Über.txt"
+    struct Case {
+        const char* what;
+        std::string manifest;
+        std::vector<unsigned char> bytesWithoutCharacter;
+        bool read;
+    };
+    const std::string utf8 = "\tVelmora.exe\r\n\\" + folder + "\t" + file + "\r\n";
+    const std::string cp1252 = "\tVelmora.exe\r\n\\Dossier \xE9\t\xDC" "ber.txt\r\n";
+    for (const Case& c : {Case{"UTF-8", utf8, {}, true}, Case{"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, {}, true},
+                          Case{"code page 1252", cp1252, {}, true},
+                          Case{"neither: the code page has no character for 0xE9", cp1252, {0xE9}, false}}) {
+        InstallBench bench(setupArchive(
+            c.manifest, {ZipEntry::file("Velmora.exe", "program").encrypted(kPassword),
+                         ZipEntry::file("Docs/" + file, "umlaut").withFlags(testing::zip_flag::kUtf8Names)}));
+        bench.h.ansiCodePage.bytesWithoutCharacter = c.bytesWithoutCharacter;
+        bench.run();
+
+        auto& fs = bench.h.fileSystem;
+        std::vector<std::string> installed;
+        for (const std::string& key : fs.allPaths())
+            if (key.rfind(fakes::FakeFileSystem::key(in("")), 0) == 0) installed.push_back(key);
+        if (c.read) {
+            EXPECT_TRUE(bench.h.driver.dialogs().empty()) << c.what;
+            EXPECT_EQ(fs.readFile(in(folder + "\\" + file)), "umlaut") << c.what;
+            EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program") << c.what;
+            EXPECT_EQ(installed, (std::vector<std::string>{fakes::FakeFileSystem::key(in("DOSSIER \xC3\xA9")),
+                                                            fakes::FakeFileSystem::key(in(folder + "\\" + file)),
+                                                            fakes::FakeFileSystem::key(in("TEMP")),
+                                                            fakes::FakeFileSystem::key(kManifestCopy),
+                                                            fakes::FakeFileSystem::key(in("VELMORA.EXE"))}))
+                << c.what << ": no other folder, such as one named with U+FFFD";
+            EXPECT_TRUE(bench.recordWritten()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(bench.h.driver.dialogs().size(), 1u) << c.what;
+        EXPECT_EQ(bench.h.driver.dialogs()[0].text,
+                  std::string("Cannot read file \"") + kManifestCopy +
+                      "\". Its text is neither UTF-8 nor in the system's code page 1252.")
+            << c.what;
+        EXPECT_EQ(installed, (std::vector<std::string>{fakes::FakeFileSystem::key(in("TEMP")),
+                                                        fakes::FakeFileSystem::key(kManifestCopy)}))
+            << c.what << ": nothing is installed from a manifest that cannot be read";
+        EXPECT_FALSE(bench.anyLaterStep()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,10 +1,12 @@
-// Reading the install manifest: line ends, NUL, tabs, trimming and the Windows token.
+// Reading the install manifest: its encoding, line ends, NUL, tabs, trimming and the Windows token.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "install/manifest.h"
+#include "platform/fakes/fake_code_page.h"
 
 namespace velmora {
 namespace {
@@ -58,6 +60,48 @@ TEST(Manifest, ReadsLinesAndEntries) {
             EXPECT_EQ(manifest.entries[i].mask, c.entries[i].mask) << c.what << " #" << i;
             EXPECT_EQ(manifest.entries[i].windowsFolder(), c.entries[i].windows) << c.what << " #" << i;
         }
+    }
+}
+
+// Which encoding the manifest's bytes are read in, on a system whose ANSI code page is 1252.
+TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::string> text;  // nothing: the bytes cannot be read
+        bool fromAnsiCodePage;
+        std::vector<unsigned char> bytesWithoutCharacter = {};
+        bool withCodePage = true;
+    };
+    const std::string utf8Line = "\\Dossier \xC3\xA9\t\xC3\x9C" "ber.txt\r\n";  // \Dossier é<TAB>Über.txt
+    const std::vector<Case> cases = {
+        {"ASCII", "\\Docs\t*.txt\r\n", "\\Docs\t*.txt\r\n", false},
+        {"UTF-8", utf8Line, utf8Line, false},
+        {"UTF-8 with a byte-order mark, which is dropped", "\xEF\xBB\xBF" + utf8Line, utf8Line, false},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "", false},
+        {"code page 1252", "\\Dossier \xE9\t\xDC" "ber.txt\r\n", utf8Line, true},
+        {"1252 bytes that differ from Latin-1", "\x80 \x93quoted\x94 \x9F", "\u20AC \u201Cquoted\u201D \u0178", true},
+        {"one file, one encoding: a UTF-8 line beside a 1252 line reads as 1252",
+         "caf\xC3\xA9\r\n\xE9\t*", "caf\u00C3\u00A9\r\n\u00E9\t*", true},
+        {"an overlong form is not UTF-8", "\xC0\xAF\t*", "\u00C0\u00AF\t*", true},
+        {"a surrogate is not UTF-8", "\xED\xA0\x80\t*", "\u00ED\u00A0\u20AC\t*", true},
+        {"a byte-order mark before bytes that are not UTF-8", "\xEF\xBB\xBF\\Dossier \xE9\tx", std::nullopt, false},
+        {"bytes neither UTF-8 nor in the code page", "\\Dossier \xE9\tx", std::nullopt, false, {0xE9}},
+        {"no code page: UTF-8 is still read", utf8Line, utf8Line, false, {}, false},
+        {"no code page: other bytes cannot be read", "\\Dossier \xE9\tx", std::nullopt, false, {}, false},
+        {"a NUL ends the text: only the bytes before it decide", "a\tx\r\n\0\xE9\xFF"s, "a\tx\r\n", false, {0xE9}},
+        {"a NUL after 1252 bytes", "\xE9\tx\0\xC3\xA9"s, "\u00E9\tx", true},
+        {"a NUL first", "\0\xE9"s, "", false},
+    };
+    for (const Case& c : cases) {
+        fakes::FakeAnsiCodePage codePage;
+        codePage.bytesWithoutCharacter = c.bytesWithoutCharacter;
+        const auto decoded = install::decodeManifest(c.bytes, c.withCodePage ? &codePage : nullptr);
+        ASSERT_EQ(decoded.has_value(), c.text.has_value()) << c.what;
+        if (!decoded) continue;
+        EXPECT_EQ(decoded->utf8, *c.text) << c.what;
+        EXPECT_EQ(decoded->fromAnsiCodePage, c.fromAnsiCodePage) << c.what;
     }
 }
 

@@ -18,6 +18,7 @@ public:
     void writeFile(const std::string& path, const std::string& content) { fake.writeFile(path, content); }
     void setAttributes(const std::string& path, std::uint32_t bits) { fake.setAttributes(path, bits); }
     bool readOnlyStopsWriters() const { return true; }
+    bool listsEveryFileAsArchive() const { return false; }  // the fake lists as Windows does
 
     fakes::FakeFileSystem fake;
 };

@@ -2,6 +2,8 @@
 // user's clicks run, with a log of pages, message boxes and the outcome.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/error.h"
 #include "support/wizard_harness.h"
 #include "ui/user_actions.h"
@@ -71,6 +73,35 @@ TEST(UnattendedInstall, ANewInstallationWithEveryOptionCompletes) {
                              "page tsTherapist", "page tsSetupComplete"})
         EXPECT_TRUE(b.logged(page)) << page;
     for (const std::string& line : b.lines) EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+}
+
+// The temp folder holds only the extracted manifest, which the cleanup deletes at the completion
+// page whatever attribute byte the archive stored: a Unix zipper stores none, and a file without
+// any bit would list as "normal" on Windows, which the cleanup leaves, and the folder with it.
+TEST(UnattendedInstall, TheTempFolderIsGoneAtTheCompletionPageWhateverBitsTheArchiveStores) {
+    struct Case {
+        const char* what;
+        std::function<testing::ZipEntry(testing::ZipEntry)> stored;
+    };
+    const Case cases[] = {
+        {"made on Unix: no DOS bit", [](testing::ZipEntry e) { return e.madeOnUnix(); }},
+        {"attribute byte 0", [](testing::ZipEntry e) { return e.withAttributes(0); }},
+        {"only the normal bit", [](testing::ZipEntry e) { return e.withAttributes(file_attr::kNormal); }},
+        {"the archive bit", [](testing::ZipEntry e) { return e.withAttributes(file_attr::kArchive); }},
+        {"hidden", [](testing::ZipEntry e) { return e.withAttributes(file_attr::kHidden); }},
+    };
+    for (const Case& c : cases) {
+        UnattendedBench b(silent());
+        testing::ZipWriter zip;
+        zip.add(c.stored(testing::ZipEntry::file("MainProgramList.txt", "\tVelmora.exe\r\n").encrypted("pw")))
+            .add(c.stored(testing::ZipEntry::file("Velmora.exe", "program").encrypted("pw")));
+        b.h.fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());
+        EXPECT_EQ(b.run(), kExitCompleted) << c.what;
+        TfmMain& form = *b.h.form;
+        EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete) << c.what;
+        EXPECT_EQ(b.h.fileSystem.readFile("C:\\Program Files\\Velmora\\Velmora.exe"), "program") << c.what;
+        EXPECT_FALSE(b.h.fileSystem.exists("C:\\Program Files\\Velmora\\temp")) << c.what;
+    }
 }
 
 TEST(UnattendedInstall, ATypedMissingDirectoryIsCreatedWithTheDefaultAnswerOrRefused) {

@@ -32,6 +32,11 @@ bool toolAvailable(const std::string& tool) {
     return canRunHostTools() && std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Why a client's test is skipped, as the test run lists it.
+std::string missing(const std::string& client) {
+    return canRunHostTools() ? client + " is not installed" : "a Windows build cannot start the host's programs";
+}
+
 // The files every client packs: stored name -> content.
 std::map<std::string, std::string> sourceFiles() {
     std::mt19937 random(1234);
@@ -93,23 +98,23 @@ protected:
 };
 
 TEST_F(ClientArchives, InfoZipWithPassword) {
-    if (!toolAvailable("zip")) GTEST_SKIP() << "Info-ZIP zip is not installed";
+    if (!toolAvailable("zip")) GTEST_SKIP() << missing("Info-ZIP zip");
     expectAllFiles(make(std::string("zip -q -r -P '") + kPassword + "' ../out.zip ."), kPassword, "zip -P");
 }
 
 TEST_F(ClientArchives, InfoZipStoredWithPassword) {
-    if (!toolAvailable("zip")) GTEST_SKIP() << "Info-ZIP zip is not installed";
+    if (!toolAvailable("zip")) GTEST_SKIP() << missing("Info-ZIP zip");
     expectAllFiles(make(std::string("zip -q -0 -r -P '") + kPassword + "' ../out.zip ."), kPassword, "zip -0 -P");
 }
 
 TEST_F(ClientArchives, SevenZipZipCrypto) {
-    if (!toolAvailable("7z")) GTEST_SKIP() << "7-Zip is not installed";
+    if (!toolAvailable("7z")) GTEST_SKIP() << missing("7-Zip");
     expectAllFiles(make(std::string("7z a -tzip -mem=ZipCrypto '-p") + kPassword + "' ../out.zip ."), kPassword,
                    "7z ZipCrypto");
 }
 
 TEST_F(ClientArchives, PythonZipfileStoredAndDeflated) {
-    if (!toolAvailable("python3")) GTEST_SKIP() << "Python 3 is not installed";
+    if (!toolAvailable("python3")) GTEST_SKIP() << missing("Python 3");
     const std::string script =
         "import os, zipfile\n"
         "with zipfile.ZipFile('../out.zip', 'w') as z:\n"

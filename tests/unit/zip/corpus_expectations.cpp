@@ -75,6 +75,10 @@ std::string readWholeFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool corpusAvailable(const std::string& corpusDir) {
+    return std::ifstream(corpusDir + "/README.md", std::ios::binary).is_open();
+}
+
 std::vector<CorpusCase> loadCorpusCases(const std::string& corpusDir) {
     std::vector<CorpusCase> cases;
     for (const char* folder : kFolders) {

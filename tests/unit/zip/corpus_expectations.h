@@ -35,6 +35,10 @@ struct CorpusCase {
     std::vector<ExpectedEntry> entries;
 };
 
+// Whether the public corpus is at `corpusDir` (its README.md is there). Without it the tests that
+// read it are skipped, naming the folder they looked for.
+bool corpusAvailable(const std::string& corpusDir);
+
 // Every case of every folder under `corpusDir`, "same archive, wrong password" runs included.
 std::vector<CorpusCase> loadCorpusCases(const std::string& corpusDir);
 

@@ -1,7 +1,7 @@
-// Every archive of the ZIP corpus through the reader, on the in-memory file system: no crash, no
-// hang (a generous bound per archive), nothing outside the target folder, no file left by a failed
-// entry, output bounded by what the input can hold, and the expected files with their CRCs, DOS
-// stamps and attributes.
+// Every archive of the public ZIP corpus through the reader, on the in-memory file system: no
+// crash, no hang (a generous bound per archive), nothing outside the target folder, no file left
+// by a failed entry, output bounded by what the input can hold, and the expected files with their
+// CRCs, DOS stamps and attributes. Skipped where the corpus is not beside the project.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,7 +62,8 @@ std::string expectedName(const CorpusCase& c, const ExpectedEntry& e) {
 std::uint32_t expectedAttributes(const ExpectedEntry& e) {
     const std::uint32_t restored = e.attributes & (file_attr::kReadOnly | file_attr::kHidden | file_attr::kSystem |
                                                    file_attr::kArchive);
-    return restored ? restored : file_attr::kNormal;  // the fake stores "no bits" as NORMAL
+    // No stored bit: the file keeps the archive bit that Windows gives every new file.
+    return restored ? restored : file_attr::kArchive;
 }
 
 bool insideTarget(const std::string& key) {
@@ -147,6 +148,7 @@ void checkCase(const CorpusCase& c) {
 class ZipCorpus : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ZipCorpus, EveryArchiveGivesTheExpectedFilesAndNothingElse) {
+    if (!testing::corpusAvailable(VELMORA_CORPUS_DIR)) GTEST_SKIP() << "no ZIP corpus at " << VELMORA_CORPUS_DIR;
     const std::vector<CorpusCase> cases = testing::loadCorpusCases(VELMORA_CORPUS_DIR);
     bool any = false;
     for (const CorpusCase& c : cases) {

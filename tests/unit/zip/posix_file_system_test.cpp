@@ -13,6 +13,7 @@
 #include <random>
 
 #include "platform/posix/posix_file_system.h"
+#include "support/test_archives.h"
 #include "unit/zip/corpus_expectations.h"
 #include "zip/unzipper.h"
 
@@ -119,14 +120,28 @@ TEST_F(PosixFileSystemTest, AnUncommittedStagedFileLeavesNothingAndAnInvalidStam
     EXPECT_EQ(error, os_error::kPathNotFound);
 }
 
-TEST_F(PosixFileSystemTest, TheReaderExtractsACorpusArchiveThroughIt) {
+// An archive file on disk as Info-ZIP writes one on Unix (password, data descriptors, Unix
+// modes, a read-only entry), read through the adapter; same-named entries: the last one wins.
+TEST_F(PosixFileSystemTest, TheReaderExtractsAnArchiveThroughIt) {
+    namespace archives = testing::archives;
+    write("setup.zip", archives::password());
     zip::Unzipper unzipper(fileSystem_);
-    unzipper.setFileName(std::string(VELMORA_CORPUS_DIR) + "/generated/py-deflated.zip");
+    unzipper.setPassword(archives::kPassword);
+    unzipper.setFileName(native("setup.zip"));
     unzipper.setBaseDirectory(root_.string());
+    std::vector<std::string> problems;
+    unzipper.onEntryDone = [&](const zip::EntryOutcome& outcome) {
+        if (!outcome.extracted) problems.push_back(outcome.storedName + ": " + outcome.reason);
+    };
     unzipper.extractFiles("*.txt");
-    EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "archive.txt", "empty.txt", "hidden.txt", "readme.txt",
-                                                 "ro-hidden.txt", "system.txt"}));
-    EXPECT_EQ(testing::readWholeFile(native("archive.txt")).size(), 18u);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "a.txt", "empty.txt", "readme.txt", "setup.zip"}));
+    const auto sources = archives::passwordSources();
+    for (const auto& [file, source] : {std::pair{"README.TXT", "Docs/README.TXT"}, std::pair{"a.txt", "a.txt"},
+                                       std::pair{"readme.txt", "readme.txt"}, std::pair{"empty.txt", "empty.txt"}})
+        EXPECT_EQ(testing::readWholeFile(native(file)), sources.at(source)) << file;
+    EXPECT_EQ(fileSystem_.attributes(at("README.TXT")), file_attr::kReadOnly);
+    EXPECT_EQ(fileSystem_.attributes(at("readme.txt")), file_attr::kArchive);
 }
 
 }  // namespace

@@ -32,6 +32,32 @@ TEST(UnzipperExtract, WritesFlatWithStampAndAttributesAndNeverMakesFolders) {
     EXPECT_EQ(rig.targetContents(), (std::vector<std::string>{"README.TXT", "TOOL.DLL"}));
 }
 
+// Stored read-only, hidden, system and archive bits come back as stored; an entry that stores none
+// of them (a Unix zipper's) gets the archive bit that Windows gives every new file, never
+// "normal", which the temp cleanup would leave behind.
+TEST(UnzipperExtract, AttributeBitsComeBackAsWindowsKeepsThem) {
+    struct Case {
+        const char* what;
+        ZipEntry entry;
+        std::uint32_t listed;
+    };
+    const Case cases[] = {
+        {"read-only and archive", ZipEntry::file("ra.txt", "x").withAttributes(0x21), 0x21},
+        {"read-only alone", ZipEntry::file("r.txt", "x").withAttributes(0x01), 0x01},
+        {"hidden and system", ZipEntry::file("hs.txt", "x").withAttributes(0x06), 0x06},
+        {"no bit, made on Unix", ZipEntry::file("unix.txt", "x").madeOnUnix(), 0x20},
+        {"no bit, made on DOS", ZipEntry::file("dos.txt", "x").withAttributes(0), 0x20},
+        {"normal alone, no bit it restores", ZipEntry::file("normal.txt", "x").withAttributes(0x80), 0x20},
+        {"bits it does not restore beside read-only", ZipEntry::file("rt.txt", "x").withAttributes(0x181), 0x01},
+    };
+    for (const Case& c : cases) {
+        UnzipRig rig;
+        rig.open(ZipWriter().add(c.entry));
+        ASSERT_TRUE(rig.extract()[0].extracted) << c.what;
+        EXPECT_EQ(rig.fs.attributes(rig.target(c.entry.name)), c.listed) << c.what;
+    }
+}
+
 TEST(UnzipperExtract, AFolderEntryIsNeverAFile) {
     UnzipRig rig;
     ZipEntry dosFolder = ZipEntry::file("LEGACY", "");  // MS-DOS marks folders by attribute only

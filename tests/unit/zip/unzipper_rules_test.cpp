@@ -2,7 +2,7 @@
 // names that could write outside the target folder.
 #include <gtest/gtest.h>
 
-#include "unit/zip/corpus_expectations.h"
+#include "support/test_archives.h"
 #include "unit/zip/unzipper_test_support.h"
 
 namespace velmora {
@@ -12,10 +12,6 @@ using testing::UnzipRig;
 using testing::ZipEntry;
 using testing::ZipWriter;
 using zip::EntryProblem;
-
-std::string corpusFile(const std::string& relative) {
-    return testing::readWholeFile(std::string(VELMORA_CORPUS_DIR) + "/" + relative);
-}
 
 TEST(UnzipperPassword, TheRightPasswordOpensEveryKindOfEncryptedEntry) {
     const std::string text = "secret payload, long enough to deflate well well well well";
@@ -56,34 +52,54 @@ TEST(UnzipperPassword, AWrongOrMissingPasswordIsReportedWhenTheEntryIsOpened) {
 }
 
 TEST(UnzipperPassword, AWrongPasswordThatPassesTheVerifierFailsOnTheDataAndLeavesNoFile) {
+    std::string text;
+    for (int i = 0; text.size() < 30000; ++i) text += "line " + std::to_string(i * 7919 % 10007) + " of the payload\n";
     struct Case {
-        const char* archive;
-        const char* password;
-        const char* entry;
-        bool passesVerifier;
+        const char* what;
+        ZipEntry entry;
+        bool passesVerifier;  // false: the password passes the byte a reader must not check
     };
+    // 2021-06-15 12:34:56: the time's high byte (0x64) differs from the CRCs' high bytes.
     const Case cases[] = {
-        // libzip also accepts the CRC's high byte when bit 3 is set, so "sample" passes there;
-        // here the check byte of a bit-3 entry is the time's, and "sample" fails at once.
-        {"libzip/encrypt-1234.zip", "sample", "sample.txt", false},
-        {"generated/zipcrypto-deterministic.zip", "wrong-144", "zc-stored.txt", true},
-        {"generated/zipcrypto-deterministic.zip", "wrong-187", "zc-deflated.txt", true},
-        {"generated/zipcrypto-deterministic.zip", "wrong-521", "zc-dd-deflated.txt", true},
+        {"stored", ZipEntry::file("zc-stored.txt", "a short stored secret of the payload").encrypted("right-pw"), true},
+        {"deflated", ZipEntry::file("zc-deflated.txt", text).deflated().encrypted("right-pw"), true},
+        {"deflated, data descriptor",
+         ZipEntry::file("zc-dd-deflated.txt", text).deflated().encrypted("right-pw").withDataDescriptor().withStamp(0x52CF, 0x645C),
+         true},
+        // With bit 3 the check byte is the time's: a password that gives the CRC's byte fails at
+        // once (some readers accept either byte, and would let it through to the data).
+        {"data descriptor, the CRC's byte",
+         ZipEntry::file("zc-dd-stored.txt", text).encrypted("right-pw").withDataDescriptor().withStamp(0x52CF, 0x645C),
+         false},
     };
     for (const Case& c : cases) {
+        const std::uint8_t checkByte =
+            c.passesVerifier ? testing::checkByteOf(c.entry) : static_cast<std::uint8_t>(testing::zipCrc32(c.entry.content) >> 24);
+        if (!c.passesVerifier) {
+            ASSERT_NE(checkByte, testing::checkByteOf(c.entry)) << c.what << ": the bytes must differ";
+        }
+        const std::string wrong = testing::wrongPasswordGivingCheckByte(c.entry, checkByte);
+        const std::string archive = ZipWriter().add(c.entry).addFile("plain.txt", "plain").bytes();
+
+        UnzipRig right;
+        right.open(archive, "right-pw");
+        ASSERT_TRUE(right.extract(c.entry.name)[0].extracted) << c.what;
+        EXPECT_EQ(right.fs.readFile(right.target(c.entry.name)), c.entry.content) << c.what;
+
         UnzipRig rig;
-        rig.fs.writeFile(rig.target(c.entry), "earlier");
-        rig.open(corpusFile(c.archive), c.password);
-        const auto outcomes = rig.extract(c.entry);
-        ASSERT_EQ(outcomes.size(), 1u) << c.archive;
-        EXPECT_FALSE(outcomes[0].extracted) << c.archive << " " << c.password;
+        rig.fs.writeFile(rig.target(c.entry.name), "earlier");
+        rig.open(archive, wrong);
+        const auto outcomes = rig.extract(c.entry.name);
+        ASSERT_EQ(outcomes.size(), 1u) << c.what;
+        EXPECT_FALSE(outcomes[0].extracted) << c.what << " " << wrong;
         // Past the verifier, the data itself gives the password away.
         if (c.passesVerifier)
             EXPECT_TRUE(outcomes[0].problem == EntryProblem::format || outcomes[0].problem == EntryProblem::crc)
-                << c.archive << " " << c.password << ": " << outcomes[0].reason;
+                << c.what << " " << wrong << ": " << outcomes[0].reason;
         else
-            EXPECT_EQ(outcomes[0].problem, EntryProblem::wrongPassword) << c.archive;
-        EXPECT_EQ(rig.fs.readFile(rig.target(c.entry)), "earlier") << c.archive << " " << c.password;
+            EXPECT_EQ(outcomes[0].problem, EntryProblem::wrongPassword) << c.what << ": " << outcomes[0].reason;
+        EXPECT_EQ(rig.fs.readFile(rig.target(c.entry.name)), "earlier") << c.what << " " << wrong;
+        EXPECT_EQ(rig.targetContents(), std::vector<std::string>{fakes::FakeFileSystem::key(c.entry.name)}) << c.what;
     }
 }
 
@@ -125,19 +141,21 @@ TEST(UnzipperRules, VersionMethodZip64AndEncryptionRules) {
 }
 
 TEST(UnzipperRules, OverlappingEntriesAreRefused) {
-    // Two central records for one local header (COMPRESS-227) and a zip bomb whose entries quote
-    // each other: none of them is written.
-    for (const char* archive : {"commons-compress/COMPRESS-227.zip", "generated/bomb-overlap-quoted.zip",
-                                "generated/bomb-overlap-full.zip"}) {
+    // Two central records for one local header, a zip bomb whose entry quotes another inside its
+    // data, and a size that runs into the next header: none of them is written.
+    namespace archives = testing::archives;
+    for (const auto& [what, archive] : {std::pair{"shared header", archives::overlapSharedHeader()},
+                                        std::pair{"quoted entry", archives::overlapQuoted()},
+                                        std::pair{"running on", archives::overlapRunningOn()}}) {
         UnzipRig rig;
-        rig.open(corpusFile(archive));
+        rig.open(archive);
         const auto outcomes = rig.extract();
-        ASSERT_FALSE(outcomes.empty()) << archive;
+        ASSERT_EQ(outcomes.size(), 2u) << what;
         for (const auto& outcome : outcomes) {
-            EXPECT_EQ(outcome.problem, EntryProblem::format) << archive << " " << outcome.storedName;
-            EXPECT_EQ(outcome.reason, "overlaps another entry");
+            EXPECT_EQ(outcome.problem, EntryProblem::format) << what << " " << outcome.storedName;
+            EXPECT_EQ(outcome.reason, "overlaps another entry") << what;
         }
-        EXPECT_TRUE(rig.targetContents().empty()) << archive;
+        EXPECT_TRUE(rig.targetContents().empty()) << what;
     }
 }
 
@@ -195,9 +213,11 @@ TEST(UnzipperRules, UnicodeNamesReachTheFileSystemAsUtf8) {
 
 TEST(UnzipperRules, AGoodFileSurvivesALaterFailingEntryOfTheSameFlatName) {
     UnzipRig rig;
-    rig.open(corpusFile("generated/bad-entries.zip"));
-    rig.extract();
-    EXPECT_EQ(testing::zipCrc32(rig.fs.readFile(rig.target("good1.txt"))), 0x21c96313u);
+    rig.open(testing::archives::badEntries());
+    for (const auto& outcome : rig.extract())
+        EXPECT_EQ(outcome.extracted, outcome.storedName == "good1.txt" || outcome.storedName == "good2.txt")
+            << outcome.storedName << ": " << outcome.reason;
+    EXPECT_EQ(rig.fs.readFile(rig.target("good1.txt")), "good one\n");
     EXPECT_EQ(rig.targetContents(), (std::vector<std::string>{"GOOD1.TXT", "GOOD2.TXT"}));
 }
 

@@ -71,6 +71,13 @@ public:
         return stopped;
     }
 
+    // Wine lists every file with the archive bit and never as "normal" (0x80), as Windows does.
+    // Only Wine's ntdll exports wine_get_version.
+    static bool listsEveryFileAsArchive() {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }
+
 private:
     [[noreturn]] static void fail(const char* call, const std::string& path) {
         throw std::runtime_error(std::string(call) + " failed with " + std::to_string(GetLastError()) + " for " + path);
