@@ -111,6 +111,11 @@ public:
         if (OsError error = flush()) return abandon(error);
         applyStamp(stamp);
         if (!file_.close()) return abandon(lastError());
+        // Windows refuses to replace a read-only file (access denied); Wine's move replaces it, as
+        // a POSIX rename does. Asking first gives the same answer on both.
+        const DWORD existing = GetFileAttributesW(target_.c_str());
+        if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY))
+            return abandon(ERROR_ACCESS_DENIED);
         if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) return abandon(lastError());
         finished_ = true;
         // The new content is in place from here on; an attribute failure is still reported so

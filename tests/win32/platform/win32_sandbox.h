@@ -2,6 +2,7 @@
 // contents afterwards; the scene is set with plain Win32 calls, not through the port.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -58,7 +59,9 @@ public:
     void setAttributes(const std::string& path, std::uint32_t bits) {
         if (!SetFileAttributesW(win32::widen(path).c_str(), bits)) fail("SetFileAttributesW", path);
     }
-    // Probes once: can this user open a read-only file for writing? (Root under Wine can.)
+    // Probes once: can this user open a read-only file for writing? (Root under Wine can; Windows
+    // refuses every user, administrators included.) Where the run is meant to enforce it (the
+    // run as an ordinary user, VELMORA_EXPECT_READ_ONLY_ENFORCED), a probe that gets through fails.
     bool readOnlyStopsWriters() {
         const std::wstring probe = root_ + L"\\~readonly-probe";
         writeFile(win32::narrow(probe), "p");
@@ -68,6 +71,8 @@ public:
         if (!stopped) CloseHandle(file);
         SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(probe.c_str());
+        if (!stopped && GetEnvironmentVariableW(L"VELMORA_EXPECT_READ_ONLY_ENFORCED", nullptr, 0) != 0)
+            ADD_FAILURE() << "a read-only file was opened for writing in a run that must enforce the bit";
         return stopped;
     }
 
