@@ -1,12 +1,13 @@
 // The default-therapist steps: open a Therapists record for the name on entering the therapist
 // page, and store it on going on to the completion page. Errors propagate to the Next handler.
+#include "common/product.h"
 #include "wizard/main_form.h"
 
 namespace velmora {
 
 void TfmMain::OpenTherapistRecord() {
     if (!adoCon.Connected()) {
-        adoCon.setDatabase(FInstallDir + "\\vl_data.mdb");
+        adoCon.setDatabase(FInstallDir + product::kDatabaseFile);
         adoCon.setConnected(true);
     }
     tblTherapist.Open();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/error.h"
-#include "wizard/product.h"
+#include "common/product.h"
 
 namespace velmora {
 

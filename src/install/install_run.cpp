@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/product.h"
 #include "host/installation_record.h"
 #include "install/link_steps.h"
 #include "install/manifest.h"
@@ -18,9 +19,7 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kTempFolderName = "\\temp";
 constexpr const char* kManifestName = "MainProgramList.txt";
-constexpr const char* kDatabaseName = "\\vl_data.mdb";
 constexpr const char* kDemoTemplateName = "\\demodb.mdb";
 constexpr const char* kBlankTemplateName = "\\blankdb.mdb";
 
@@ -54,7 +53,7 @@ std::string readWholeFile(FileSystem& fileSystem, const std::string& path) {
 class InstallRun {
 public:
     explicit InstallRun(TfmMain& form)
-        : form_(form), fileSystem_(form.services().fileSystem), tempFolder_(form.FInstallDir + kTempFolderName) {}
+        : form_(form), fileSystem_(form.services().fileSystem), tempFolder_(form.FInstallDir + product::kTempFolderName) {}
 
     void run() {
         wireUnzipper();
@@ -168,9 +167,9 @@ private:
         const std::string& installDir = form_.FInstallDir;
         const char* templateName = form_.cbDemoData.checked() ? kDemoTemplateName : kBlankTemplateName;
         // A failed copy (a missing template, say) is ignored: the run goes on without it.
-        const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + kDatabaseName);
-        form_.noteInstallStep(std::string("database: vl_data.mdb from ") + (templateName + 1) + ": " +
-                              (error ? describeOsError(error) : "copied"));
+        const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + product::kDatabaseFile);
+        form_.noteInstallStep(std::string("database: ") + (product::kDatabaseFile + 1) + " from " + (templateName + 1) +
+                              ": " + (error ? describeOsError(error) : "copied"));
     }
 
     void makeLinks() {

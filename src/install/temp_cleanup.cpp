@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/product.h"
 #include "wizard/main_form.h"
 
 namespace velmora {
@@ -18,7 +19,7 @@ constexpr std::uint32_t kKnownAttributes = 0x3F;
 
 void ClearTempFolder(FileSystem& fileSystem, const std::string& installDir) {
     if (installDir.empty()) return;
-    const std::string folder = installDir + "\\temp";
+    const std::string folder = installDir + product::kTempFolderName;
     std::vector<DirectoryEntry> entries;
     // A missing folder lists nothing; its removal below then fails as silently.
     if (fileSystem.list(folder + "\\*.*", entries) == 0) {

@@ -1,10 +1,10 @@
 // The main window: its controls with their design settings, creation, show and navigation.
 #include "wizard/main_form.h"
 
+#include "common/product.h"
 #include "database/therapist_components.h"
 #include "host/installation_record.h"
 #include "host/system_folders.h"
-#include "wizard/product.h"
 
 namespace velmora {
 

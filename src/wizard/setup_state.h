@@ -17,8 +17,9 @@ enum PageIndex : std::int32_t {
     kSetupCompletePage = 6,
 };
 
-// Paths are held without a trailing backslash; names are appended with a leading one.
-// Everything starts empty, false or 0, as in a zero-filled window.
+// Names are appended to paths with a leading backslash. The folders are held as the host reported
+// them, FSourceDir without a trailing backslash, and FInstallDir as the text exactly as typed (so
+// it may end in one). Everything starts empty, false or 0, as in a zero-filled window.
 struct SetupState {
     std::string FSourceDir;
     std::string FInstallDir;

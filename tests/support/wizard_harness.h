@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/product.h"
 #include "fixtures/database/drive_folder_engine.h"
 #include "platform/fakes/fake_code_page.h"
 #include "platform/fakes/fake_file_system.h"
@@ -13,7 +14,6 @@
 #include "ui/application.h"
 #include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
-#include "wizard/product.h"
 
 namespace velmora::testing {
 

@@ -250,7 +250,7 @@ TEST(InstallRun, TempFolderThatCannotBeMadeEndsTheProgram) {
             bench.run();
             ADD_FAILURE() << c.what << ": the program did not end";
         } catch (const ProgramEnded& ended) {
-            EXPECT_EQ(ended.exitCode, ui::kExitFatalError) << c.what;
+            EXPECT_EQ(ended.exitCode, kExitFatal) << c.what;
         }
         const auto& dialogs = bench.h.driver.dialogs();
         ASSERT_EQ(dialogs.size(), 1u) << c.what;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/product.h"
 #include "host/installation_record.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/win32/registry.h"
@@ -16,7 +17,6 @@
 #include "ui/scripted_driver.h"
 #include "win32/platform/win32_sandbox.h"
 #include "wizard/main_form.h"
-#include "wizard/product.h"
 
 namespace velmora {
 namespace {
