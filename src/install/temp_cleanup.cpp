@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/product.h"
-#include "wizard/main_form.h"
 
 namespace velmora {
 
@@ -32,7 +31,5 @@ void ClearTempFolder(FileSystem& fileSystem, const std::string& installDir) {
     }
     fileSystem.removeDirectory(folder);  // fails, silently, while anything is left in it
 }
-
-void TfmMain::ClearTempFolder() { velmora::ClearTempFolder(services_.fileSystem, FInstallDir); }
 
 }  // namespace velmora

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/system_folders.h"
+
 namespace velmora {
 
 // Indices of the wizard's pages, as FNextPage holds them.
@@ -34,6 +36,21 @@ struct SetupState {
     bool FNewInstall = false;
     bool FUpdateInstall = false;
     std::int32_t FNextPage = 0;
+
+    // The seven folder fields, as the steps take them.
+    SystemFolders systemFolders() const {
+        return {FProgramFilesDir, FWindowsDir, FSystemDir, FCommonDesktopDir, FCommonProgramsDir, FDesktopDir,
+                FProgramsDir};
+    }
+    void takeSystemFolders(const SystemFolders& folders) {
+        FProgramFilesDir = folders.programFiles;
+        FWindowsDir = folders.windows;
+        FSystemDir = folders.system;
+        FCommonDesktopDir = folders.commonDesktop;
+        FCommonProgramsDir = folders.commonPrograms;
+        FDesktopDir = folders.desktop;
+        FProgramsDir = folders.programs;
+    }
 };
 
 }  // namespace velmora

@@ -1,25 +1,21 @@
-// The folder fields and the default install directory from the two system-information lists.
+// The system folders from the two system-information lists.
 #include <gtest/gtest.h>
 
-#include "support/wizard_harness.h"
+#include "host/system_folders.h"
+#include "platform/fakes/fake_ports.h"
+#include "support/wine_like_folders.h"
 
 namespace velmora {
 namespace {
-
-using testing::WizardHarness;
-
-struct Folders {
-    std::string programFiles, windows, system, commonDesktop, commonPrograms, desktop, programs;
-};
 
 struct Case {
     const char* what;
     std::vector<std::string> environment;
     std::vector<std::string> folders;
-    Folders expected;
+    SystemFolders expected;
 };
 
-const Folders kWine{"C:\\Program Files", "C:\\windows", "C:\\windows\\system32", "C:\\users\\Public\\Desktop",
+const SystemFolders kWine{"C:\\Program Files", "C:\\windows", "C:\\windows\\system32", "C:\\users\\Public\\Desktop",
                     "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs", "C:\\users\\tester\\Desktop",
                     "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"};
 
@@ -49,13 +45,9 @@ TEST(SystemFolders, FieldsComeFromTheirExactEntriesAndTheLastOccurrenceWins) {
          {"Windows=C:\\one", "Windows=C:\\two", "DesktopDir=C:\\d", "DesktopDir="}, {"C:\\second", "C:\\two"}},
     };
     for (const Case& c : cases) {
-        WizardHarness h;
-        h.systemInfo.lists = {c.environment, c.folders};
-        TfmMain& form = h.create();  // the creation handler's archive message is not this test's
-        const std::size_t dialogsBefore = h.driver.dialogs().size();
-        h.application.runHandler([&form] { form.FormShow(); });
-        const Folders got{form.FProgramFilesDir, form.FWindowsDir,  form.FSystemDir, form.FCommonDesktopDir,
-                          form.FCommonProgramsDir, form.FDesktopDir, form.FProgramsDir};
+        fakes::FakeSystemInfo systemInfo;
+        systemInfo.lists = {c.environment, c.folders};
+        const SystemFolders got = GatherSystemFolders(systemInfo);
         EXPECT_EQ(got.programFiles, c.expected.programFiles) << c.what;
         EXPECT_EQ(got.windows, c.expected.windows) << c.what;
         EXPECT_EQ(got.system, c.expected.system) << c.what;
@@ -63,22 +55,8 @@ TEST(SystemFolders, FieldsComeFromTheirExactEntriesAndTheLastOccurrenceWins) {
         EXPECT_EQ(got.commonPrograms, c.expected.commonPrograms) << c.what;
         EXPECT_EQ(got.desktop, c.expected.desktop) << c.what;
         EXPECT_EQ(got.programs, c.expected.programs) << c.what;
-        // The default directory is plain concatenation, shown in the edit box, never normalised.
-        EXPECT_EQ(form.FDefaultInstallDir, c.expected.programFiles + "\\Velmora") << c.what;
-        EXPECT_EQ(form.edInstallDir.text(), c.expected.programFiles + "\\Velmora") << c.what;
-        EXPECT_EQ(h.systemInfo.refreshes, 1) << c.what;
-        EXPECT_EQ(h.driver.dialogs().size(), dialogsBefore) << c.what;
+        EXPECT_EQ(systemInfo.refreshes, 1) << c.what;
     }
-}
-
-// The default directory is built in an update run too, before the record is read.
-TEST(SystemFolders, DefaultDirectoryIsSetAlsoWhenARecordExists) {
-    WizardHarness h;
-    h.registry.setValue("Software\\Velmora", "InstallDir", {reg_type::kString, "D:\\Velmora", 0});
-    TfmMain& form = h.start();
-    EXPECT_EQ(form.FDefaultInstallDir, "C:\\Program Files\\Velmora");
-    EXPECT_EQ(form.edInstallDir.text(), "C:\\Program Files\\Velmora");
-    EXPECT_EQ(form.FInstallDir, "D:\\Velmora");
 }
 
 }  // namespace

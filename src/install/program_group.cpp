@@ -1,11 +1,12 @@
 // Clearing an existing program group with the semantics of the hidden folder and file lists.
+#include "install/program_group.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/error.h"
-#include "install/link_steps.h"
 
 namespace velmora {
 
