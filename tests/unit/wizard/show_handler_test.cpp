@@ -2,6 +2,7 @@
 // directory built from the program files folder.
 #include <gtest/gtest.h>
 
+#include "support/system_folders_cases.h"
 #include "support/wizard_harness.h"
 
 namespace velmora {
@@ -9,39 +10,22 @@ namespace {
 
 using testing::WizardHarness;
 
+// Each case of the gathering, through the show handler: its folders in the seven fields, and
+// the default directory as plain concatenation, shown in the edit box, never normalised.
 TEST(ShowHandler, TakesTheGatheredFoldersAndBuildsTheDefaultDirectoryFromThem) {
-    struct Case {
-        const char* what;
-        OperatingSystemLists lists;
-        std::string defaultDir;
-    };
-    const std::vector<Case> cases = {
-        {"a machine laid out as Wine lays it out", testing::wineLikeFolders(), "C:\\Program Files\\Velmora"},
-        // Plain concatenation: nothing is trimmed and a root's backslash stays.
-        {"a program files folder at a drive's root, with spaces", {{"ProgramFiles= D:\\ "}, {"Windows=C:\\"}},
-         " D:\\ \\Velmora"},
-        {"no ProgramFiles variable", {{"windir=C:\\windows"}, {}}, "\\Velmora"},
-    };
-    for (const Case& c : cases) {
+    for (const testing::SystemFoldersCase& c : testing::systemFoldersCases()) {
         WizardHarness h;
-        h.systemInfo.lists = c.lists;
+        h.systemInfo.lists = {c.environment, c.folders};
         TfmMain& form = h.create();  // the creation handler's archive message is not this test's
         const std::size_t dialogsBefore = h.driver.dialogs().size();
         h.application.runHandler([&form] { form.FormShow(); });
 
-        fakes::FakeSystemInfo sameMachine;
-        sameMachine.lists = c.lists;
-        const SystemFolders gathered = GatherSystemFolders(sameMachine);
-        const SystemFolders held = form.systemFolders();
-        EXPECT_EQ(held.programFiles, gathered.programFiles) << c.what;
-        EXPECT_EQ(held.windows, gathered.windows) << c.what;
-        EXPECT_EQ(held.system, gathered.system) << c.what;
-        EXPECT_EQ(held.commonDesktop, gathered.commonDesktop) << c.what;
-        EXPECT_EQ(held.commonPrograms, gathered.commonPrograms) << c.what;
-        EXPECT_EQ(held.desktop, gathered.desktop) << c.what;
-        EXPECT_EQ(held.programs, gathered.programs) << c.what;
-        EXPECT_EQ(form.FDefaultInstallDir, c.defaultDir) << c.what;
-        EXPECT_EQ(form.edInstallDir.text(), c.defaultDir) << c.what;
+        // Read field by field, not through systemFolders(), so a field taken into the wrong one shows.
+        testing::expectFolders({form.FProgramFilesDir, form.FWindowsDir, form.FSystemDir, form.FCommonDesktopDir,
+                                form.FCommonProgramsDir, form.FDesktopDir, form.FProgramsDir},
+                               c);
+        EXPECT_EQ(form.FDefaultInstallDir, c.expected.programFiles + "\\Velmora") << c.what;
+        EXPECT_EQ(form.edInstallDir.text(), c.expected.programFiles + "\\Velmora") << c.what;
         EXPECT_EQ(h.systemInfo.refreshes, 1) << c.what;
         EXPECT_EQ(h.driver.dialogs().size(), dialogsBefore) << c.what;
     }
