@@ -1,30 +1,30 @@
-// The default-therapist steps: open a Therapists record for the name on entering the therapist
-// page, and store it on going on to the completion page. Errors propagate to the Next handler.
-#include "wizard/main_form.h"
+// The default-therapist steps on the practice database's Therapists table.
+#include "database/therapist_step.h"
+
+#include "common/product.h"
 
 namespace velmora {
 
-void TfmMain::OpenTherapistRecord() {
-    if (!adoCon.Connected()) {
-        adoCon.setDatabase(FInstallDir + "\\vl_data.mdb");
-        adoCon.setConnected(true);
+void OpenTherapistRecord(TKPL_ADOConnection& connection, db::Table& table, const std::string& installDir) {
+    if (!connection.Connected()) {
+        connection.setDatabase(installDir + product::kDatabaseFile);
+        connection.setConnected(true);
     }
-    tblTherapist.Open();
+    table.Open();
     // Entered again with the record still being edited: no second record, only the defaults.
-    const db::DataSetState state = tblTherapist.State();
+    const db::DataSetState state = table.State();
     if (state != db::DataSetState::Edit && state != db::DataSetState::Insert) {
         // The first record, right after the open; -1 (not counted) is a table with records.
-        if (tblTherapist.RecordCount() != 0) tblTherapist.Edit();
-        else tblTherapist.Insert();
+        if (table.RecordCount() != 0) table.Edit();
+        else table.Insert();
     }
-    tblTherapist.fieldByName("Clinic_Id").setAsInteger(1);
-    tblTherapist.fieldByName("Record_Type").setAsWideString("T");
-    FNextPage = kSetupCompletePage;
+    table.fieldByName("Clinic_Id").setAsInteger(1);
+    table.fieldByName("Record_Type").setAsWideString("T");
 }
 
-void TfmMain::PostTherapistRecord() {
-    const db::DataSetState state = tblTherapist.State();
-    if (state == db::DataSetState::Edit || state == db::DataSetState::Insert) tblTherapist.Post();
+void PostTherapistRecord(db::Table& table) {
+    const db::DataSetState state = table.State();
+    if (state == db::DataSetState::Edit || state == db::DataSetState::Insert) table.Post();
 }
 
 }  // namespace velmora

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/error.h"
-#include "wizard/product.h"
+#include "common/product.h"
 
 namespace velmora {
 
@@ -13,7 +13,7 @@ bool InstallationRecordExists(Registry& registry) {
     return registry.openLocalMachine(kRecordKeyPath, error) != nullptr;
 }
 
-void WriteInstallationRecord(const SetupState& state, Registry& registry) {
+void WriteInstallationRecord(const std::string& installDir, Registry& registry) {
     OsError error = 0;
     {
         auto key = registry.openLocalMachine(kRecordKeyPath, error);
@@ -25,7 +25,7 @@ void WriteInstallationRecord(const SetupState& state, Registry& registry) {
     if (!key) return;
     // Each write runs only when every write before it succeeded: the first failure ends them.
     [[maybe_unused]] const bool stopped =
-        key->writeString("InstallDir", state.FInstallDir) != 0 ||
+        key->writeString("InstallDir", installDir) != 0 ||
         key->writeString("CurrentVersion", product::kVersionText) != 0 ||
         key->writeDword("MajorVersion", product::kMajorVersion) != 0 ||
         key->writeDword("MinorVersion", product::kMinorVersion) != 0 ||

@@ -7,7 +7,6 @@
 
 #include "host/version_key.h"
 #include "platform/registry.h"
-#include "wizard/setup_state.h"
 
 namespace velmora {
 
@@ -18,9 +17,10 @@ inline constexpr const char* kRecordKeyShownPath = "\\Software\\Velmora";
 // True exactly when the record's key opens with full access (without creating it).
 bool InstallationRecordExists(Registry& registry);
 
-// Writes the record from FInstallDir and the product's own version. A key that cannot be created
-// raises "Failed to create key \Software\Velmora"; value writes stop silently at the first failure.
-void WriteInstallationRecord(const SetupState& state, Registry& registry);
+// Writes the record from the install directory (the settled text, as the wizard holds it) and the
+// product's own version. A key that cannot be created raises "Failed to create key
+// \Software\Velmora"; value writes stop silently at the first failure.
+void WriteInstallationRecord(const std::string& installDir, Registry& registry);
 
 // What the show handler takes from an existing record.
 struct InstalledRecord {

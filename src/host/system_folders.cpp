@@ -23,15 +23,17 @@ void takeLastMatch(const std::vector<std::string>& entries, const std::string& n
 
 }  // namespace
 
-void GatherSystemFolders(SetupState& state, SystemInfo& systemInfo) {
+SystemFolders GatherSystemFolders(SystemInfo& systemInfo) {
     const OperatingSystemLists lists = systemInfo.refreshOperatingSystem();
-    takeLastMatch(lists.environment, "ProgramFiles=", state.FProgramFilesDir);
-    takeLastMatch(lists.folders, "Windows=", state.FWindowsDir);
-    takeLastMatch(lists.folders, "System=", state.FSystemDir);
-    takeLastMatch(lists.folders, "CommonDesktopDir=", state.FCommonDesktopDir);
-    takeLastMatch(lists.folders, "CommonPrograms=", state.FCommonProgramsDir);
-    takeLastMatch(lists.folders, "DesktopDir=", state.FDesktopDir);
-    takeLastMatch(lists.folders, "Programs=", state.FProgramsDir);
+    SystemFolders folders;
+    takeLastMatch(lists.environment, "ProgramFiles=", folders.programFiles);
+    takeLastMatch(lists.folders, "Windows=", folders.windows);
+    takeLastMatch(lists.folders, "System=", folders.system);
+    takeLastMatch(lists.folders, "CommonDesktopDir=", folders.commonDesktop);
+    takeLastMatch(lists.folders, "CommonPrograms=", folders.commonPrograms);
+    takeLastMatch(lists.folders, "DesktopDir=", folders.desktop);
+    takeLastMatch(lists.folders, "Programs=", folders.programs);
+    return folders;
 }
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 // The install run: the manifest-driven extraction, the product database, links, registration
 // and the installation record, as one linear list of steps on the file-installation page.
+#include "install/install_run.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -8,26 +10,20 @@
 #include <string>
 
 #include "common/error.h"
+#include "common/product.h"
 #include "host/installation_record.h"
+#include "install/component_registration.h"
 #include "install/link_steps.h"
 #include "install/manifest.h"
 #include "install/overwrite.h"
-#include "wizard/main_form.h"
 
-namespace velmora {
+namespace velmora::install {
 
 namespace {
 
-constexpr const char* kTempFolderName = "\\temp";
 constexpr const char* kManifestName = "MainProgramList.txt";
-constexpr const char* kDatabaseName = "\\vl_data.mdb";
 constexpr const char* kDemoTemplateName = "\\demodb.mdb";
 constexpr const char* kBlankTemplateName = "\\blankdb.mdb";
-
-constexpr const char* kTempFolderFailure =
-    "The setup program encountered an error and will be closed.\r\nError Code 1032";
-constexpr const char* kFolderFailureCaption = "Error";
-constexpr const char* kFolderFailure = "Setup Program Experienced Problems Creating Installation Folders";
 
 // The bar's fixed steps besides the manifest lines: loading the manifest, the desktop links, the
 // program group, and one that is never taken, so the bar always stops short of full.
@@ -53,58 +49,62 @@ std::string readWholeFile(FileSystem& fileSystem, const std::string& path) {
 
 class InstallRun {
 public:
-    explicit InstallRun(TfmMain& form)
-        : form_(form), fileSystem_(form.services().fileSystem), tempFolder_(form.FInstallDir + kTempFolderName) {}
+    InstallRun(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress)
+        : plan_(plan),
+          ports_(ports),
+          progress_(progress),
+          fileSystem_(ports.fileSystem),
+          unzipper_(ports.unzipper),
+          tempFolder_(plan.installDir + product::kTempFolderName) {}
 
     void run() {
         wireUnzipper();
         startProgress();
         makeTempFolder();
         extractManifest();
-        const install::Manifest manifest = loadManifest();
+        const Manifest manifest = loadManifest();
         planProgress(manifest);
         installProgramFiles(manifest);
         makeProductDatabase();
         makeLinks();
-        form_.noteInstallStep("links: made");
+        progress_.noteStep("links: made");
         registerComponents();
-        form_.noteInstallStep("components: registered");
+        progress_.noteStep("components: registered");
         // Last: the record marks the product as installed, so it is written only once
         // everything before it is in place.
-        WriteInstallationRecord(form_, form_.services().registry);
-        form_.noteInstallStep("installation record: written");
+        WriteInstallationRecord(plan_.installDir, ports_.registry);
+        progress_.noteStep("installation record: written");
     }
 
 private:
     void wireUnzipper() {
         FileSystem& fileSystem = fileSystem_;
-        form_.uzSetup.onConfirmOverwrite = [&fileSystem](std::string& path, bool& confirm) {
+        unzipper_.onConfirmOverwrite = [&fileSystem](std::string& path, bool& confirm) {
             uzSetupConfirmOverwrite(fileSystem, path, confirm);
         };
-        TfmMain& form = form_;
-        form_.uzSetup.onMeterChange = [&form](int blocks) {
-            form.AbMeter1.setBlocks(blocks);
-            form.application().processMessages();
+        InstallProgress& progress = progress_;
+        unzipper_.onMeterChange = [&progress](int blocks) {
+            progress.showItemMeter(blocks);
+            progress.letMessagesRun();
         };
-        form_.uzSetup.onEntryDone = [&form](const zip::EntryOutcome& entry) {
-            form.noteInstallStep(entry.extracted ? "extracted " + entry.storedName + " -> " + entry.targetPath
-                                                 : "skipped " + entry.storedName + ": " + entry.reason);
+        unzipper_.onEntryDone = [&progress](const zip::EntryOutcome& entry) {
+            progress.noteStep(entry.extracted ? "extracted " + entry.storedName + " -> " + entry.targetPath
+                                              : "skipped " + entry.storedName + ": " + entry.reason);
         };
     }
 
     void startProgress() {
-        form_.pbOverall.setPosition(0);
-        form_.laCurrentProcess.setCaption("Compiling list of files to install...");
+        progress_.resetOverall();
+        progress_.showCurrentProcess("Compiling list of files to install...");
     }
 
     void makeTempFolder() {
         if (fileSystem_.isDirectory(tempFolder_)) return;
         if (fileSystem_.createDirectory(tempFolder_) == os_error::kSuccess) {
-            form_.noteInstallStep("temp folder: created");
+            progress_.noteStep("temp folder: created");
             return;
         }
-        form_.application().showError(kTempFolderFailure);
-        form_.application().endAtOnce();
+        throw FatalInstallStop{FatalStop::TempFolder};
     }
 
     void extractManifest() {
@@ -112,92 +112,94 @@ private:
         // manifest when its extraction fails now. The result is not checked: usually there is
         // nothing to delete, and a copy that cannot be deleted leaves things as they were.
         fileSystem_.deleteFile(manifestPath());
-        form_.uzSetup.setBaseDirectory(tempFolder_);
-        form_.uzSetup.extractFiles(kManifestName);
-        form_.application().processMessages();
+        unzipper_.setBaseDirectory(tempFolder_);
+        unzipper_.extractFiles(kManifestName);
+        progress_.letMessagesRun();
     }
 
     // Windows editors save the manifest in UTF-8 or in the system's ANSI code page; a folder or
     // mask read in the wrong one would name files that are not there.
-    install::Manifest loadManifest() {
-        const AnsiCodePage* ansiCodePage = form_.services().ansiCodePage;
-        const std::optional<install::ManifestText> text =
-            install::decodeManifest(readWholeFile(fileSystem_, manifestPath()), ansiCodePage);
+    Manifest loadManifest() {
+        const AnsiCodePage* ansiCodePage = ports_.ansiCodePage;
+        const std::optional<ManifestText> text =
+            decodeManifest(readWholeFile(fileSystem_, manifestPath()), ansiCodePage);
         if (!text) {
             const std::string codePage = ansiCodePage ? " " + std::to_string(ansiCodePage->number()) : std::string();
             throw Error("Cannot read file \"" + manifestPath() + "\". Its text is neither UTF-8 nor in the system's code page" +
                         codePage + ".");
         }
         if (text->fromAnsiCodePage)
-            form_.noteInstallStep("manifest: read in code page " + std::to_string(ansiCodePage->number()));
-        install::Manifest manifest = install::readManifest(text->utf8);
-        form_.noteInstallStep("manifest: " + std::to_string(manifest.lineCount) + " lines, " +
-                              std::to_string(manifest.entries.size()) + " with a target");
+            progress_.noteStep("manifest: read in code page " + std::to_string(ansiCodePage->number()));
+        Manifest manifest = readManifest(text->utf8);
+        progress_.noteStep("manifest: " + std::to_string(manifest.lineCount) + " lines, " +
+                           std::to_string(manifest.entries.size()) + " with a target");
         return manifest;
     }
 
-    void planProgress(const install::Manifest& manifest) {
+    void planProgress(const Manifest& manifest) {
         const std::size_t lines = std::min<std::size_t>(manifest.lineCount, INT_MAX - kFixedProgressSteps);
-        form_.pbOverall.setMax(static_cast<int>(lines) + kFixedProgressSteps);
-        advanceOverall();
+        progress_.setOverallSteps(static_cast<int>(lines) + kFixedProgressSteps);
+        progress_.advanceOverall();
     }
 
-    void installProgramFiles(const install::Manifest& manifest) {
-        form_.laCurrentProcess.setCaption("Installing Velmora Program Files...");
-        for (const install::ManifestEntry& entry : manifest.entries) {
-            form_.uzSetup.setBaseDirectory(targetFolderOf(entry));
-            form_.uzSetup.extractFiles(entry.mask);
-            advanceOverall();
-            form_.application().processMessages();
+    void installProgramFiles(const Manifest& manifest) {
+        progress_.showCurrentProcess("Installing Velmora Program Files...");
+        for (const ManifestEntry& entry : manifest.entries) {
+            unzipper_.setBaseDirectory(targetFolderOf(entry));
+            unzipper_.extractFiles(entry.mask);
+            progress_.advanceOverall();
+            progress_.letMessagesRun();
         }
     }
 
     // The Windows folder is taken as the host reported it; any other folder is made here, one
     // level only, so a nested folder needs an earlier line that makes its parent.
-    std::string targetFolderOf(const install::ManifestEntry& entry) {
-        if (entry.windowsFolder()) return form_.FWindowsDir;
-        const std::string target = form_.FInstallDir + entry.folder;
-        if (!fileSystem_.isDirectory(target) && fileSystem_.createDirectory(target) != os_error::kSuccess) {
-            form_.application().dialogs().show(DialogKind::Error, kFolderFailureCaption, kFolderFailure);
-            form_.application().endAtOnce();
-        }
+    std::string targetFolderOf(const ManifestEntry& entry) {
+        if (entry.windowsFolder()) return plan_.folders.windows;
+        const std::string target = plan_.installDir + entry.folder;
+        if (!fileSystem_.isDirectory(target) && fileSystem_.createDirectory(target) != os_error::kSuccess)
+            throw FatalInstallStop{FatalStop::InstallFolders};
         return target;
     }
 
     void makeProductDatabase() {
-        const std::string& installDir = form_.FInstallDir;
-        const char* templateName = form_.cbDemoData.checked() ? kDemoTemplateName : kBlankTemplateName;
+        const std::string& installDir = plan_.installDir;
+        const char* templateName = plan_.demoData ? kDemoTemplateName : kBlankTemplateName;
         // A failed copy (a missing template, say) is ignored: the run goes on without it.
-        const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + kDatabaseName);
-        form_.noteInstallStep(std::string("database: vl_data.mdb from ") + (templateName + 1) + ": " +
-                              (error ? describeOsError(error) : "copied"));
+        const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + product::kDatabaseFile);
+        progress_.noteStep(std::string("database: ") + (product::kDatabaseFile + 1) + " from " + (templateName + 1) +
+                           ": " + (error ? describeOsError(error) : "copied"));
     }
 
     void makeLinks() {
-        form_.laCurrentProcess.setCaption("Creating Start Menu & Desktop Links...");
-        MakeStartupLink(form_);
-        MakeDesktopLinks(form_);
-        advanceOverall();
-        MakeProgramGroup(form_);
-        advanceOverall();
+        progress_.showCurrentProcess("Creating Start Menu & Desktop Links...");
+        const LinkPlan links{plan_.installDir, plan_.folders, plan_.links};
+        MakeStartupLink(links, fileSystem_, ports_.shellLinks);
+        MakeDesktopLinks(links, fileSystem_, ports_.shellLinks);
+        progress_.advanceOverall();
+        MakeProgramGroup(links, fileSystem_, ports_.shellLinks);
+        progress_.advanceOverall();
     }
 
     void registerComponents() {
-        form_.laCurrentProcess.setCaption("Registering Components...");
-        RegisterComponents(form_);
+        progress_.showCurrentProcess("Registering Components...");
+        RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher);
     }
-
-    void advanceOverall() { form_.pbOverall.stepBy(1); }
 
     std::string manifestPath() const { return tempFolder_ + "\\" + kManifestName; }
 
-    TfmMain& form_;
+    const InstallPlan& plan_;
+    InstallPorts& ports_;
+    InstallProgress& progress_;
     FileSystem& fileSystem_;
+    zip::Unzipper& unzipper_;
     const std::string tempFolder_;
 };
 
 }  // namespace
 
-void TfmMain::RunInstallation() { InstallRun(*this).run(); }
+void runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress) {
+    InstallRun(plan, ports, progress).run();
+}
 
-}  // namespace velmora
+}  // namespace velmora::install

@@ -3,7 +3,9 @@
 
 #include <array>
 
-#include "wizard/main_form.h"
+#include "common/product.h"
+#include "install/program_group.h"
+#include "install/shortcut.h"
 
 namespace velmora {
 
@@ -19,14 +21,14 @@ constexpr const char* kNotivoProgram = "\\VLNotivo.exe";
 constexpr const char* kProgramGroup = "\\Velmora";
 
 constexpr std::array<LinkSpec, 2> kDesktopLinks{{
-    {"\\Velmora 2006.lnk", "\\Velmora.exe"},
+    {"\\Velmora 2006.lnk", product::kProgramFile},
     {"\\Velmora Tools.lnk", "\\VLTools.exe"},
 }};
 
 // The group's links whose targets lie in the install directory, in the order they are made;
 // the uninstall link (target in the Windows folder) comes after them.
 constexpr std::array<LinkSpec, 5> kGroupLinksInInstallDir{{
-    {"\\Velmora 2006.lnk", "\\Velmora.exe"},
+    {"\\Velmora 2006.lnk", product::kProgramFile},
     {"\\Velmora Tools.lnk", "\\VLTools.exe"},
     {"\\Velmora Notivo.lnk", "\\VLNotivo.exe"},
     {"\\Velmora Users Guide.lnk", "\\Velmora Users Guide.pdf"},
@@ -34,64 +36,68 @@ constexpr std::array<LinkSpec, 5> kGroupLinksInInstallDir{{
 }};
 constexpr LinkSpec kUninstallLink{"\\Uninstall.lnk", "\\VLRemove.exe"};
 
-// The folders of the chosen scope; nullptr when neither scope button is checked.
-const std::string* desktopFolderOf(const TfmMain& form) {
-    if (form.rbCurrentUser.checked()) return &form.FDesktopDir;
-    if (form.rbAllUsers.checked()) return &form.FCommonDesktopDir;
+// The folders of the chosen scope; nullptr when no scope is chosen.
+const std::string* desktopFolderOf(const LinkPlan& plan) {
+    switch (plan.options.scope) {
+        case LinkScope::CurrentUser: return &plan.folders.desktop;
+        case LinkScope::AllUsers: return &plan.folders.commonDesktop;
+        case LinkScope::None: break;
+    }
     return nullptr;
 }
 
-const std::string* programsFolderOf(const TfmMain& form) {
-    if (form.rbCurrentUser.checked()) return &form.FProgramsDir;
-    if (form.rbAllUsers.checked()) return &form.FCommonProgramsDir;
+const std::string* programsFolderOf(const LinkPlan& plan) {
+    switch (plan.options.scope) {
+        case LinkScope::CurrentUser: return &plan.folders.programs;
+        case LinkScope::AllUsers: return &plan.folders.commonPrograms;
+        case LinkScope::None: break;
+    }
     return nullptr;
 }
 
 // Links that exist already are deleted first, so that a link left by an earlier install is
 // made again rather than kept; a failed delete is ignored (the save then replaces the file).
-void replaceLink(TfmMain& form, const std::string& linkPath, const std::string& targetPath) {
-    FileSystem& fileSystem = form.services().fileSystem;
+void replaceLink(FileSystem& fileSystem, ShellLinks& links, const std::string& linkPath,
+                 const std::string& targetPath) {
     if (fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
-    MakeShortcut(form.services().shellLinks, linkPath, targetPath);
+    MakeShortcut(links, linkPath, targetPath);
 }
 
 }  // namespace
 
-void MakeStartupLink(TfmMain& form) {
+void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
     // Always the all-users Startup folder, whatever scope is chosen: the agent runs for everyone.
     // The folder is not created: when it is missing the save fails and no link is made.
-    replaceLink(form, form.FCommonProgramsDir + kStartupLink, form.FInstallDir + kNotivoProgram);
+    replaceLink(fileSystem, links, plan.folders.commonPrograms + kStartupLink, plan.installDir + kNotivoProgram);
 }
 
-void MakeDesktopLinks(TfmMain& form) {
-    if (!form.cbCreateDesktopShortcut.checked()) return;
-    const std::string* desktop = desktopFolderOf(form);
+void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+    if (!plan.options.desktopShortcut) return;
+    const std::string* desktop = desktopFolderOf(plan);
     if (!desktop) return;
     for (const LinkSpec& link : kDesktopLinks)
-        replaceLink(form, *desktop + link.linkName, form.FInstallDir + link.targetName);
+        replaceLink(fileSystem, links, *desktop + link.linkName, plan.installDir + link.targetName);
 }
 
-void MakeProgramGroup(TfmMain& form) {
-    if (!form.cbCreateStartMenuItems.checked()) return;
-    const std::string* programs = programsFolderOf(form);
+void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+    if (!plan.options.startMenuItems) return;
+    const std::string* programs = programsFolderOf(plan);
     if (!programs) return;
-    FileSystem& fileSystem = form.services().fileSystem;
     const std::string group = *programs + kProgramGroup;
 
     if (fileSystem.isDirectory(group)) {
         ClearProgramGroup(fileSystem, group);  // raises "I/O error %d"
         // Clearing moved the current directory into the group; the run works relative to the
         // install directory.
-        fileSystem.setCurrentDirectory(form.FInstallDir);
+        fileSystem.setCurrentDirectory(plan.installDir);
     } else {
         // One level only; when it fails the links below fail to save, silently.
         fileSystem.createDirectory(group);
     }
 
-    ShellLinks& links = form.services().shellLinks;
     for (const LinkSpec& link : kGroupLinksInInstallDir)
-        MakeShortcut(links, group + link.linkName, form.FInstallDir + link.targetName);
-    MakeShortcut(links, group + kUninstallLink.linkName, form.FWindowsDir + kUninstallLink.targetName);
+        MakeShortcut(links, group + link.linkName, plan.installDir + link.targetName);
+    MakeShortcut(links, group + kUninstallLink.linkName, plan.folders.windows + kUninstallLink.targetName);
 }
 
 }  // namespace velmora

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wizard/main_form.h"
+#include "common/product.h"
 
 namespace velmora {
 
@@ -18,7 +18,7 @@ constexpr std::uint32_t kKnownAttributes = 0x3F;
 
 void ClearTempFolder(FileSystem& fileSystem, const std::string& installDir) {
     if (installDir.empty()) return;
-    const std::string folder = installDir + "\\temp";
+    const std::string folder = installDir + product::kTempFolderName;
     std::vector<DirectoryEntry> entries;
     // A missing folder lists nothing; its removal below then fails as silently.
     if (fileSystem.list(folder + "\\*.*", entries) == 0) {
@@ -31,7 +31,5 @@ void ClearTempFolder(FileSystem& fileSystem, const std::string& installDir) {
     }
     fileSystem.removeDirectory(folder);  // fails, silently, while anything is left in it
 }
-
-void TfmMain::ClearTempFolder() { velmora::ClearTempFolder(services_.fileSystem, FInstallDir); }
 
 }  // namespace velmora

@@ -8,10 +8,10 @@
 
 #include <utility>
 
+#include "common/exit_codes.h"
 #include "common/os_error.h"
+#include "common/product.h"
 #include "platform/win32/text.h"
-#include "unattended/exit_codes.h"
-#include "wizard/product.h"
 
 namespace velmora {
 
@@ -47,7 +47,7 @@ std::string reasonFor(unsigned notification, const DelayLoadInfo& info) {
                         MB_OK | MB_ICONERROR | MB_TASKMODAL);
         }
     }
-    ExitProcess(unattended::kExitCannotStart);
+    ExitProcess(kExitCannotStart);
 }
 
 // Called by the helper for a DLL that does not load and for a function it lacks; whatever it

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/exit_codes.h"
 #include "common/os_error.h"
+#include "common/product.h"
 #include "platform/win32/text.h"
 #include "setup/delay_load_failure.h"
 #include "setup/host_adapters.h"
@@ -22,13 +24,11 @@
 #include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/renderer.h"
-#include "unattended/exit_codes.h"
 #include "unattended/headless_host.h"
 #include "unattended/logging_dialogs.h"
 #include "unattended/switches.h"
 #include "unattended/unattended_install.h"
 #include "wizard/main_form.h"
-#include "wizard/product.h"
 
 namespace velmora {
 
@@ -131,14 +131,14 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         if (!rawCommandLineMentions(L"/SUPPRESSMSGBOXES") && !rawCommandLineMentions(L"/VERYSILENT"))
             showError(withOsError("Setup cannot limit where Windows looks for its DLLs to the System folder",
                                   dllSearch.error));
-        return unattended::kExitCannotStart;
+        return kExitCannotStart;
     }
 
     const std::vector<std::string> arguments = commandLineArguments();
     const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments);
     if (!parsed.error.empty()) {
         reportBadCommandLine(arguments, parsed.error);
-        return unattended::kExitCannotStart;
+        return kExitCannotStart;
     }
     const unattended::Switches& switches = parsed.switches;
     LogFile logFile(switches.logFile.value_or(std::string()));
@@ -147,15 +147,15 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     const auto cannotStart = [&](const std::string& reason) {
         log.note("cannot start: " + reason);
         if (!switches.suppressMessageBoxes) showError(reason);
-        logExit(log, unattended::kExitCannotStart);
-        return unattended::kExitCannotStart;
+        logExit(log, kExitCannotStart);
+        return kExitCannotStart;
     };
     // A system DLL missing when it is first called, wherever that is: the program ends there.
     const DelayLoadFailureGuard delayLoadFailures([&](const std::string& reason) {
         log.note("cannot continue: " + reason);
         if (!switches.suppressMessageBoxes) showError(reason);
-        logExit(log, unattended::kExitCannotStart);
-        ExitProcess(unattended::kExitCannotStart);
+        logExit(log, kExitCannotStart);
+        ExitProcess(kExitCannotStart);
     });
     if (dllSearch.search == DllSearch::ProgramFolderStillSearched)
         log.note("DLL search: SetDefaultDllDirectories is missing on this Windows; the program's folder is "
@@ -204,11 +204,11 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
             if (!switches.suppressMessageBoxes)
                 MessageBoxW(nullptr, win32::widen(error.what()).c_str(), win32::widen(application.title()).c_str(),
                             MB_OK | MB_ICONERROR);
-            return unattended::kExitCannotStart;
+            return kExitCannotStart;
         }
     }
 
-    int exitCode = unattended::kExitCompleted;
+    int exitCode = kExitCompleted;
     try {
         application.runHandler([&form] { form.FormCreate(); });
         if (windowShown) renderer.showMainWindow();

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "common/exit_codes.h"
 #include "platform/dialogs.h"
 
 namespace velmora::ui {
@@ -22,9 +23,6 @@ public:
     // Ends the program at once with the exit code; never returns.
     [[noreturn]] virtual void endAtOnce(int exitCode) = 0;
 };
-
-// The exit code of a program that ended at once after a fatal error.
-inline constexpr int kExitFatalError = 3;
 
 // The default error handler's text: a full stop is added when the last character sorts after "."
 // in character order (a letter or a digit does; ")" does not).
@@ -57,7 +55,7 @@ public:
 
     void processMessages() { host_.processMessages(); }
     void closeMainWindow() { host_.closeMainWindow(); }
-    [[noreturn]] void endAtOnce(int exitCode = kExitFatalError) {
+    [[noreturn]] void endAtOnce(int exitCode = kExitFatal) {
         host_.endAtOnce(exitCode);
         std::abort();  // a host's endAtOnce never returns
     }

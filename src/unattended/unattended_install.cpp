@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "unattended/exit_codes.h"
+#include "common/exit_codes.h"
 
 namespace velmora::unattended {
 

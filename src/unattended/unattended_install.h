@@ -11,6 +11,9 @@
 
 namespace velmora::unattended {
 
+// The log's words for an exit code (see common/exit_codes.h).
+const char* exitCodeMeaning(int exitCode);
+
 class UnattendedInstall {
 public:
     // `closed` tells whether the main window has been closed (Cancel clicked in a shown window).

@@ -1,10 +1,11 @@
 // The main window: its controls with their design settings, creation, show and navigation.
 #include "wizard/main_form.h"
 
+#include "common/product.h"
 #include "database/therapist_components.h"
 #include "host/installation_record.h"
 #include "host/system_folders.h"
-#include "wizard/product.h"
+#include "install/temp_cleanup.h"
 
 namespace velmora {
 
@@ -115,7 +116,7 @@ void TfmMain::FormCreate() {
 
 void TfmMain::FormShow() {
     pcSetup.setActivePage(tsIntro);
-    GatherSystemFolders(*this, services_.systemInfo);
+    takeSystemFolders(GatherSystemFolders(services_.systemInfo));
     FDefaultInstallDir = FProgramFilesDir + "\\Velmora";
     edInstallDir.setText(FDefaultInstallDir);
 
@@ -190,6 +191,8 @@ void TfmMain::btCancelClick() {
     }
     Close();
 }
+
+void TfmMain::ClearTempFolder() { velmora::ClearTempFolder(services_.fileSystem, FInstallDir); }
 
 void TfmMain::cbAcceptLicenseClick() { btNext.setEnabled(cbAcceptLicense.checked()); }
 

@@ -7,9 +7,11 @@
 #include "database/data_source.h"
 #include "database/kpl_ado.h"
 #include "database/table.h"
+#include "install/install_run.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/launcher.h"
+#include "wizard/install_page.h"
 #include "wizard/services.h"
 #include "wizard/setup_state.h"
 #include "zip/unzipper.h"
@@ -46,11 +48,14 @@ public:
 
     // Work done on the pages.
     InstallDirOutcome SettleInstallDir();  // raises "Cannot create <path>"
+    // What the install run needs from the window and the setup state, as plain values.
+    install::InstallPlan CaptureInstallPlan() const;
+    // The install run on the captured plan; its fatal ends show their box and end the program.
     void RunInstallation();
     void OpenTherapistRecord();
     void PostTherapistRecord();
     void ShowUpdateRoad();  // FormShow's update branch
-    void ClearTempFolder();  // empties and removes FInstallDir + "\temp"
+    void ClearTempFolder();  // empties and removes the temp folder under FInstallDir
 
     ui::Application& application() { return application_; }
     Services& services() { return services_; }
@@ -113,6 +118,7 @@ private:
 
     ui::Application& application_;
     Services& services_;
+    InstallPageProgress installProgress_{*this};  // the unzipper's handlers refer to it after a run
 };
 
 // The licence agreement shown on the licence page.

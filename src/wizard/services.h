@@ -21,7 +21,7 @@ struct Services {
     ShellLinks& shellLinks;
     // The setup program's own full file name, e.g. "C:\Dist\Setup.exe".
     std::string programPath;
-    // The ArchivePassword setting (see setup/settings.h). Never shown, logged or stored elsewhere.
+    // The ArchivePassword setting (see common/settings.h). Never shown, logged or stored elsewhere.
     std::string archivePassword;
     // The engine behind the database connection (see database/database_engine.h); without one,
     // connecting to the database raises an error.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/system_folders.h"
+
 namespace velmora {
 
 // Indices of the wizard's pages, as FNextPage holds them.
@@ -17,8 +19,9 @@ enum PageIndex : std::int32_t {
     kSetupCompletePage = 6,
 };
 
-// Paths are held without a trailing backslash; names are appended with a leading one.
-// Everything starts empty, false or 0, as in a zero-filled window.
+// Names are appended to paths with a leading backslash. The folders are held as the host reported
+// them, FSourceDir without a trailing backslash, and FInstallDir as the text exactly as typed (so
+// it may end in one). Everything starts empty, false or 0, as in a zero-filled window.
 struct SetupState {
     std::string FSourceDir;
     std::string FInstallDir;
@@ -33,6 +36,21 @@ struct SetupState {
     bool FNewInstall = false;
     bool FUpdateInstall = false;
     std::int32_t FNextPage = 0;
+
+    // The seven folder fields, as the steps take them.
+    SystemFolders systemFolders() const {
+        return {FProgramFilesDir, FWindowsDir, FSystemDir, FCommonDesktopDir, FCommonProgramsDir, FDesktopDir,
+                FProgramsDir};
+    }
+    void takeSystemFolders(const SystemFolders& folders) {
+        FProgramFilesDir = folders.programFiles;
+        FWindowsDir = folders.windows;
+        FSystemDir = folders.system;
+        FCommonDesktopDir = folders.commonDesktop;
+        FCommonProgramsDir = folders.commonPrograms;
+        FDesktopDir = folders.desktop;
+        FProgramsDir = folders.programs;
+    }
 };
 
 }  // namespace velmora

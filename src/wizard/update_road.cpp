@@ -1,7 +1,7 @@
 // FormShow's update branch: reading the installed version and choosing the first page.
+#include "common/product.h"
 #include "host/installation_record.h"
 #include "wizard/main_form.h"
-#include "wizard/product.h"
 
 namespace velmora {
 

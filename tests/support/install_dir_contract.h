@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/product.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "ui/application.h"
 #include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
-#include "wizard/product.h"
 
 namespace velmora::testing {
 

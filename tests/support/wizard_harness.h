@@ -4,29 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "common/product.h"
 #include "fixtures/database/drive_folder_engine.h"
 #include "platform/fakes/fake_code_page.h"
 #include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
+#include "support/wine_like_folders.h"
 #include "support/zip_writer.h"
 #include "ui/application.h"
 #include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
-#include "wizard/product.h"
 
 namespace velmora::testing {
-
-// A machine laid out as Wine lays out its prefix.
-inline OperatingSystemLists wineLikeFolders() {
-    return {{"ALLUSERSPROFILE=C:\\ProgramData", "ProgramFiles=C:\\Program Files",
-             "windir=C:\\windows"},
-            {"Windows=C:\\windows", "System=C:\\windows\\system32",
-             "CommonDesktopDir=C:\\users\\Public\\Desktop",
-             "CommonPrograms=C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
-             "DesktopDir=C:\\users\\tester\\Desktop",
-             "Programs=C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"}};
-}
 
 class WizardHarness {
 public:

@@ -29,26 +29,22 @@ std::string shellFolder(int csidl) {
 int writeLinks(bool currentUser) {
     using namespace velmora;
     testing::RealMachine machine;
-    TfmMain& form = machine.form;
-    form.FInstallDir = "C:\\Program Files\\Velmora";
-    form.FWindowsDir = shellFolder(CSIDL_WINDOWS);
-    form.FCommonDesktopDir = shellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
-    form.FCommonProgramsDir = shellFolder(CSIDL_COMMON_PROGRAMS);
-    form.FDesktopDir = shellFolder(CSIDL_DESKTOPDIRECTORY);
-    form.FProgramsDir = shellFolder(CSIDL_PROGRAMS);
-    if (currentUser) form.rbCurrentUser.setChecked(true);
+    LinkPlan& plan = machine.plan;
+    plan.installDir = "C:\\Program Files\\Velmora";
+    plan.folders.windows = shellFolder(CSIDL_WINDOWS);
+    plan.folders.commonDesktop = shellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
+    plan.folders.commonPrograms = shellFolder(CSIDL_COMMON_PROGRAMS);
+    plan.folders.desktop = shellFolder(CSIDL_DESKTOPDIRECTORY);
+    plan.folders.programs = shellFolder(CSIDL_PROGRAMS);
+    if (currentUser) plan.options.scope = LinkScope::CurrentUser;
 
-    testing::makeFolder(form.FInstallDir);
+    testing::makeFolder(plan.installDir);
     for (const char* target : {"\\VLNotivo.exe", "\\Velmora.exe", "\\VLTools.exe", "\\Velmora Users Guide.pdf",
                                "\\Velmora Tools Users Guide.pdf"})
-        if (!testing::writeTestFile(form.FInstallDir + target, "x")) return 10;
-    if (!testing::writeTestFile(form.FWindowsDir + "\\VLRemove.exe", "x")) return 11;
+        if (!testing::writeTestFile(plan.installDir + target, "x")) return 10;
+    if (!testing::writeTestFile(plan.folders.windows + "\\VLRemove.exe", "x")) return 11;
 
-    machine.application.runHandler([&form] {
-        MakeStartupLink(form);
-        MakeDesktopLinks(form);
-        MakeProgramGroup(form);
-    });
+    machine.runLinkSteps();
     for (const auto& dialog : machine.driver.dialogs()) std::fprintf(stderr, "message: %s\n", dialog.text.c_str());
     return machine.driver.dialogs().empty() ? 0 : 12;
 }

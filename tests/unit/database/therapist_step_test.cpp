@@ -5,7 +5,11 @@
 #include <fstream>
 #include <functional>
 
+#include "database/therapist_components.h"
+#include "database/therapist_step.h"
+#include "fixtures/database/drive_folder_engine.h"
 #include "fixtures/database/therapist_database.h"
+#include "platform/fakes/fake_file_system.h"
 #include "support/wizard_harness.h"
 
 namespace velmora {
@@ -83,6 +87,31 @@ TEST(TherapistStep, StoredSettingsOfTheDatabaseComponents) {
         EXPECT_EQ(declared[i]->size(), fields[i].size) << fields[i].name;
         EXPECT_EQ(declared[i]->readOnly(), i == 0) << fields[i].name;
     }
+}
+
+// The steps on the components they are given, with no window: the database in the install
+// directory handed in, the first record edited with the defaults, and the post storing it.
+TEST(TherapistStep, OpensAndPostsOnTheGivenComponentsWithoutAWindow) {
+    testing::DriveFolderEngine engine;
+    fakes::FakeFileSystem fileSystem;
+    TKPL_ADOConnection connection(&engine, fileSystem);
+    loadConnectionSettings(connection);
+    db::Table table("tblTherapist", connection);
+    declareTherapistFields(table);
+    const std::string database = engine.realPath("D:\\Praxis\\vl_data.mdb");
+    testing::makeTherapistDatabase(database, {"Ann", "Bob"});
+
+    OpenTherapistRecord(connection, table, "D:\\Praxis");
+    EXPECT_EQ(connection.Database(), "D:\\Praxis\\vl_data.mdb");
+    EXPECT_EQ(table.State(), db::DataSetState::Edit);
+    EXPECT_EQ(table.fieldByName("Therapist_Name").asWideString(), "Ann");
+    EXPECT_EQ(TestConnection(database).rows(kRecordQuery), (Rows{{"1", "7", "Ann", "X"}, {"2", "7", "Bob", "X"}}));
+
+    table.fieldByName("Therapist_Name").setAsWideString("Dr Ann Smith");
+    PostTherapistRecord(table);
+    EXPECT_EQ(table.State(), db::DataSetState::Browse);
+    EXPECT_EQ(TestConnection(database).rows(kRecordQuery),
+              (Rows{{"1", "1", "Dr Ann Smith", "T"}, {"2", "7", "Bob", "X"}}));
 }
 
 TEST(TherapistStep, EditsTheFirstRecordAndPostsTheTypedName) {

@@ -14,12 +14,6 @@ const std::vector<std::string> kWriteOrder = {"InstallDir",    "CurrentVersion",
                                               "MinorVersion",  "ReleaseNumber",  "BuildNumber",
                                               "NTVCurrentVersion", "UPDCurrentVersion"};
 
-SetupState stateWithInstallDir(std::string dir) {
-    SetupState state;
-    state.FInstallDir = std::move(dir);
-    return state;
-}
-
 TEST(InstallationRecord, WritesTheEightValuesWithTheirTypesInOrder) {
     for (bool keyExistedBefore : {false, true}) {
         fakes::FakeRegistry registry;
@@ -27,7 +21,7 @@ TEST(InstallationRecord, WritesTheEightValuesWithTheirTypesInOrder) {
             registry.setValue(kKey, "InstallDir", {reg_type::kString, "D:\\Old", 0});
             registry.setValue(kKey, "Other", {reg_type::kDword, {}, 7});
         }
-        WriteInstallationRecord(stateWithInstallDir("C:\\Program Files\\Velmora"), registry);
+        WriteInstallationRecord("C:\\Program Files\\Velmora", registry);
         fakes::FakeRegistry::Key* key = registry.key(kKey);
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->writeOrder, kWriteOrder);
@@ -59,7 +53,7 @@ TEST(InstallationRecord, TheFirstFailingWriteEndsTheWritingSilently) {
     for (int failing = 1; failing <= 8; ++failing) {
         fakes::FakeRegistry registry;
         registry.failWritesFrom = failing;
-        EXPECT_NO_THROW(WriteInstallationRecord(stateWithInstallDir("C:\\V"), registry)) << failing;
+        EXPECT_NO_THROW(WriteInstallationRecord("C:\\V", registry)) << failing;
         const std::vector<std::string> before(kWriteOrder.begin(), kWriteOrder.begin() + failing - 1);
         EXPECT_EQ(registry.key(kKey)->writeOrder, before) << failing;
         EXPECT_EQ(registry.writes, failing) << "nothing is tried after the failure";
@@ -83,13 +77,13 @@ TEST(InstallationRecord, AKeyThatCannotBeCreatedRaisesAndAKeyThatCannotBeReopene
         registry.denyOpenAfter = c.denyOpenAfter;
         if (c.raises) {
             try {
-                WriteInstallationRecord(stateWithInstallDir("C:\\V"), registry);
+                WriteInstallationRecord("C:\\V", registry);
                 ADD_FAILURE() << c.what << ": no error";
             } catch (const Error& error) {
                 EXPECT_STREQ(error.what(), "Failed to create key \\Software\\Velmora") << c.what;
             }
         } else {
-            EXPECT_NO_THROW(WriteInstallationRecord(stateWithInstallDir("C:\\V"), registry)) << c.what;
+            EXPECT_NO_THROW(WriteInstallationRecord("C:\\V", registry)) << c.what;
         }
         EXPECT_EQ(registry.writes, 0) << c.what;
     }

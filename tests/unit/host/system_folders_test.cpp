@@ -1,84 +1,20 @@
-// The folder fields and the default install directory from the two system-information lists.
+// The system folders from the two system-information lists.
 #include <gtest/gtest.h>
 
-#include "support/wizard_harness.h"
+#include "host/system_folders.h"
+#include "platform/fakes/fake_ports.h"
+#include "support/system_folders_cases.h"
 
 namespace velmora {
 namespace {
 
-using testing::WizardHarness;
-
-struct Folders {
-    std::string programFiles, windows, system, commonDesktop, commonPrograms, desktop, programs;
-};
-
-struct Case {
-    const char* what;
-    std::vector<std::string> environment;
-    std::vector<std::string> folders;
-    Folders expected;
-};
-
-const Folders kWine{"C:\\Program Files", "C:\\windows", "C:\\windows\\system32", "C:\\users\\Public\\Desktop",
-                    "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs", "C:\\users\\tester\\Desktop",
-                    "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"};
-
 TEST(SystemFolders, FieldsComeFromTheirExactEntriesAndTheLastOccurrenceWins) {
-    const auto wine = testing::wineLikeFolders();
-    const std::vector<Case> cases = {
-        {"a machine laid out as Wine lays it out", wine.environment, wine.folders, kWine},
-        {"no ProgramFiles variable", {"windir=C:\\windows", "ProgramW6432=C:\\Program Files"}, {}, {}},
-        {"a value holding '='", {"ProgramFiles=C:\\odd=name=x"}, {}, {"C:\\odd=name=x"}},
-        {"ProgramFiles(x86) first",
-         {"ProgramFiles(x86)=C:\\x86", "ProgramFiles=C:\\pf", "CommonProgramFiles=C:\\common"}, {}, {"C:\\pf"}},
-        {"ProgramFiles(x86) last", {"ProgramFiles=C:\\pf", "ProgramFiles(x86)=C:\\x86"}, {}, {"C:\\pf"}},
-        {"names differ in letter case only",
-         {"programfiles=C:\\lower", "PROGRAMFILES=C:\\upper"}, {"windows=C:\\lower", "SYSTEM=C:\\upper"}, {}},
-        {"entries no longer than the name, or without '='", {"ProgramFiles", "ProgramFile=C:\\short"},
-         {"Windows", "System:C:\\colon", "Programs"}, {}},
-        {"the registry's ProgramFiles folder entry is not taken", {}, {"ProgramFiles=C:\\from registry"}, {}},
-        {"a shell without an all-users desktop", {},
-         {"CommonDesktopDir=", "CommonPrograms=C:\\cp", "DesktopDir=C:\\d", "Programs=C:\\p"},
-         {"", "", "", "", "C:\\cp", "C:\\d", "C:\\p"}},
-        {"Common... entries do not count for the current user's names", {},
-         {"CommonDesktopDir=C:\\cd", "CommonPrograms=C:\\cp"}, {"", "", "", "C:\\cd", "C:\\cp", "", ""}},
-        {"a folder at a drive's root keeps its backslash; nothing is trimmed", {"ProgramFiles= D:\\ "},
-         {"Windows=C:\\", "System= C:\\sys "}, {" D:\\ ", "C:\\", " C:\\sys "}},
-        {"the last occurrence wins, an empty one included",
-         {"ProgramFiles=C:\\first", "ProgramFiles=C:\\second"},
-         {"Windows=C:\\one", "Windows=C:\\two", "DesktopDir=C:\\d", "DesktopDir="}, {"C:\\second", "C:\\two"}},
-    };
-    for (const Case& c : cases) {
-        WizardHarness h;
-        h.systemInfo.lists = {c.environment, c.folders};
-        TfmMain& form = h.create();  // the creation handler's archive message is not this test's
-        const std::size_t dialogsBefore = h.driver.dialogs().size();
-        h.application.runHandler([&form] { form.FormShow(); });
-        const Folders got{form.FProgramFilesDir, form.FWindowsDir,  form.FSystemDir, form.FCommonDesktopDir,
-                          form.FCommonProgramsDir, form.FDesktopDir, form.FProgramsDir};
-        EXPECT_EQ(got.programFiles, c.expected.programFiles) << c.what;
-        EXPECT_EQ(got.windows, c.expected.windows) << c.what;
-        EXPECT_EQ(got.system, c.expected.system) << c.what;
-        EXPECT_EQ(got.commonDesktop, c.expected.commonDesktop) << c.what;
-        EXPECT_EQ(got.commonPrograms, c.expected.commonPrograms) << c.what;
-        EXPECT_EQ(got.desktop, c.expected.desktop) << c.what;
-        EXPECT_EQ(got.programs, c.expected.programs) << c.what;
-        // The default directory is plain concatenation, shown in the edit box, never normalised.
-        EXPECT_EQ(form.FDefaultInstallDir, c.expected.programFiles + "\\Velmora") << c.what;
-        EXPECT_EQ(form.edInstallDir.text(), c.expected.programFiles + "\\Velmora") << c.what;
-        EXPECT_EQ(h.systemInfo.refreshes, 1) << c.what;
-        EXPECT_EQ(h.driver.dialogs().size(), dialogsBefore) << c.what;
+    for (const testing::SystemFoldersCase& c : testing::systemFoldersCases()) {
+        fakes::FakeSystemInfo systemInfo;
+        systemInfo.lists = {c.environment, c.folders};
+        testing::expectFolders(GatherSystemFolders(systemInfo), c);
+        EXPECT_EQ(systemInfo.refreshes, 1) << c.what;
     }
-}
-
-// The default directory is built in an update run too, before the record is read.
-TEST(SystemFolders, DefaultDirectoryIsSetAlsoWhenARecordExists) {
-    WizardHarness h;
-    h.registry.setValue("Software\\Velmora", "InstallDir", {reg_type::kString, "D:\\Velmora", 0});
-    TfmMain& form = h.start();
-    EXPECT_EQ(form.FDefaultInstallDir, "C:\\Program Files\\Velmora");
-    EXPECT_EQ(form.edInstallDir.text(), "C:\\Program Files\\Velmora");
-    EXPECT_EQ(form.FInstallDir, "D:\\Velmora");
 }
 
 }  // namespace

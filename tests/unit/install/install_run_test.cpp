@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "install/install_run.h"
 #include "install/overwrite.h"
 #include "support/wizard_harness.h"
 #include "support/zip_writer.h"
@@ -250,7 +251,7 @@ TEST(InstallRun, TempFolderThatCannotBeMadeEndsTheProgram) {
             bench.run();
             ADD_FAILURE() << c.what << ": the program did not end";
         } catch (const ProgramEnded& ended) {
-            EXPECT_EQ(ended.exitCode, ui::kExitFatalError) << c.what;
+            EXPECT_EQ(ended.exitCode, kExitFatal) << c.what;
         }
         const auto& dialogs = bench.h.driver.dialogs();
         ASSERT_EQ(dialogs.size(), 1u) << c.what;
@@ -279,6 +280,63 @@ TEST(InstallRun, NestedFolderWithoutItsParentEndsTheProgramAfterTheDialog) {
     EXPECT_FALSE(fs.exists(in("A")));
     EXPECT_TRUE(fs.isFile(kManifestCopy));  // the temp folder stays
     EXPECT_FALSE(bench.anyLaterStep());
+}
+
+// A progress sink that only records: the run on its own, without a window or an application.
+class RecordedProgress : public install::InstallProgress {
+public:
+    void showCurrentProcess(const std::string& caption) override { events.push_back("caption " + caption); }
+    void resetOverall() override { events.push_back("bar reset"); }
+    void setOverallSteps(int steps) override { events.push_back("bar steps " + std::to_string(steps)); }
+    void advanceOverall() override { events.push_back("bar step"); }
+    void showItemMeter(int) override {}
+    void letMessagesRun() override {}
+    void noteStep(const std::string& text) override { events.push_back("note " + text); }
+    std::vector<std::string> events;
+};
+
+// The run reaches neither window nor application: its two fatal ends come to the caller as a
+// stop of their kind, thrown before any later step touches the machine.
+TEST(InstallRun, FatalEndsReachTheCallerAsStopsBeforeAnyLaterStep) {
+    struct Case {
+        const char* what;
+        const char* installDir;
+        std::string manifest;
+        install::FatalStop stop;
+        std::string lastEvent;
+    };
+    for (const Case& c : {Case{"the temp folder cannot be made", "C:\\Missing\\Velmora", "\tVelmora.exe\r\n",
+                               install::FatalStop::TempFolder, "caption Compiling list of files to install..."},
+                          Case{"a nested folder without its parent", kInstallDir, "\tVelmora.exe\r\n\\A\\B\tb.txt\r\n",
+                               install::FatalStop::InstallFolders, "bar step"}}) {
+        WizardHarness h;  // its ports only: no window is made
+        h.fileSystem.makeFolders(kInstallDir);
+        h.fileSystem.writeFile(kArchivePath, setupArchive(c.manifest, {ZipEntry::file("Velmora.exe", "program"),
+                                                                       ZipEntry::file("b.txt", "b")}));
+        zip::Unzipper unzipper(h.fileSystem);
+        unzipper.setPassword(kPassword);
+        unzipper.setFileName(kArchivePath);
+        install::InstallPlan plan;
+        plan.installDir = c.installDir;
+        plan.folders.windows = "C:\\windows";
+        plan.folders.system = "C:\\windows\\system32";
+        install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks, h.launcher, unzipper, &h.ansiCodePage};
+        RecordedProgress progress;
+
+        try {
+            install::runInstallation(plan, ports, progress);
+            ADD_FAILURE() << c.what << ": the run went on";
+        } catch (const install::FatalInstallStop& fatal) {
+            EXPECT_EQ(fatal.stop, c.stop) << c.what;
+        }
+        ASSERT_FALSE(progress.events.empty()) << c.what;
+        EXPECT_EQ(progress.events.back(), c.lastEvent) << c.what;
+        EXPECT_TRUE(h.driver.dialogs().empty()) << c.what;
+        EXPECT_TRUE(h.shellLinks.saved.empty()) << c.what;
+        EXPECT_TRUE(h.launcher.starts.empty()) << c.what;
+        EXPECT_EQ(h.registry.key("Software\\Velmora"), nullptr) << c.what;
+        EXPECT_FALSE(h.fileSystem.exists(std::string(c.installDir) + "\\vl_data.mdb")) << c.what;
+    }
 }
 
 // Walks a shown wizard through "Install"; the run's error ends the click on the file page.

@@ -59,7 +59,7 @@ TEST(LinkSteps, TheOptionsAndTheScopeDecideWhichLinksAreMadeWhere) {
         machine.setOptions(c.desktop, c.startMenu);
         machine.runLinkSteps();
         EXPECT_EQ(machine.savedLinkPaths(), c.links) << c.name;
-        EXPECT_TRUE(machine.harness.driver.dialogs().empty()) << c.name;
+        EXPECT_TRUE(machine.driver.dialogs().empty()) << c.name;
     }
 }
 
@@ -82,7 +82,7 @@ TEST(LinkSteps, EachLinkHoldsItsTargetAsDescriptionAndTheTargetsFolderAsWorkingD
         {install + "Velmora Tools Users Guide.pdf", install},
         {"C:\\windows\\VLRemove.exe", "C:\\windows\\"},  // the one target outside the install dir
     };
-    const std::vector<ShellLink>& saved = machine.harness.shellLinks.saved;
+    const std::vector<ShellLink>& saved = machine.shellLinks.saved;
     ASSERT_EQ(saved.size(), expected.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
         EXPECT_EQ(saved[i].targetPath, expected[i].target) << saved[i].linkPath;
@@ -131,7 +131,7 @@ TEST(LinkSteps, MissingFoldersMeanNoLinksThereAndNoMessage) {
         machine.runLinkSteps();
         EXPECT_EQ(machine.savedLinkPaths(), c.links) << c.name;
         EXPECT_FALSE(machine.fileSystem.exists(c.removedFolder)) << c.name;
-        EXPECT_TRUE(machine.harness.driver.dialogs().empty()) << c.name;
+        EXPECT_TRUE(machine.driver.dialogs().empty()) << c.name;
     }
 }
 
@@ -179,7 +179,7 @@ TEST(LinkSteps, AnExistingGroupLosesItsPlainFilesOnly) {
     EXPECT_EQ(fs.readFile(group + "\\Velmora 2006.lnk"), "link to C:\\Program Files\\Velmora\\Velmora.exe");
     EXPECT_EQ(machine.savedLinkPaths(), concat({{kStartupLink}, groupLinks(kCommonPrograms)}));
     EXPECT_EQ(fs.currentDirectory(), "C:\\Program Files\\Velmora");
-    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+    EXPECT_TRUE(machine.driver.dialogs().empty());
 }
 
 TEST(LinkSteps, AGroupFolderThatCannotBeMadeCurrentEndsTheStepWithAnIoError) {
@@ -191,7 +191,7 @@ TEST(LinkSteps, AGroupFolderThatCannotBeMadeCurrentEndsTheStepWithAnIoError) {
     machine.setOptions(true, true);
     machine.runLinkSteps();
 
-    const auto& dialogs = machine.harness.driver.dialogs();
+    const auto& dialogs = machine.driver.dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, DialogKind::Error);
     EXPECT_EQ(dialogs[0].text, "I/O error 5.");  // the default handler adds the full stop

@@ -1,5 +1,5 @@
-// A wizard on fakes for the link and registration steps: a file system that records deletions and
-// can refuse a current directory, and shell links that land as files in it.
+// The link and registration steps on fakes: a file system that records deletions and can refuse a
+// current directory, and shell links that land as files in it.
 #pragma once
 
 #include <map>
@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "install/link_steps.h"
-#include "support/wizard_harness.h"
+#include "platform/fakes/fake_file_system.h"
+#include "platform/fakes/fake_ports.h"
+#include "support/install_steps.h"
+#include "ui/application.h"
+#include "ui/scripted_driver.h"
 
 namespace velmora::testing {
 
@@ -39,7 +43,8 @@ public:
 };
 
 // A new installation into C:\Program Files\Velmora on a machine laid out as Wine lays it out,
-// every folder of the link table present.
+// every folder of the link table present, with the wizard's design options (both boxes checked,
+// all users).
 class LinkTestMachine {
 public:
     static constexpr const char* kInstallDir = "C:\\Program Files\\Velmora";
@@ -48,9 +53,6 @@ public:
         "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 
     LinkTestMachine() {
-        harness.services = std::make_unique<Services>(
-            Services{fileSystem, harness.registry, harness.systemInfo, harness.launcher,
-                     harness.shellLinks, "C:\\Dist\\Setup.exe", "pw"});
         for (const char* folder :
              {"C:\\Dist", kInstallDir, "C:\\windows\\system32", "C:\\users\\Public\\Desktop",
               "C:\\users\\tester\\Desktop", kCommonPrograms, kUserPrograms})
@@ -58,7 +60,7 @@ public:
         fileSystem.makeFolders(std::string(kCommonPrograms) + "\\Startup");
         // A save behaves as the shell's: it needs the folder, and replaces a file there unless
         // that file is read-only.
-        harness.shellLinks.accept = [this](const ShellLink& link) {
+        shellLinks.accept = [this](const ShellLink& link) {
             const std::string folder = link.linkPath.substr(0, link.linkPath.find_last_of('\\'));
             if (!fileSystem.isDirectory(folder)) return false;
             if (auto bits = fileSystem.attributes(link.linkPath); bits && (*bits & file_attr::kReadOnly))
@@ -66,43 +68,37 @@ public:
             fileSystem.writeFile(link.linkPath, "link to " + link.targetPath);
             return true;
         };
-        // The window without its creation and show handlers: these steps read only the options
-        // and the folder fields, which are set here as Wine lays its folders out.
-        harness.form = std::make_unique<TfmMain>(harness.application, *harness.services);
-        harness.driver.attach(harness.application, *harness.form);
-        form = harness.form.get();
-        form->FWindowsDir = "C:\\windows";
-        form->FSystemDir = "C:\\windows\\system32";
-        form->FCommonDesktopDir = "C:\\users\\Public\\Desktop";
-        form->FCommonProgramsDir = kCommonPrograms;
-        form->FDesktopDir = "C:\\users\\tester\\Desktop";
-        form->FProgramsDir = kUserPrograms;
-        form->FInstallDir = kInstallDir;
+        plan.installDir = kInstallDir;
+        plan.folders = {"C:\\Program Files",
+                        "C:\\windows",
+                        "C:\\windows\\system32",
+                        "C:\\users\\Public\\Desktop",
+                        kCommonPrograms,
+                        "C:\\users\\tester\\Desktop",
+                        kUserPrograms};
+        plan.options = {true, true, LinkScope::AllUsers};
         fileSystem.setCurrentDirectory(kInstallDir);
     }
 
-    void chooseCurrentUser() { form->rbCurrentUser.setChecked(true); }
+    void chooseCurrentUser() { plan.options.scope = LinkScope::CurrentUser; }
     void setOptions(bool desktop, bool startMenu) {
-        form->cbCreateDesktopShortcut.setChecked(desktop);
-        form->cbCreateStartMenuItems.setChecked(startMenu);
+        plan.options.desktopShortcut = desktop;
+        plan.options.startMenuItems = startMenu;
     }
-    // The three link steps, in the install run's order, as one handler.
-    void runLinkSteps() {
-        harness.application.runHandler([this] {
-            MakeStartupLink(*form);
-            MakeDesktopLinks(*form);
-            MakeProgramGroup(*form);
-        });
-    }
+    void runLinkSteps() { testing::runLinkSteps(application, plan, fileSystem, shellLinks); }
+    void runRegistration() { testing::runRegistration(application, plan, fileSystem, launcher); }
     std::vector<std::string> savedLinkPaths() const {
         std::vector<std::string> paths;
-        for (const ShellLink& link : harness.shellLinks.saved) paths.push_back(link.linkPath);
+        for (const ShellLink& link : shellLinks.saved) paths.push_back(link.linkPath);
         return paths;
     }
 
-    ObservedFileSystem fileSystem;  // before the harness: the services refer to it
-    WizardHarness harness;
-    TfmMain* form = nullptr;
+    ObservedFileSystem fileSystem;
+    fakes::FakeShellLinks shellLinks;
+    fakes::FakeLauncher launcher;
+    LinkPlan plan;
+    ui::ScriptedDriver driver;
+    ui::Application application{driver, driver};  // shows a step's error as the wizard's handler does
 };
 
 }  // namespace velmora::testing

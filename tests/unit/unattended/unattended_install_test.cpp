@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "common/error.h"
+#include "common/exit_codes.h"
 #include "support/wizard_harness.h"
 #include "ui/user_actions.h"
-#include "unattended/exit_codes.h"
 #include "unattended/logging_dialogs.h"
 #include "unattended/unattended_install.h"
 

@@ -10,29 +10,17 @@
 #include <vector>
 
 #include "host/installation_record.h"
-#include "platform/fakes/fake_ports.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/text.h"
-#include "ui/scripted_driver.h"
-#include "win32/platform/win32_sandbox.h"
-#include "wizard/main_form.h"
-#include "wizard/product.h"
+#include "win32/host/record_free_test.h"
 
 namespace velmora {
 namespace {
 
-constexpr const wchar_t* kKeyPath = L"Software\\Velmora";
+constexpr const wchar_t* kKeyPath = testing::kRecordKeyPathW;
 
-// Every test starts and ends without the record (the tests of one build share their prefix).
-class RealRecord : public ::testing::Test {
+class RealRecord : public testing::RecordFreeTest {
 protected:
-    void SetUp() override { removeRecord(); }
-    void TearDown() override { removeRecord(); }
-    static void removeRecord() {
-        const LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, kKeyPath);
-        ASSERT_TRUE(status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) << status;
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKeyPath);
-    }
     // Stores raw data, as another program (or an older setup) might have.
     static void storeRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
         HKEY key = nullptr;
@@ -45,8 +33,6 @@ protected:
     static void storeText(const wchar_t* name, DWORD type, const std::wstring& text) {
         storeRaw(name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     }
-
-    win32::Win32Registry registry;
 };
 
 struct RawValue {
@@ -111,10 +97,9 @@ std::string runReg(const std::wstring& arguments) {
 }
 
 TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
-    SetupState state;
-    state.FInstallDir = "C:\\Program Files\\Velmora Ünïcödé";
+    const std::string installDir = "C:\\Program Files\\Velmora Ünïcödé";
     EXPECT_FALSE(InstallationRecordExists(registry));
-    WriteInstallationRecord(state, registry);
+    WriteInstallationRecord(installDir, registry);
     EXPECT_TRUE(InstallationRecordExists(registry));
 
     const std::map<std::wstring, RawValue> values = rawValues();
@@ -125,7 +110,7 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
         std::wstring text;
         DWORD number;
     };
-    for (const Expected& e : {Expected{L"InstallDir", REG_SZ, win32::widen(state.FInstallDir), 0},
+    for (const Expected& e : {Expected{L"InstallDir", REG_SZ, win32::widen(installDir), 0},
                               Expected{L"CurrentVersion", REG_SZ, L"2.0.1.023", 0},
                               Expected{L"MajorVersion", REG_DWORD, L"", 2},
                               Expected{L"MinorVersion", REG_DWORD, L"", 0},
@@ -144,7 +129,7 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
     auto key = registry.openLocalMachine(kRecordKeyPath, error);
     ASSERT_TRUE(key) << error;
     const InstalledRecord record = ReadInstallationRecord(*key);
-    EXPECT_EQ(record.installDir, state.FInstallDir);
+    EXPECT_EQ(record.installDir, installDir);
     EXPECT_EQ(record.currentVersion, "2.0.1.023");
     ASSERT_TRUE(record.version);
     EXPECT_EQ(*record.version, (VersionParts{2, 0, 1, 23}));
@@ -152,9 +137,8 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
 
 // reg.exe sees the record as another program would.
 TEST_F(RealRecord, RegQuerySeesTheRecordFromOutside) {
-    SetupState state;
-    state.FInstallDir = "C:\\Program Files\\Velmora";
-    WriteInstallationRecord(state, registry);
+    const std::string installDir = "C:\\Program Files\\Velmora";
+    WriteInstallationRecord(installDir, registry);
     const std::string output = runReg(L"query \"HKLM\\Software\\Velmora\"");
     std::map<std::string, std::pair<std::string, std::string>> shown;  // name -> type, data
     std::istringstream lines(output);
@@ -240,35 +224,6 @@ TEST_F(RealRecord, MissingValuesAndKeysGiveTheSystemsNumbers) {
     EXPECT_FALSE(created->read("Nothing", &error));
     EXPECT_EQ(error, 2u);
     EXPECT_TRUE(InstallationRecordExists(registry)) << "missing parents are made";
-}
-
-// The show handler on the real registry and file system: this version installed in a folder
-// with a temp folder left behind.
-TEST_F(RealRecord, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempFolder) {
-    testing::Win32Sandbox sandbox;
-    SetupState installed;
-    installed.FInstallDir = sandbox.root();
-    WriteInstallationRecord(installed, registry);
-    sandbox.makeFolder(sandbox.root() + "\\temp");
-    sandbox.writeFile(sandbox.root() + "\\temp\\MainProgramList.txt", "manifest");
-
-    fakes::FakeSystemInfo systemInfo;
-    fakes::FakeLauncher launcher;
-    fakes::FakeShellLinks shellLinks;
-    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, "C:\\Dist\\Setup.exe", ""};
-    ui::ScriptedDriver driver;
-    ui::Application application{driver, driver};
-    application.setTitle(product::kApplicationTitle);
-    TfmMain form(application, services);
-    driver.attach(application, form);
-    application.runHandler([&form] { form.FormShow(); });
-
-    EXPECT_EQ(form.pcSetup.activePage()->name(), "tsSetupComplete");
-    EXPECT_EQ(form.laSetupCompleteTitle.caption(), "Nothing to Update");
-    EXPECT_EQ(form.laSetupCompleteDetails.caption(), "Your installed version and Setup version are the same.");
-    EXPECT_EQ(form.FInstallDir, sandbox.root());
-    EXPECT_FALSE(sandbox.fileSystem().exists(sandbox.root() + "\\temp"));
-    EXPECT_TRUE(driver.dialogs().empty());
 }
 
 }  // namespace

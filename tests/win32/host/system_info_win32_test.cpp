@@ -81,15 +81,14 @@ TEST(Win32SystemInfo, FoldersAreTheSystemsAndTheShells) {
     }
 }
 
-TEST(Win32SystemInfo, GatheredFieldsAndTheDefaultDirectory) {
+TEST(Win32SystemInfo, GatheredFolders) {
     win32::Win32SystemInfo info;
-    SetupState state;
-    GatherSystemFolders(state, info);
-    EXPECT_EQ(state.FProgramFilesDir, shellProgramFiles());
+    const SystemFolders folders = GatherSystemFolders(info);
+    EXPECT_EQ(folders.programFiles, shellProgramFiles());
     // The System folder is system32 for a 32-bit process too (the system redirects it).
-    EXPECT_EQ(state.FSystemDir, "C:\\windows\\system32");
-    for (const std::string* field : {&state.FWindowsDir, &state.FCommonDesktopDir, &state.FCommonProgramsDir,
-                                     &state.FDesktopDir, &state.FProgramsDir}) {
+    EXPECT_EQ(folders.system, "C:\\windows\\system32");
+    for (const std::string* field : {&folders.windows, &folders.commonDesktop, &folders.commonPrograms,
+                                     &folders.desktop, &folders.programs}) {
         EXPECT_EQ(field->substr(0, 3), "C:\\") << *field;
         EXPECT_NE(field->back(), '\\') << *field;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "install/link_steps.h"
+#include "install/shortcut.h"
 #include "win32/install/link_reader.h"
 #include "win32/install/real_machine.h"
 #include "win32/install/scratch_folder.h"
@@ -34,24 +35,18 @@ protected:
             ASSERT_TRUE(writeTestFile(installDir() + target, "x"));
         ASSERT_TRUE(writeTestFile(r + "\\windows\\VLRemove.exe", "x"));
 
-        TfmMain& form = machine.form;
-        form.FInstallDir = installDir();
-        form.FWindowsDir = r + "\\windows";
-        form.FCommonDesktopDir = r + "\\Public\\Desktop";
-        form.FCommonProgramsDir = r + "\\Common Programs";
-        form.FDesktopDir = r + "\\tester\\Desktop";
-        form.FProgramsDir = r + "\\tester\\Programs";
+        LinkPlan& plan = machine.plan;
+        plan.installDir = installDir();
+        plan.folders.windows = r + "\\windows";
+        plan.folders.commonDesktop = r + "\\Public\\Desktop";
+        plan.folders.commonPrograms = r + "\\Common Programs";
+        plan.folders.desktop = r + "\\tester\\Desktop";
+        plan.folders.programs = r + "\\tester\\Programs";
     }
 
     std::string installDir() const { return root.path() + "\\Program Files\\Velmora"; }
 
-    void runLinkSteps() {
-        machine.application.runHandler([this] {
-            MakeStartupLink(machine.form);
-            MakeDesktopLinks(machine.form);
-            MakeProgramGroup(machine.form);
-        });
-    }
+    void runLinkSteps() { machine.runLinkSteps(); }
 
     struct ExpectedLink {
         std::string link;
@@ -106,7 +101,7 @@ TEST_F(LinkStepsOnWindows, EveryLinkOfTheTableInBothScopes) {
     };
     for (const Scope& scope : scopes) {
         SCOPED_TRACE(scope.name);
-        if (scope.currentUser) machine.form.rbCurrentUser.setChecked(true);
+        if (scope.currentUser) machine.plan.options.scope = LinkScope::CurrentUser;
         runLinkSteps();
         EXPECT_TRUE(machine.driver.dialogs().empty());
         for (const ExpectedLink& link : linkTable(scope.desktop, scope.programs))
@@ -143,7 +138,7 @@ TEST_F(LinkStepsOnWindows, AnExistingGroupKeepsReadOnlyHiddenAndSubfolderAndLose
     ASSERT_TRUE(readLink(group + "\\Velmora 2005.lnk"));
     ASSERT_TRUE(writeTestFile(group + "\\readonly.txt", "x", FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(writeTestFile(group + "\\hidden.lnk", "x", FILE_ATTRIBUTE_HIDDEN));
-    machine.form.cbCreateDesktopShortcut.setChecked(false);
+    machine.plan.options.desktopShortcut = false;
 
     runLinkSteps();
 
@@ -159,7 +154,7 @@ TEST_F(LinkStepsOnWindows, AnExistingGroupKeepsReadOnlyHiddenAndSubfolderAndLose
 TEST_F(LinkStepsOnWindows, AMissingStartMenuFolderMeansNoGroupLinksAndNoMessage) {
     const std::string programs = root.path() + "\\tester\\Programs";
     ASSERT_TRUE(RemoveDirectoryW(win32::widen(programs).c_str()));
-    machine.form.rbCurrentUser.setChecked(true);
+    machine.plan.options.scope = LinkScope::CurrentUser;
     runLinkSteps();
     EXPECT_TRUE(machine.driver.dialogs().empty());
     EXPECT_EQ(GetFileAttributesW(win32::widen(programs).c_str()), INVALID_FILE_ATTRIBUTES);

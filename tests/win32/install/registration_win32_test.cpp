@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "install/link_steps.h"
+#include "install/component_registration.h"
 #include "platform/win32/text.h"
 #include "win32/install/real_machine.h"
 #include "win32/install/scratch_folder.h"
@@ -64,9 +64,9 @@ protected:
         // A space in the install directory: the quotes must keep the path one argument.
         ASSERT_TRUE(testing::makeFolder(root.path() + "\\Program Files"));
         ASSERT_TRUE(testing::makeFolder(installDir()));
-        machine.form.FInstallDir = installDir();
-        machine.form.FSystemDir = systemFolder();
-        ASSERT_FALSE(machine.form.FSystemDir.empty());
+        machine.plan.installDir = installDir();
+        machine.plan.folders.system = systemFolder();
+        ASSERT_FALSE(machine.plan.folders.system.empty());
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, recordKey().c_str()); }
 
@@ -79,7 +79,7 @@ protected:
     }
 
     void runRegistration() {
-        machine.application.runHandler([this] { RegisterComponents(machine.form); });
+        machine.runRegistration();
     }
 
     testing::ScratchFolder root{"registration"};
@@ -99,7 +99,7 @@ TEST_F(RegistrationOnWindows, BothComponentsAreRegisteredInOrderEachFinishingBef
     EXPECT_EQ(recordedNumber(L"esendexsdk2.dll.start"), 3u);
     EXPECT_EQ(recordedNumber(L"esendexsdk2.dll.end"), 4u);
     // regsvr32 works in the System folder, as the start asks.
-    EXPECT_EQ(_stricmp(recordedText(L"crystl32.ocx.cwd").c_str(), machine.form.FSystemDir.c_str()), 0)
+    EXPECT_EQ(_stricmp(recordedText(L"crystl32.ocx.cwd").c_str(), machine.plan.folders.system.c_str()), 0)
         << recordedText(L"crystl32.ocx.cwd");
     EXPECT_EQ(machine.fileSystem.currentDirectory(), installDir());
 }

@@ -18,11 +18,11 @@ struct Start {
 
 std::vector<Start> runRegistration(LinkTestMachine& machine) {
     std::vector<Start> starts;
-    machine.harness.launcher.onStart = [&](const LaunchRequest& request) {
+    machine.launcher.onStart = [&](const LaunchRequest& request) {
         starts.push_back({request, machine.fileSystem.currentDirectory()});
         return 0u;
     };
-    machine.harness.application.runHandler([&] { RegisterComponents(*machine.form); });
+    machine.runRegistration();
     return starts;
 }
 
@@ -47,27 +47,27 @@ TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
         EXPECT_EQ(starts[i].currentDirectory, "C:\\Program Files\\Velmora");
     }
     EXPECT_EQ(machine.fileSystem.currentDirectory(), "C:\\Program Files\\Velmora");
-    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+    EXPECT_TRUE(machine.driver.dialogs().empty());
 }
 
 TEST(Registration, AFailedStartIsSilentAndTheSecondStillRuns) {
     LinkTestMachine machine;
     int calls = 0;
-    machine.harness.launcher.onStart = [&](const LaunchRequest&) { return ++calls == 1 ? 2u : 0u; };
-    machine.harness.application.runHandler([&] { RegisterComponents(*machine.form); });
-    EXPECT_EQ(machine.harness.launcher.starts.size(), 2u);
-    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+    machine.launcher.onStart = [&](const LaunchRequest&) { return ++calls == 1 ? 2u : 0u; };
+    machine.runRegistration();
+    EXPECT_EQ(machine.launcher.starts.size(), 2u);
+    EXPECT_TRUE(machine.driver.dialogs().empty());
 }
 
 TEST(Registration, AnInstallDirectoryThatCannotBeMadeCurrentRaisesAnIoErrorAfterBothStarts) {
     LinkTestMachine machine;
-    machine.form->FInstallDir = "C:\\Gone";  // no such folder: 2
+    machine.plan.installDir = "C:\\Gone";  // no such folder: 2
     const std::vector<Start> starts = runRegistration(machine);
 
     // The first change of directory fails silently; the starts still happen.
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1].request.parameters, "/s \"C:\\Gone\\esendexsdk2.dll\"");
-    const auto& dialogs = machine.harness.driver.dialogs();
+    const auto& dialogs = machine.driver.dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, DialogKind::Error);
     EXPECT_EQ(dialogs[0].text, "I/O error 2.");
@@ -75,12 +75,12 @@ TEST(Registration, AnInstallDirectoryThatCannotBeMadeCurrentRaisesAnIoErrorAfter
 
 TEST(Registration, WithoutAKnownSystemFolderNothingIsStarted) {
     LinkTestMachine machine;
-    machine.form->FSystemDir.clear();
+    machine.plan.folders.system.clear();
     const std::vector<Start> starts = runRegistration(machine);
     // "\regsvr32.exe" would name a program at the root of the current drive.
     EXPECT_TRUE(starts.empty());
     EXPECT_EQ(machine.fileSystem.currentDirectory(), "C:\\Program Files\\Velmora");
-    EXPECT_TRUE(machine.harness.driver.dialogs().empty());
+    EXPECT_TRUE(machine.driver.dialogs().empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // One shell link: what goes into it (target, description, working directory) and its save.
-#include "install/link_steps.h"
+#include "install/shortcut.h"
 
 namespace velmora {
 

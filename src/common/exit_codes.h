@@ -1,7 +1,7 @@
-// The exit codes of Setup.exe (documented in the README).
+// The exit codes of Setup.exe (documented in the README), for every layer that ends the program.
 #pragma once
 
-namespace velmora::unattended {
+namespace velmora {
 
 inline constexpr int kExitCompleted = 0;         // the installation completed (or the wizard was closed)
 inline constexpr int kExitCannotStart = 1;       // e.g. a bad switch
@@ -11,6 +11,4 @@ inline constexpr int kExitStuck = 4;             // an error left the wizard on 
 inline constexpr int kExitNothingToUpdate = 5;   // "Nothing to Update"
 inline constexpr int kExitUpdatePage = 6;        // the update page was reached
 
-const char* exitCodeMeaning(int exitCode);
-
-}  // namespace velmora::unattended
+}  // namespace velmora

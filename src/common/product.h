@@ -14,7 +14,12 @@ inline constexpr const char* kVersionText = "2.0.1.023";
 inline constexpr const char* kCompletionDetails =
     "Velmora version 2.0.1.023 has successfully been installed on your system.";
 
+// Names appended to a folder, each with its leading backslash.
 inline constexpr const char* kArchiveName = "\\Setup.zip";
 inline constexpr const char* kProgramFile = "\\Velmora.exe";
+// The install run's working folder under the install directory; emptied and removed at the end.
+inline constexpr const char* kTempFolderName = "\\temp";
+// The practice database in the install directory.
+inline constexpr const char* kDatabaseFile = "\\vl_data.mdb";
 
 }  // namespace velmora::product

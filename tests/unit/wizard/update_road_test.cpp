@@ -142,7 +142,7 @@ TEST(UpdateRoad, ARecordThatCannotBeOpenedAgainEndsTheProgramAfterTheBox) {
         h.application.runHandler([&form] { form.FormShow(); });
         ADD_FAILURE() << "the program went on";
     } catch (const ProgramEnded& ended) {
-        EXPECT_EQ(ended.exitCode, ui::kExitFatalError);
+        EXPECT_EQ(ended.exitCode, kExitFatal);
     }
     // The box was shown (and answered) before the end: the driver recorded it.
     ASSERT_EQ(h.driver.dialogs().size(), dialogsBefore + 1);

@@ -1,11 +1,12 @@
 // Clearing an existing program group with the semantics of the hidden folder and file lists.
+#include "install/program_group.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/error.h"
-#include "install/link_steps.h"
 
 namespace velmora {
 
@@ -43,8 +44,6 @@ void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder) {
     if (const OsError error = fileSystem.setCurrentDirectory(groupFolder))
         throw Error("I/O error " + std::to_string(error));
     const std::vector<std::string> names = listedFileNames(fileSystem, groupFolder);
-
-    fileSystem.setCurrentDirectory(groupFolder);
     // Bare names, so each resolves in the group folder just made current. Read-only files fail
     // to delete and stay.
     for (auto name = names.rbegin(); name != names.rend(); ++name) fileSystem.deleteFile(*name);

@@ -1,0 +1,17 @@
+// The install run's component registration: regsvr32 for the two COM components.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/launcher.h"
+
+namespace velmora {
+
+// Starts regsvr32 from `systemDir` for the two components in `installDir`, waited, one after the
+// other (nothing is started when `systemDir` is empty); raises "I/O error %d" when the install
+// directory cannot be made current afterwards.
+void RegisterComponents(const std::string& installDir, const std::string& systemDir, FileSystem& fileSystem,
+                        ProgramLauncher& launcher);
+
+}  // namespace velmora

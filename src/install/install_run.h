@@ -1,0 +1,58 @@
+// The install run: from the captured choices and the host's ports to an installed product.
+#pragma once
+
+#include <string>
+
+#include "host/system_folders.h"
+#include "install/install_progress.h"
+#include "install/link_steps.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/launcher.h"
+#include "platform/registry.h"
+#include "platform/shell_links.h"
+#include "zip/unzipper.h"
+
+namespace velmora::install {
+
+// What the user chose and the host reported, copied out of the window before the run starts.
+struct InstallPlan {
+    std::string installDir;  // as settled: the text exactly as typed
+    SystemFolders folders;
+    LinkOptions links;
+    bool demoData = false;  // "Install Demo Data": the database from demodb.mdb, else blankdb.mdb
+};
+
+// The ports the run works through. The unzipper is the one opened on the setup archive; the run
+// wires its overwrite, meter and entry handlers to `fileSystem` and to the progress sink, and
+// leaves them wired, so both must live as long as the unzipper.
+struct InstallPorts {
+    FileSystem& fileSystem;
+    Registry& registry;
+    ShellLinks& shellLinks;
+    ProgramLauncher& launcher;
+    zip::Unzipper& unzipper;
+    // The system's ANSI code page for a manifest that is not UTF-8; without one such a manifest
+    // stops the run with an error.
+    const AnsiCodePage* ansiCodePage = nullptr;
+};
+
+// The run's two ends after which the program cannot go on.
+enum class FatalStop {
+    TempFolder,      // the temp folder under the install directory cannot be made
+    InstallFolders,  // a manifest line's folder cannot be made
+};
+
+// Thrown for a FatalStop, before anything after it is touched. The caller shows the stop's box
+// and ends the program. Like ProgramEnded it is no std::exception, so that no handler that shows
+// ordinary errors and goes on can take it for one.
+struct FatalInstallStop {
+    FatalStop stop;
+};
+
+// Runs every step in order: temp folder, manifest, program files, database, links, registration
+// and, last, the installation record. An ordinary failure raises Error (velmora::Error) with the
+// text the user sees; a FatalStop throws FatalInstallStop.
+void runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress);
+
+}  // namespace velmora::install

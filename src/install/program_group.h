@@ -1,0 +1,16 @@
+// Clearing an existing program group folder before its links are made again.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace velmora {
+
+// Empties an existing program group folder as the hidden file list does: the folder becomes the
+// current directory (raises "I/O error %d" when it cannot), then its plain files (read-only and
+// archive ones included; hidden, system and subfolders not) are deleted by name, from the last
+// to the first in sorted order. Failed deletions are ignored. Leaves the group folder current.
+void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder);
+
+}  // namespace velmora

@@ -1,0 +1,59 @@
+// The file-installation page: the install run on the captured choices, its progress and its ends.
+#include "wizard/install_page.h"
+
+#include "install/install_run.h"
+#include "wizard/main_form.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kTempFolderFailure =
+    "The setup program encountered an error and will be closed.\r\nError Code 1032";
+constexpr const char* kFolderFailureCaption = "Error";
+constexpr const char* kFolderFailure = "Setup Program Experienced Problems Creating Installation Folders";
+
+}  // namespace
+
+void InstallPageProgress::showCurrentProcess(const std::string& caption) { form_.laCurrentProcess.setCaption(caption); }
+void InstallPageProgress::resetOverall() { form_.pbOverall.setPosition(0); }
+void InstallPageProgress::setOverallSteps(int steps) { form_.pbOverall.setMax(steps); }
+void InstallPageProgress::advanceOverall() { form_.pbOverall.stepBy(1); }
+void InstallPageProgress::showItemMeter(int blocks) { form_.AbMeter1.setBlocks(blocks); }
+void InstallPageProgress::letMessagesRun() { form_.application().processMessages(); }
+void InstallPageProgress::noteStep(const std::string& text) { form_.noteInstallStep(text); }
+
+// The options are read here, once: while the run works its page is the file page, so the
+// install-directory page's boxes and buttons cannot change under it.
+install::InstallPlan TfmMain::CaptureInstallPlan() const {
+    install::InstallPlan plan;
+    plan.installDir = FInstallDir;
+    plan.folders = systemFolders();
+    plan.links.desktopShortcut = cbCreateDesktopShortcut.checked();
+    plan.links.startMenuItems = cbCreateStartMenuItems.checked();
+    if (rbCurrentUser.checked()) plan.links.scope = LinkScope::CurrentUser;
+    else if (rbAllUsers.checked()) plan.links.scope = LinkScope::AllUsers;
+    plan.demoData = cbDemoData.checked();
+    return plan;
+}
+
+void TfmMain::RunInstallation() {
+    const install::InstallPlan plan = CaptureInstallPlan();
+    install::InstallPorts ports{services_.fileSystem, services_.registry, services_.shellLinks,
+                                services_.launcher,   uzSetup,            services_.ansiCodePage};
+    try {
+        install::runInstallation(plan, ports, installProgress_);
+    } catch (const install::FatalInstallStop& fatal) {
+        switch (fatal.stop) {
+            case install::FatalStop::TempFolder:
+                application_.showError(kTempFolderFailure);
+                break;
+            case install::FatalStop::InstallFolders:
+                application_.dialogs().show(DialogKind::Error, kFolderFailureCaption, kFolderFailure);
+                break;
+        }
+        application_.endAtOnce();
+    }
+}
+
+}  // namespace velmora
