@@ -17,13 +17,6 @@ source "$here/gui_lib.sh"
 wine_prepare_prefix
 log="$WINEPREFIX/drive_c/keyboard.log"
 
-# The page the wizard shows now: the last page line of its log.
-current_page() { tr -d '\r' < "$log" 2>/dev/null | sed -n 's/^[0-9: -]*page //p' | tail -n 1; }
-expect_page() {  # page name: waits up to 60 s for it
-  for _ in $(seq 1 240); do [ "$(current_page)" = "$1" ] && return 0; sleep 0.25; done
-  screenshot "$wid" "$out/failed-on-$(current_page).png" || true
-  fail "expected page $1, the wizard shows $(current_page)"
-}
 press() { xdotool key --delay 150 "$@"; sleep 0.6; }
 
 start_setup "$SETUP_EXE" '/LOG=C:\keyboard.log'
