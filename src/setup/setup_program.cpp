@@ -195,6 +195,12 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         if (&page == &form.tsInstallFiles) log.note("install directory: " + form.FInstallDir);
     };
     form.onInstallStep = [&log](const std::string& step) { log.installStep(step); };
+    // The windows go before the form and the application they point to (the renderer itself
+    // outlives both): a message sent while they are torn down then reaches nothing destroyed.
+    struct WindowsGoFirst {
+        win32::Win32Renderer& renderer;
+        ~WindowsGoFirst() { renderer.detach(); }
+    } windowsGoFirst{renderer};
     if (windowShown) {
         try {
             renderer.attach(application, form);

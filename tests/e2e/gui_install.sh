@@ -14,31 +14,28 @@ export WINEPREFIX="$out/prefix"
 source "$here/gui_lib.sh"
 wine_prepare_prefix
 
+log="$WINEPREFIX/drive_c/gui_install.log"
 start_setup "$SETUP_EXE" '/LOG=C:\gui_install.log'
 
 wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
-sleep 1
-screenshot "$wid" "$out/1-intro.png"
+# Each screenshot is taken once the log says the page is shown, and named after it.
+shot() { expect_page "$1"; sleep 0.5; screenshot "$wid" "$out/$2-$1.png"; }
+shot tsIntro 1
 click_at "$wid" 411 246                       # Next >
-screenshot "$wid" "$out/2-licence.png"
+shot tsLicenseAgreement 2
 click_at "$wid" 104 199                       # I accept ...
 click_at "$wid" 411 246                       # Next >
-screenshot "$wid" "$out/3-install-dir.png"
+shot tsInstallDir 3
 click_at "$wid" 411 246                       # Install: the run, then the therapist page
-for _ in $(seq 1 120); do                     # wait until the therapist page's edit box shows
-  screenshot "$wid" "$out/4-therapist.png"
-  is_white "$(pixel "$out/4-therapist.png" 400 141)" && break
-  sleep 0.5
-done
-is_white "$(pixel "$out/4-therapist.png" 400 141)" || fail "the therapist page did not appear"
+shot tsTherapist 4
 click_at "$wid" 116 141                       # the name box: replace the demo therapist's name
 xdotool key End shift+Home BackSpace 2>/dev/null
 xdotool type --delay 30 "grace whitlock" 2>/dev/null   # lower case: Xvfb has no shift mapping for Wine
 sleep 0.5
-screenshot "$wid" "$out/4b-therapist-typed.png"
+screenshot "$wid" "$out/4b-tsTherapist-typed.png"
 click_at "$wid" 411 246                       # Next >
-screenshot "$wid" "$out/5-complete.png"
-install_win=$(logged_default_install_dir "$WINEPREFIX/drive_c/gui_install.log") ||
+shot tsSetupComplete 5
+install_win=$(logged_default_install_dir "$log") ||
   fail "the log names no Program Files folder"
 sqlite3 "$(win_to_unix "$install_win")/vl_data.mdb" \
   "SELECT Therapist_Name FROM Therapists ORDER BY rowid LIMIT 1" | grep -qx "grace whitlock" ||
@@ -47,6 +44,6 @@ click_at "$wid" 112 189                       # Run Velmora now?
 click_at "$wid" 491 246                       # Finish
 app=$(wait_for_window "Velmora 2006 - grace whitlock") || fail "Velmora.exe did not show the therapist"
 sleep 1
-screenshot "$app" "$out/6-velmora.png"
+screenshot "$app" "$out/6-installed-product.png"
 wait $setup_pid || fail "Setup.exe ended with status $?"
 echo "screenshots: $(ls "$out"/*.png | tr '\n' ' ')"

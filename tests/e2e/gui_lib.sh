@@ -20,6 +20,16 @@ start_setup() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The page the wizard shows now, from its log ($log, the file its /LOG switch names): the last
+# page line.
+current_page() { tr -d '\r' < "$log" 2>/dev/null | sed -n 's/^[0-9: -]*page //p' | tail -n 1; }
+# Waits up to 60 s for the wizard to show the page; a screenshot of what it shows instead on failure.
+expect_page() {
+  for _ in $(seq 1 240); do [ "$(current_page)" = "$1" ] && return 0; sleep 0.25; done
+  screenshot "$wid" "$out/failed-on-$(current_page).png" || true
+  fail "expected page $1, the wizard shows $(current_page)"
+}
+
 # The window's id once it is mapped, or a failure after 60 s.
 wait_for_window() {
   local name=$1 id

@@ -10,6 +10,7 @@ namespace {
 LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
+        case WM_NEXTDLGCTL:  // a multi-line edit's Tab asks its parent to move the focus on
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLOREDIT:

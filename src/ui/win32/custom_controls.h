@@ -17,8 +17,8 @@ inline constexpr LONG_PTR kContainerRaisedBevel = 1;
 // registration fails.
 bool registerCustomControlClasses(HINSTANCE instance);
 
-// Container windows hand WM_COMMAND and WM_CTLCOLOR* up to their parent, so that the main window
-// sees every child's notifications wherever the child sits.
+// Container windows hand WM_COMMAND, WM_NEXTDLGCTL and WM_CTLCOLOR* up to their parent, so that
+// the main window sees every child's notifications and focus requests wherever the child sits.
 // The meter's blocks (0-10) are its window's GWLP_USERDATA; set it and invalidate to repaint.
 void setMeterBlocks(HWND meter, int blocks);
 

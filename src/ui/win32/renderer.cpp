@@ -15,6 +15,8 @@ namespace velmora::win32 {
 namespace {
 
 constexpr const wchar_t* kMainWindowClass = L"VelmoraSetupMain";
+constexpr const wchar_t* kApplicationWindowClass = L"VelmoraSetupApplication";
+constexpr UINT kSettleFocusMessage = WM_APP + 1;
 constexpr int kFirstControlId = 100;  // IDOK and IDCANCEL stay unused: Enter and Escape press nothing
 
 // The main window: a single fixed border and a caption, without system menu or min/max/close
@@ -65,8 +67,36 @@ Win32Renderer::Win32Renderer(HINSTANCE instance) : instance_(instance) {
     memoBrush_ = GdiObject<HBRUSH>(CreateSolidBrush(GetSysColor(COLOR_WINDOW)));
 }
 
-Win32Renderer::~Win32Renderer() {
+Win32Renderer::~Win32Renderer() { detach(); }
+
+void Win32Renderer::detach() {
+    // The model no longer hears of the windows, and the windows no longer reach the model.
+    for (auto& [control, window] : windows_) const_cast<ui::Control*>(control)->setObserver(nullptr);
+    application_ = nullptr;
+    form_ = nullptr;
     if (main_) DestroyWindow(main_);
+    main_ = nullptr;
+    if (applicationWindow_) DestroyWindow(applicationWindow_);
+    applicationWindow_ = nullptr;
+    windows_.clear();
+    byId_.clear();
+    deferredPages_.clear();
+}
+
+void Win32Renderer::createApplicationWindow(const std::string& title) {
+    WNDCLASSEXW applicationClass{};
+    applicationClass.cbSize = sizeof applicationClass;
+    applicationClass.lpfnWndProc = applicationWindowProc;
+    applicationClass.hInstance = instance_;
+    applicationClass.lpszClassName = kApplicationWindowClass;
+    applicationClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+    if (!RegisterClassExW(&applicationClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw windowError("Cannot register the application window class");
+    // No size, at the screen's centre: visible to the task bar, never seen on the screen.
+    applicationWindow_ = CreateWindowExW(0, kApplicationWindowClass, widen(title).c_str(), WS_POPUP | WS_CAPTION,
+                                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                         nullptr, nullptr, instance_, this);
+    if (!applicationWindow_) throw windowError("Cannot create the application window");
 }
 
 void Win32Renderer::attach(ui::Application& application, ui::Control& form) {
@@ -96,12 +126,20 @@ void Win32Renderer::attach(ui::Application& application, ui::Control& form) {
     const int left = work.left + (work.right - work.left - width) / 2;
     const int top = work.top + (work.bottom - work.top - height) / 2;
 
+    createApplicationWindow(application.title());
     main_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, widen(form.caption()).c_str(),
-                            kMainWindowStyle, left, top, width, height, nullptr, nullptr, instance_, this);
+                            kMainWindowStyle, left, top, width, height, applicationWindow_, nullptr, instance_, this);
     if (!main_) throw windowError("Cannot create the main window");
     windows_[&form] = main_;
     form.setObserver(this);
     createChildren(form, main_);
+    showFocusCues(main_);
+}
+
+// Focus rectangles show from the start, not only once the keyboard has been used: a keyboard
+// user must see where the focus is after every page change.
+void Win32Renderer::showFocusCues(HWND window) {
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 void Win32Renderer::createChildren(ui::Control& parent, HWND parentWindow) {
@@ -211,15 +249,27 @@ void Win32Renderer::sync(ui::Control& control) {
             setMeterBlocks(window, static_cast<ui::Meter&>(control).blocks());
             UpdateWindow(window);  // the meter repaints at once on every change
             break;
-        case ui::ControlKind::PageControl:
-            for (ui::Page* page : static_cast<ui::PageControl&>(control).pages()) sync(*page);
+        case ui::ControlKind::PageControl: {
+            auto& pages = static_cast<ui::PageControl&>(control);
+            for (ui::Page* page : pages.pages()) sync(*page);
+            if (pages.activePage() != shownPage_) {
+                shownPage_ = pages.activePage();
+                pageChanged_ = true;
+                requestFocusCheck();
+            }
             break;
+        }
         default:
             break;
     }
     if (control.kind() != ui::ControlKind::Form) {
         const bool shown = shownInModel(control);
-        if (shown && deferredPages_.erase(&control)) createChildren(control, window);
+        if (shown && deferredPages_.erase(&control)) {
+            createChildren(control, window);
+            showFocusCues(window);
+        }
+        // A control that loses the focus by being disabled or hidden hands it on.
+        if (window == GetFocus() && (!control.enabled() || !shown)) requestFocusCheck();
         if ((IsWindowEnabled(window) != FALSE) != control.enabled()) EnableWindow(window, control.enabled());
         if (((GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0) != shown)
             ShowWindow(window, shown ? SW_SHOWNA : SW_HIDE);
@@ -230,8 +280,59 @@ void Win32Renderer::sync(ui::Control& control) {
 void Win32Renderer::controlChanged(ui::Control& control) { sync(control); }
 
 void Win32Renderer::showMainWindow() {
+    ShowWindow(applicationWindow_, SW_SHOWNA);
     ShowWindow(main_, SW_SHOW);
     UpdateWindow(main_);
+    pageChanged_ = true;
+    requestFocusCheck();
+}
+
+void Win32Renderer::requestFocusCheck() {
+    if (focusCheckPending_ || !main_) return;
+    focusCheckPending_ = PostMessageW(main_, kSettleFocusMessage, 0, 0) != FALSE;
+}
+
+ui::Control* Win32Renderer::controlOf(HWND window) const {
+    if (!window) return nullptr;
+    auto found = byId_.find(GetDlgCtrlID(window));
+    if (found == byId_.end()) return nullptr;
+    auto own = windows_.find(found->second);
+    return own != windows_.end() && own->second == window ? found->second : nullptr;
+}
+
+// A control a user can put the focus on: an input kind, enabled and shown along its whole chain
+// (a page counts as shown only while it is the active one).
+bool Win32Renderer::takesFocus(const ui::Control& control) const {
+    switch (control.kind()) {
+        case ui::ControlKind::Button:
+        case ui::ControlKind::CheckBox:
+        case ui::ControlKind::RadioButton:
+        case ui::ControlKind::Edit:
+        case ui::ControlKind::Memo: break;
+        default: return false;
+    }
+    for (const ui::Control* link = &control; link; link = link->parent())
+        if (!link->enabled() || !shownInModel(*link)) return false;
+    return windows_.count(&control) != 0;
+}
+
+// The first control in the visual order (the order the controls were made in, which is also the
+// Tab order) that takes the focus: the page's own controls come before the button bar.
+ui::Control* Win32Renderer::firstFocusable(ui::Control& parent) const {
+    for (ui::Control* child : parent.children()) {
+        if (takesFocus(*child)) return child;
+        if (!shownInModel(*child)) continue;
+        if (ui::Control* inner = firstFocusable(*child)) return inner;
+    }
+    return nullptr;
+}
+
+void Win32Renderer::settleFocus() {
+    if (!main_ || !form_) return;
+    const ui::Control* focused = controlOf(GetFocus());
+    if (!pageChanged_ && focused && takesFocus(*focused)) return;
+    pageChanged_ = false;
+    if (ui::Control* first = firstFocusable(*form_)) SetFocus(windows_.at(first));
 }
 
 void Win32Renderer::dispatch(MSG& message) {
@@ -286,8 +387,53 @@ LRESULT CALLBACK Win32Renderer::mainWindowProc(HWND window, UINT message, WPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The application window hands the activation it gets (a click on the task-bar button) to the
+// window the user last worked in: the main window, or a message box over it.
+LRESULT CALLBACK Win32Renderer::applicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                HWND popup = GetLastActivePopup(window);
+                if (popup && popup != window && IsWindowEnabled(popup)) SetActiveWindow(popup);
+            }
+            return 0;
+        case WM_CLOSE:
+            return 0;  // Cancel or Finish is the way out
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
 LRESULT Win32Renderer::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case kSettleFocusMessage:
+            focusCheckPending_ = false;
+            settleFocus();
+            return 0;
+        case WM_ACTIVATE:
+            // A plain window would take the focus itself on activation (after a message box, say)
+            // and leave the keyboard with nothing to work on: the control keeps it, as in a dialog.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                focusBeforeDeactivation_ = focus && IsChild(main_, focus) ? focus : nullptr;
+            } else if (!HIWORD(wParam)) {
+                const ui::Control* control = controlOf(focusBeforeDeactivation_);
+                if (control && takesFocus(*control)) SetFocus(focusBeforeDeactivation_);
+                else requestFocusCheck();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            requestFocusCheck();
+            return 0;
+        case WM_NEXTDLGCTL:
+            // What the dialog manager does for a dialog: the licence memo (a multi-line edit)
+            // asks for it on Tab and Shift+Tab.
+            if (LOWORD(lParam)) {
+                SetFocus(reinterpret_cast<HWND>(wParam));
+            } else if (HWND next = GetNextDlgTabItem(main_, GetFocus(), wParam != 0)) {
+                SetFocus(next);
+            }
+            return 0;
         case WM_COMMAND:
             onCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;

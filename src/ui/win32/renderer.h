@@ -27,6 +27,9 @@ public:
     // std::runtime_error with the system's reason when a window cannot be created (e.g. no
     // display).
     void attach(ui::Application& application, ui::Control& form);
+    // Destroys the windows and forgets the form and the application, before either goes: a
+    // message sent while the windows are torn down must not reach destroyed objects.
+    void detach();
     // Shows the main window centred on the screen and paints it.
     void showMainWindow();
     // Runs the message loop until the main window is closed.
@@ -48,7 +51,9 @@ public:
 
 private:
     static LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK applicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void createApplicationWindow(const std::string& title);
     void onCommand(int id, int notification);
 
     void createChildren(ui::Control& parent, HWND parentWindow);
@@ -60,11 +65,28 @@ private:
     bool shownInModel(const ui::Control& control) const;
     void dispatch(MSG& message);
 
+    // The keyboard focus: after a page change it goes to the page's first control that can take
+    // it (or to Next); a focused control that is disabled or hidden hands it on. Settled once
+    // the running handler has returned, when the buttons have their final state.
+    void requestFocusCheck();
+    void settleFocus();
+    bool takesFocus(const ui::Control& control) const;
+    ui::Control* firstFocusable(ui::Control& parent) const;
+    ui::Control* controlOf(HWND window) const;
+    void showFocusCues(HWND window);
+
     HINSTANCE instance_;
     ui::Application* application_ = nullptr;
     ui::Control* form_ = nullptr;
     HWND main_ = nullptr;
+    // The application window: hidden from sight (no size), it owns the main window and so gives
+    // the task-bar button the application title, as programs of the original toolkit show.
+    HWND applicationWindow_ = nullptr;
     int dpi_ = 96;
+    bool focusCheckPending_ = false;
+    bool pageChanged_ = false;
+    const ui::Control* shownPage_ = nullptr;
+    HWND focusBeforeDeactivation_ = nullptr;
     bool closed_ = false;
     bool syncing_ = false;
     std::unordered_map<const ui::Control*, HWND> windows_;

@@ -1,0 +1,154 @@
+// The Win32 renderer with a display (run under Xvfb by ui.renderer_gui): the task-bar button's
+// window, the keyboard focus across page changes and disabled controls, and the windows' end
+// before the model's.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/dialogs.h"
+#include "platform/win32/text.h"
+#include "ui/application.h"
+#include "ui/controls.h"
+#include "ui/win32/renderer.h"
+
+namespace velmora::win32 {
+namespace {
+
+bool displayAvailable() {
+    wchar_t display[256];
+    return GetEnvironmentVariableW(L"DISPLAY", display, 256) > 0;
+}
+
+class NoDialogs : public Dialogs {
+public:
+    DialogAnswer show(DialogKind, const std::string&, const std::string&) override { return DialogAnswer::Closed; }
+    std::optional<std::string> browseForFolder(const std::string&) override { return std::nullopt; }
+};
+
+// A small wizard: a page with text only, a page with an edit box and a check box, and a button bar
+// whose Back button is hidden.
+struct SmallWizard : ui::Control {
+    SmallWizard() : ui::Control(ui::ControlKind::Form, "form", nullptr, {0, 0, 300, 200}) {
+        setCaption("Small Wizard");
+        pages.addPage(textPage);
+        pages.addPage(inputPage);
+        pages.setActivePage(textPage);
+        back.hide();
+    }
+    ui::PageControl pages{"pages", this, {0, 0, 300, 160}};
+    ui::Page textPage{"textPage", &pages, 0};
+    ui::Label text{"text", &textPage, {8, 8, 200, 13}, "Only words here"};
+    ui::Page inputPage{"inputPage", &pages, 1};
+    ui::Label nameLabel{"nameLabel", &inputPage, {8, 8, 200, 13}, "Name"};
+    ui::Edit name{"name", &inputPage, {8, 24, 200, 21}};
+    ui::CheckBox agree{"agree", &inputPage, {8, 56, 200, 17}, "Agree", false};
+    ui::Panel bar{"bar", this, {0, 160, 300, 40}};
+    ui::Button back{"back", &bar, {60, 8, 75, 25}, "< Back"};
+    ui::Button next{"next", &bar, {140, 8, 75, 25}, "Next >"};
+    ui::Button cancel{"cancel", &bar, {220, 8, 75, 25}, "Cancel"};
+};
+
+std::wstring textOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+class RendererWithDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!displayAvailable()) GTEST_SKIP() << "no display: run under Xvfb with VELMORA_KEEP_DISPLAY=1";
+        application.setTitle("Small Wizard Application");
+        renderer.attach(application, form);
+        renderer.showMainWindow();
+        SetForegroundWindow(renderer.mainWindow());
+        settle();
+    }
+    // Lets the posted focus check and the activation run.
+    void settle() {
+        for (int i = 0; i < 20; ++i) {
+            renderer.processMessages();
+            Sleep(10);
+        }
+    }
+    // The window showing a control, found by its text (or, for the edit box, its class).
+    HWND windowWithText(const wchar_t* text) {
+        struct Search {
+            const wchar_t* text;
+            HWND found;
+        } search{text, nullptr};
+        EnumChildWindows(
+            renderer.mainWindow(),
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                if (textOf(window) == s->text) {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    HWND editWindow() { return FindWindowExW(GetParent(windowWithText(L"Agree")), nullptr, L"Edit", nullptr); }
+
+    NoDialogs dialogs;
+    Win32Renderer renderer{GetModuleHandleW(nullptr)};
+    ui::Application application{dialogs, renderer};
+    SmallWizard form;
+};
+
+// Windows gives a task-bar button to a shown top-level window that no other window owns: the
+// application window, captioned with the application title; the main window is owned by it.
+TEST_F(RendererWithDisplay, TheTaskBarButtonCarriesTheApplicationTitle) {
+    HWND owner = GetWindow(renderer.mainWindow(), GW_OWNER);
+    ASSERT_NE(owner, nullptr) << "the main window would have a task-bar button of its own";
+    EXPECT_EQ(textOf(owner), L"Small Wizard Application");
+    EXPECT_TRUE(IsWindowVisible(owner));
+    EXPECT_EQ(GetWindow(owner, GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(GetWindowLongPtrW(renderer.mainWindow(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    RECT rect{};
+    GetWindowRect(owner, &rect);
+    EXPECT_EQ(rect.right - rect.left, 0) << "the application window is never seen";
+    EXPECT_EQ(textOf(renderer.mainWindow()), L"Small Wizard");
+}
+
+TEST_F(RendererWithDisplay, EachPageChangePutsTheFocusOnThePagesFirstControlOrNext) {
+    EXPECT_EQ(GetFocus(), windowWithText(L"Next >")) << "a page without input controls: Next";
+    form.pages.setActivePage(form.inputPage);
+    settle();
+    EXPECT_EQ(GetFocus(), editWindow()) << "the page's first control that takes the focus";
+    form.pages.setActivePage(form.textPage);
+    settle();
+    EXPECT_EQ(GetFocus(), windowWithText(L"Next >"));
+}
+
+TEST_F(RendererWithDisplay, AFocusedControlThatIsDisabledOrHiddenHandsTheFocusOn) {
+    ASSERT_EQ(GetFocus(), windowWithText(L"Next >"));
+    form.next.setEnabled(false);  // as the licence page does to Next
+    settle();
+    EXPECT_EQ(GetFocus(), windowWithText(L"Cancel"));
+    form.next.setEnabled(true);
+    SetFocus(windowWithText(L"Next >"));
+    form.next.hide();
+    settle();
+    EXPECT_EQ(GetFocus(), windowWithText(L"Cancel"));
+}
+
+TEST_F(RendererWithDisplay, TheWindowsGoBeforeTheModel) {
+    HWND main = renderer.mainWindow();
+    HWND owner = GetWindow(main, GW_OWNER);
+    renderer.detach();
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_FALSE(IsWindow(owner));
+    // The model no longer reaches any window.
+    form.next.setCaption("Finish");
+    form.pages.setActivePage(form.inputPage);
+    EXPECT_EQ(renderer.mainWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora::win32
