@@ -267,6 +267,57 @@ TEST(DistCheckJson, IsJsonThatToolsCanRead) {
     EXPECT_EQ(std::system(("python3 '" + folder.path() + "/check.py' '" + json + "'").c_str()), 0) << out.str();
 }
 
+// The report for people: the plan, then one line per finding under its heading, each with its
+// manifest line, and the count.
+TEST(DistCheckText, GroupsOneLinePerFindingWithItsManifestLine) {
+    Distribution distribution = Distribution::sample();
+    distribution.entries.push_back(Distribution::payloadEntry("old/Velmora.exe", "MZ old velmora"));
+    distribution.find("reports/Invoices.rpt")->withMethod(12);
+    TempFolder folder;
+    writeDistribution(distribution, folder.path());
+
+    posix::PosixFileSystem fileSystem;
+    fakes::FakeAnsiCodePage codePage;
+    TempFolder scratch;
+    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, &codePage,
+                         [&](std::string&) { return scratch.path(); },
+                         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(distcheck::runDistCheck({folder.path()}, host, out, err), distcheck::kErrors);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("  line 5: <install dir>\\Reports  <- reports\\*.rpt\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("      Invoices.rpt <- reports/Invoices.rpt  [skipped: unsupported: method 12]\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("      Velmora.exe <- program/Velmora.exe  [replaced by a later entry]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("      Velmora.exe <- old/Velmora.exe  [wins]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Errors (1):\n  line 5: the reader skips \"reports/Invoices.rpt\" (unsupported: method 12) "
+                        "[entry-unreadable]\nWarnings (2):\n  Setup.exe is not signed"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n  line 1: \"old/Velmora.exe\" and \"program/Velmora.exe\" (line 1) are both \"Velmora.exe\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Result: 1 error, 2 warnings\n"), std::string::npos) << text;
+}
+
+TEST(DistCheckCommand, RefusesWhatItCannotCheck) {
+    posix::PosixFileSystem fileSystem;
+    fakes::FakeAnsiCodePage codePage;
+    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, &codePage,
+                         [](std::string&) { return std::string("/nonexistent"); }, nullptr};
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> arguments{{}, {"--xml", folder.path()}, {folder.path(), folder.path()},
+                                                          {folder.path() + "/missing"}};
+    for (const auto& args : arguments) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(distcheck::runDistCheck(args, host, out, err), distcheck::kCannotCheck) << err.str();
+        EXPECT_NE(err.str().find("distcheck: "), std::string::npos);
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
 // Signing with a throwaway self-signed certificate: the signer is named and its root is not
 // trusted (a warning); a program changed after signing does not match (an error).
 class SignedProgram : public ::testing::Test {

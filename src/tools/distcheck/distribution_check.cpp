@@ -311,7 +311,14 @@ private:
             }
         }
         if (planned.folderMade) {
-            unzipper.setBaseDirectory(target);
+            try {
+                unzipper.setBaseDirectory(target);
+            } catch (const Error& error) {  // a folder text that the machine cannot resolve
+                report_.error("folder-invalid", entry.line,
+                              "the install run cannot extract into " + quoted(shownFolder(target)) + ": " + error.what());
+                report_.plan.push_back(std::move(planned));
+                return;
+            }
             outcomes_.clear();
             unzipper.extractFiles(entry.mask);
             recordOutcomes(entry, planned);

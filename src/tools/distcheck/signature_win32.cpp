@@ -41,12 +41,30 @@ std::string subjectOf(PCCERT_CONTEXT certificate) {
     return win32::narrow(name);
 }
 
-std::string signerOf(HANDLE stateData) {
+CRYPT_PROVIDER_SGNR* signerData(HANDLE stateData) {
     CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(stateData);
-    if (!provider) return {};
-    CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0);
+    return provider ? WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
+}
+
+std::string signerOf(const CRYPT_PROVIDER_SGNR* signer) {
     if (!signer || signer->csCertChain == 0 || !signer->pasCertChain || !signer->pasCertChain[0].pCert) return {};
     return subjectOf(signer->pasCertChain[0].pCert);
+}
+
+// Whether the signer's chain ends in a trusted root, asked of the chain itself: Wine's
+// WinVerifyTrust passes a self-signed certificate that Windows refuses as an untrusted root,
+// and the chain it built says what Windows would.
+bool chainTrusted(const CRYPT_PROVIDER_SGNR* signer) {
+    if (!signer || !signer->pChainContext) return false;
+    if (signer->pChainContext->TrustStatus.dwErrorStatus & (CERT_TRUST_IS_UNTRUSTED_ROOT | CERT_TRUST_IS_PARTIAL_CHAIN))
+        return false;
+    CERT_CHAIN_POLICY_PARA policy{};
+    policy.cbSize = sizeof policy;
+    CERT_CHAIN_POLICY_STATUS status{};
+    status.cbSize = sizeof status;
+    if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_BASE, signer->pChainContext, &policy, &status))
+        return false;
+    return status.dwError == 0;
 }
 
 std::string hresultText(LONG result) {
@@ -80,7 +98,7 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
     switch (static_cast<HRESULT>(result)) {
         case ERROR_SUCCESS:
             report.state = State::valid;
-            report.rootTrusted = true;
+            report.rootTrusted = chainTrusted(data.hWVTStateData ? signerData(data.hWVTStateData) : nullptr);
             break;
         case TRUST_E_NOSIGNATURE:
         case TRUST_E_SUBJECT_FORM_UNKNOWN:
@@ -110,7 +128,7 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
             report.detail = "the signature does not verify (" + hresultText(result) + ")";
             break;
     }
-    if (data.hWVTStateData) report.signer = signerOf(data.hWVTStateData);
+    if (data.hWVTStateData) report.signer = signerOf(signerData(data.hWVTStateData));
     return report;
 }
 
