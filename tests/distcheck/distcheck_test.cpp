@@ -136,7 +136,16 @@ const std::vector<FaultCase>& faultCases() {
              d.find("data/demodb.mdb")->content =
                  databaseFrom(withLine(sampleSchema(), "  ImageIndex", "  ImageIndex            VARCHAR(10),"));
          },
-         {{Severity::error, "database-template", 3, "ImageIndex"}}},
+         {{Severity::error, "database-template", 3, "'ImageIndex', expecting: SmallInt actual: WideString"}}},
+        {"template_without_the_therapists_table",
+         [](Distribution& d) { d.find("data/demodb.mdb")->content = databaseFrom("CREATE TABLE Patients (Id INTEGER);"); },
+         {{Severity::error, "database-template", 3, "Therapists"}}},
+        {"template_with_two_unfitting_columns",
+         [](Distribution& d) {
+             std::string schema = withLine(sampleSchema(), "  Clinic_Id", "  Clinic_Id             TEXT,");
+             d.find("data/blankdb.mdb")->content = databaseFrom(withLine(schema, "  TitleColor", "  TitleColor BLOB,"));
+         },
+         {{Severity::error, "database-template", 3, "'Clinic_Id', expecting: Integer actual: WideMemo; Type mismatch for field 'TitleColor', expecting: Integer actual: Blob"}}},
         // Warnings.
         {"mask_with_a_typo",
          [](Distribution& d) {

@@ -58,13 +58,20 @@ TemplateVerdict checkTemplate(FileSystem& fileSystem, const std::string& scratch
     connection.setMode(db::ConnectMode::Read);
     db::Table table("tblTherapist", connection);
     declareTherapistFields(table);
+    // Each field is asked as the table's open asks it, so that every column that would stop the
+    // step is told at once, not only the first.
+    std::string problems;
     try {
-        table.Open();
+        connection.setConnected(true);
+        const std::unique_ptr<db::TableCursor> cursor = connection.session().openTable(table.TableName());
+        for (const auto& field : table.fields())
+            if (const std::optional<std::string> problem = db::bindingProblem(*field, cursor->columns()))
+                problems += (problems.empty() ? "" : "; ") + *problem;
     } catch (const Error& error) {
-        return {TemplateVerdict::State::fails, error.what()};
+        problems = error.what();
     }
-    table.Close();
     connection.setConnected(false);
+    if (!problems.empty()) return {TemplateVerdict::State::fails, problems};
     return {};
 }
 

@@ -17,7 +17,7 @@ struct TemplateVerdict {
 
 // Writes `data` to `scratchPath` (through `fileSystem`), opens it as the install run's database
 // would be opened, and binds the therapist table's 17 field objects to it. The file is deleted
-// afterwards.
+// afterwards. Every field that cannot bind is told.
 TemplateVerdict checkTemplate(FileSystem& fileSystem, const std::string& scratchPath, const std::string& data);
 
 }  // namespace velmora::distcheck
