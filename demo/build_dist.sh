@@ -9,13 +9,18 @@
 #   SIGN_CERT, SIGN_KEY  a PEM certificate (with its chain) and its private key: Setup.exe is
 #                        signed with them (Authenticode, SHA-256, osslsigncode)
 #   SIGN_KEY_PASSWORD    the key's password, when it has one
+#   BUILD_DIST_UNCHECKED=1  writes the distribution without the check: only for tests that need
+#                        a broken distribution on purpose (how Setup.exe meets a bad manifest)
 set -euo pipefail
 out=${1:?} setup_exe=${2:?} payload=${3:?} password=${4?}
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "build_dist: $*" >&2; exit 1; }
 
-distcheck=${DISTCHECK:-$(command -v distcheck || true)}
-[ -n "$distcheck" ] && [ -x "$distcheck" ] || fail "no distcheck for this machine: set DISTCHECK"
+unchecked=${BUILD_DIST_UNCHECKED:-}
+if [ -z "$unchecked" ]; then
+  distcheck=${DISTCHECK:-$(command -v distcheck || true)}
+  [ -n "$distcheck" ] && [ -x "$distcheck" ] || fail "no distcheck for this machine: set DISTCHECK"
+fi
 [ -f "$payload/MainProgramList.txt" ] || fail "$payload has no MainProgramList.txt"
 if [ -n "${SIGN_CERT:-}" ] || [ -n "${SIGN_KEY:-}" ]; then
   [ -f "${SIGN_CERT:-}" ] && [ -f "${SIGN_KEY:-}" ] || fail "signing needs both SIGN_CERT and SIGN_KEY as files"
@@ -48,10 +53,14 @@ printf '[Setup]\r\nArchivePassword=%s\r\n' "$password" > "$staging/Setup.ini"
 
 # The check reads Setup.ini as the customer's Setup.exe will: a password in the builder's own
 # environment must not stand in for it.
-status=0
-env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" "$staging" || status=$?
-if [ "$status" -ge 2 ]; then
-  fail "distcheck found errors (status $status): no distribution written"
+if [ -n "$unchecked" ]; then
+  echo "build_dist: written without the check (BUILD_DIST_UNCHECKED)" >&2
+else
+  status=0
+  env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" "$staging" || status=$?
+  if [ "$status" -ge 2 ]; then
+    fail "distcheck found errors (status $status): no distribution written"
+  fi
 fi
 
 rm -rf "$out"

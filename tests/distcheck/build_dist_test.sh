@@ -1,7 +1,8 @@
 #!/bin/bash
 # demo/build_dist.sh end to end with the native distcheck: a payload with the sample's file
 # names builds a distribution whose only finding is the unsigned program; given a throwaway
-# certificate it signs Setup.exe; a payload with an error is refused and nothing is written.
+# certificate it signs Setup.exe; a payload with an error is refused and nothing is written,
+# unless the caller asks for a broken distribution on purpose.
 # Usage: build_dist_test.sh SOURCE_DIR DISTCHECK WORK_DIR
 set -euo pipefail
 source_dir=${1:?} distcheck=${2:?} work=${3:?}
@@ -83,4 +84,10 @@ bash "$source_dir/demo/build_dist.sh" "$work/dist" "$work/Setup.exe" "$payload" 
 grep -q 'VLRemove.exe' "$work/refused.log" || fail "the refusal does not name the missing file: $(cat "$work/refused.log")"
 [ ! -e "$work/dist.partial" ] || fail "the refused distribution was left behind"
 unzip -Z1 "$work/dist/Setup.zip" | grep -q '^windows/VLRemove.exe$' || fail "the earlier distribution was replaced"
+
+# Tests that need a broken distribution on purpose say so, and get it without the check.
+BUILD_DIST_UNCHECKED=1 DISTCHECK=/nonexistent \
+  bash "$source_dir/demo/build_dist.sh" "$work/broken" "$work/Setup.exe" "$payload" 'pw 1993' > "$work/broken.log" 2>&1 ||
+  fail "an unchecked build was refused: $(cat "$work/broken.log")"
+grep -q 'without the check' "$work/broken.log" || fail "an unchecked build does not say so"
 echo "build_dist.sh: unsigned and signed distributions written and checked, a broken one refused"
