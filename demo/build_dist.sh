@@ -29,7 +29,8 @@ fi
 
 # Everything is made beside OUT_DIR and moved into place only once the check passes, so a
 # refused distribution never replaces a good one.
-out=${out%/}
+# Absolute: the archive is written from inside the payload folder.
+out=$(realpath -m "$out")
 staging="$out.partial"
 rm -rf "$staging" && mkdir -p "$staging"
 trap 'rm -rf "$staging"' EXIT

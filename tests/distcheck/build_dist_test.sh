@@ -75,6 +75,8 @@ env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" --json "$work/signed" > "$work/sign
 [ "$(kinds "$work/signed.json")" = "signature-untrusted" ] || fail "signed distribution: findings $(kinds "$work/signed.json")"
 grep -q 'CN=Velmora Test Signing' "$work/signed.json" || fail "signed distribution: signer not named"
 
+cp -a "$payload" "$work/signed-payload"
+
 # An error (the uninstaller in no line) is refused: nothing is written, and an earlier
 # distribution in that folder stays as it was.
 mv "$payload/windows/VLRemove.exe" "$work/"
@@ -90,4 +92,9 @@ BUILD_DIST_UNCHECKED=1 DISTCHECK=/nonexistent \
   bash "$source_dir/demo/build_dist.sh" "$work/broken" "$work/Setup.exe" "$payload" 'pw 1993' > "$work/broken.log" 2>&1 ||
   fail "an unchecked build was refused: $(cat "$work/broken.log")"
 grep -q 'without the check' "$work/broken.log" || fail "an unchecked build does not say so"
+
+# Folders given relative to where the builder stands.
+(cd "$work" && bash "$source_dir/demo/build_dist.sh" relative Setup.exe signed-payload 'pw 1993' > relative.log 2>&1) ||
+  fail "relative folders: $(cat "$work/relative.log")"
+[ -f "$work/relative/Setup.zip" ] || fail "relative folders: no Setup.zip"
 echo "build_dist.sh: unsigned and signed distributions written and checked, a broken one refused"
