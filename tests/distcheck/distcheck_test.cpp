@@ -53,6 +53,24 @@ std::string zip64Extra() {
     return std::string("\x01\x00\x00\x00", 4);
 }
 
+// The command as main_posix.cpp runs it, without an environment and with a scratch folder of
+// the test's own.
+int runCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    posix::PosixFileSystem fileSystem;
+    fakes::FakeAnsiCodePage codePage;
+    TempFolder scratchParent;
+    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, &codePage,
+                         [&](std::string&) {
+                             fileSystem.createDirectory(scratchParent.path() + "/scratch");
+                             return scratchParent.path() + "/scratch";
+                         },
+                         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }};
+    const int status = distcheck::runDistCheck(arguments, host, out, err);
+    // The templates' copies and their folder are gone again.
+    EXPECT_FALSE(fileSystem.exists(scratchParent.path() + "/scratch"));
+    return status;
+}
+
 struct FaultCase {
     const char* name;
     std::function<void(Distribution&)> fault;
@@ -245,16 +263,9 @@ TEST(DistCheckJson, IsJsonThatToolsCanRead) {
     TempFolder folder;
     writeDistribution(distribution, folder.path());
 
-    posix::PosixFileSystem fileSystem;
-    fakes::FakeAnsiCodePage codePage;
-    TempFolder scratchParent;
-    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, &codePage,
-                         [&](std::string&) { return scratchParent.path(); },
-                         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }};
     std::ostringstream out;
     std::ostringstream err;
-    const int status = distcheck::runDistCheck({"--json", folder.path()}, host, out, err);
-    EXPECT_EQ(status, distcheck::kErrors) << err.str();
+    EXPECT_EQ(runCommand({"--json", folder.path()}, out, err), distcheck::kErrors) << err.str();
     const std::string json = folder.path() + "/report.json";
     writeFile(json, out.str());
     const std::string script =
@@ -285,15 +296,9 @@ TEST(DistCheckText, GroupsOneLinePerFindingWithItsManifestLine) {
     TempFolder folder;
     writeDistribution(distribution, folder.path());
 
-    posix::PosixFileSystem fileSystem;
-    fakes::FakeAnsiCodePage codePage;
-    TempFolder scratch;
-    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, &codePage,
-                         [&](std::string&) { return scratch.path(); },
-                         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }};
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(distcheck::runDistCheck({folder.path()}, host, out, err), distcheck::kErrors);
+    EXPECT_EQ(runCommand({folder.path()}, out, err), distcheck::kErrors) << err.str();
     const std::string text = out.str();
     EXPECT_NE(text.find("  line 5: <install dir>\\Reports  <- reports\\*.rpt\n"), std::string::npos) << text;
     EXPECT_NE(text.find("      Invoices.rpt <- reports/Invoices.rpt  [skipped: unsupported: method 12]\n"), std::string::npos)
@@ -311,17 +316,13 @@ TEST(DistCheckText, GroupsOneLinePerFindingWithItsManifestLine) {
 }
 
 TEST(DistCheckCommand, RefusesWhatItCannotCheck) {
-    posix::PosixFileSystem fileSystem;
-    fakes::FakeAnsiCodePage codePage;
-    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, &codePage,
-                         [](std::string&) { return std::string("/nonexistent"); }, nullptr};
     TempFolder folder;
     const std::vector<std::vector<std::string>> arguments{{}, {"--xml", folder.path()}, {folder.path(), folder.path()},
                                                           {folder.path() + "/missing"}};
     for (const auto& args : arguments) {
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(distcheck::runDistCheck(args, host, out, err), distcheck::kCannotCheck) << err.str();
+        EXPECT_EQ(runCommand(args, out, err), distcheck::kCannotCheck) << err.str();
         EXPECT_NE(err.str().find("distcheck: "), std::string::npos);
         EXPECT_TRUE(out.str().empty());
     }
