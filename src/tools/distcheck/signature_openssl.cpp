@@ -202,8 +202,8 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
         return report;
     }
     // The signature covers the content's value, without its own tag and length.
-    const auto sequence = readDer(content->data, content->length);
-    BioPtr signedBytes(BIO_new_mem_buf(sequence->content, static_cast<int>(sequence->length)));
+    const auto sequence = readDer(content->data, content->length);  // read once already by signedDigest
+    BioPtr signedBytes(sequence ? BIO_new_mem_buf(sequence->content, static_cast<int>(sequence->length)) : nullptr);
     if (!signedBytes || PKCS7_verify(p7.get(), nullptr, nullptr, signedBytes.get(), nullptr, PKCS7_NOVERIFY) != 1) {
         report.state = State::mismatch;
         report.detail = "the signature over the digest does not verify";
