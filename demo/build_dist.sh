@@ -35,11 +35,13 @@ staging="$out.partial"
 rm -rf "$staging" && mkdir -p "$staging"
 trap 'rm -rf "$staging"' EXIT
 
-if [ -n "${SIGN_CERT:-}" ]; then
-  pass=()
-  [ -n "${SIGN_KEY_PASSWORD:-}" ] && pass=(-pass "$SIGN_KEY_PASSWORD")
-  osslsigncode sign -h sha256 -certs "$SIGN_CERT" -key "$SIGN_KEY" "${pass[@]}" -n "Velmora Setup" \
+sign() {
+  osslsigncode sign -h sha256 -certs "$SIGN_CERT" -key "$SIGN_KEY" "$@" -n "Velmora Setup" \
     -in "$setup_exe" -out "$staging/Setup.exe" >/dev/null || fail "signing $setup_exe failed"
+}
+if [ -n "${SIGN_CERT:-}" ]; then
+  # The key's password through a pipe, never on a command line that other users can list.
+  if [ -n "${SIGN_KEY_PASSWORD:-}" ]; then sign -readpass <(printf '%s' "$SIGN_KEY_PASSWORD"); else sign; fi
 else
   cp "$setup_exe" "$staging/Setup.exe"
 fi

@@ -74,6 +74,13 @@ SIGN_CERT=$work/cert.pem SIGN_KEY=$work/key.pem \
 env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" --json "$work/signed" > "$work/signed.json" || true
 [ "$(kinds "$work/signed.json")" = "signature-untrusted" ] || fail "signed distribution: findings $(kinds "$work/signed.json")"
 grep -q 'CN=Velmora Test Signing' "$work/signed.json" || fail "signed distribution: signer not named"
+# A key with a password.
+openssl req -x509 -newkey rsa:2048 -passout pass:k3y -days 2 -subj '/CN=Velmora Key With Password' \
+  -keyout "$work/locked-key.pem" -out "$work/locked-cert.pem" 2>/dev/null
+SIGN_CERT=$work/locked-cert.pem SIGN_KEY=$work/locked-key.pem SIGN_KEY_PASSWORD=k3y \
+  bash "$source_dir/demo/build_dist.sh" "$work/locked" "$work/Setup.exe" "$payload" 'pw 1993' > "$work/build.log" 2>&1 ||
+  fail "build signed with a password-protected key refused: $(cat "$work/build.log")"
+grep -q 'signed by CN=Velmora Key With Password' "$work/build.log" || fail "the locked key's signer not named"
 
 cp -a "$payload" "$work/signed-payload"
 
