@@ -71,7 +71,9 @@ make_inputs() {
     rm -rf payload && mkdir payload && cp -al payload-mixed payload/bench
     cp -a "$win_build/demo/payload/." payload/
     printf '\t*.*\r\n' > payload/MainProgramList.txt
-    bash "$source_dir/demo/build_dist.sh" "$out/dist" "$setup_exe" "$out/payload" "$password" >/dev/null
+    # The Windows build's dist target built distcheck for this machine beside it.
+    DISTCHECK=$win_build/host-tools/src/tools/distcheck/distcheck \
+      bash "$source_dir/demo/build_dist.sh" "$out/dist" "$setup_exe" "$out/payload" "$password" >/dev/null
     rm -rf payload
   fi
   cp "$setup_exe" dist/Setup.exe   # the current build, whatever built the archive

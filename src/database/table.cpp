@@ -56,17 +56,29 @@ void Table::Open() {
     notifyChanged();
 }
 
+namespace {
+
+std::vector<ColumnInfo>::const_iterator columnOf(const Field& field, const std::vector<ColumnInfo>& columns) {
+    return std::find_if(columns.begin(), columns.end(),
+                        [&](const ColumnInfo& info) { return equalIgnoringCase(info.name, field.fieldName()); });
+}
+
+}  // namespace
+
+std::optional<std::string> bindingProblem(const Field& field, const std::vector<ColumnInfo>& columns) {
+    const auto column = columnOf(field, columns);
+    if (column == columns.end()) return "Field '" + field.fieldName() + "' not found";
+    if (!field.fits(column->kind))
+        return "Type mismatch for field '" + field.fieldName() + "', expecting: " + columnKindName(field.kind()) +
+               " actual: " + columnKindName(column->kind);
+    return std::nullopt;
+}
+
 void Table::bindFields() {
     const std::vector<ColumnInfo>& columns = cursor_->columns();
     for (const auto& field : fields_) {
-        const auto column = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& info) {
-            return equalIgnoringCase(info.name, field->fieldName());
-        });
-        if (column == columns.end()) fail("Field '" + field->fieldName() + "' not found");
-        if (!field->fits(column->kind))
-            fail("Type mismatch for field '" + field->fieldName() + "', expecting: " + columnKindName(field->kind()) +
-                 " actual: " + columnKindName(column->kind));
-        field->bindColumn(static_cast<std::size_t>(column - columns.begin()));
+        if (const std::optional<std::string> problem = bindingProblem(*field, columns)) fail(*problem);
+        field->bindColumn(static_cast<std::size_t>(columnOf(*field, columns) - columns.begin()));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
     // A post is about to store the record: hand over pending input now.
     virtual void updateRecord() = 0;
 };
+
+// Why `field` cannot be bound to one of `columns` (its column missing, or of a kind its class
+// does not fit), in the words Open raises; nothing when it can.
+std::optional<std::string> bindingProblem(const Field& field, const std::vector<ColumnInfo>& columns);
 
 class Table : private ConnectionClient {
 public:

@@ -51,11 +51,12 @@ Manifest readManifest(std::string_view text) {
     Manifest manifest;
     const std::vector<std::string_view> lines = splitManifestLines(text);
     manifest.lineCount = lines.size();
-    for (std::string_view line : lines) {
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string_view line = lines[number - 1];
         const auto tab = line.find('\t');
         if (tab == std::string_view::npos) continue;
         manifest.entries.push_back(
-            {std::string(trim(line.substr(0, tab))), std::string(line.substr(tab + 1))});
+            {std::string(trim(line.substr(0, tab))), std::string(line.substr(tab + 1)), number});
     }
     return manifest;
 }

@@ -29,7 +29,9 @@ make_dist() { rm -rf "$work/dist"; cp -a "$dist" "$work/dist"; }
 rebuild_dist_with_manifest() {
   rm -rf "$work/payload" && cp -a "$payload" "$work/payload"
   printf '%b' "$1" > "$work/payload/MainProgramList.txt"
-  bash "$source_dir/demo/build_dist.sh" "$work/dist" "$dist/Setup.exe" "$work/payload" "$2" >/dev/null
+  # Broken on purpose (no manifest lines, a nested folder first): distcheck would refuse it.
+  BUILD_DIST_UNCHECKED=1 bash "$source_dir/demo/build_dist.sh" "$work/dist" "$dist/Setup.exe" "$work/payload" "$2" \
+    >/dev/null 2>&1
 }
 
 # Runs Setup.exe with the switches and checks its exit code.

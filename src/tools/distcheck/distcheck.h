@@ -1,0 +1,32 @@
+// distcheck: checks a distribution folder before it ships, with the setup program's own reader,
+// manifest reader and mask matching.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "tools/distcheck/distribution_check.h"
+
+namespace velmora::distcheck {
+
+// What the platform's entry point provides.
+struct Host {
+    FileSystem& fileSystem;
+    char separator;
+    std::function<std::optional<std::string>(const std::string& name)> environment;
+    const AnsiCodePage* ansiCodePage;
+    // Makes a private folder for database templates; empty on failure (with `failure` set).
+    std::function<std::string(std::string& failure)> makeScratchFolder;
+    SignatureVerifier verifySignature;
+};
+
+// `distcheck [--json] DIST_DIR`, arguments after the program name. Prints the plan and the
+// findings; returns 0 clean, 1 warnings only, 2 errors, 3 when the check could not run.
+int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ostream& out, std::ostream& err);
+
+}  // namespace velmora::distcheck

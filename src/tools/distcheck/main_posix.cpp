@@ -1,0 +1,40 @@
+// distcheck's entry point on POSIX systems: the POSIX file system adapter, the code page of a
+// Western European Windows, OpenSSL for the signature.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/fakes/fake_code_page.h"
+#include "platform/posix/posix_file_system.h"
+#include "tools/distcheck/distcheck.h"
+#include "tools/distcheck/signature.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    velmora::posix::PosixFileSystem fileSystem;
+    // A customer's manifest falls back to the system's ANSI code page; most of the product's
+    // customers run Western European Windows (1252), and this machine has no code page of its own.
+    velmora::fakes::FakeAnsiCodePage codePage;
+    velmora::distcheck::Host host{
+        fileSystem,
+        '/',
+        [](const std::string& name) -> std::optional<std::string> {
+            const char* value = std::getenv(name.c_str());
+            return value ? std::optional<std::string>(value) : std::nullopt;
+        },
+        &codePage,
+        [](std::string& failure) -> std::string {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/distcheck.XXXXXX";
+            if (!mkdtemp(pattern.data())) {
+                failure = std::strerror(errno);
+                return {};
+            }
+            return pattern;
+        },
+        [&fileSystem](const std::string& path) { return velmora::distcheck::verifyAuthenticode(fileSystem, path); },
+    };
+    return velmora::distcheck::runDistCheck(arguments, host, std::cout, std::cerr);
+}

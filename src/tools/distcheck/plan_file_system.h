@@ -1,0 +1,49 @@
+// The file system a distribution check extracts into: the archive is read from the real one,
+// and files land in an in-memory Windows machine that keeps their names, not their data.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/fakes/fake_file_system.h"
+#include "platform/file_system.h"
+
+namespace velmora::distcheck {
+
+// The unzipper runs over it exactly as in an install run, so every entry is decrypted,
+// inflated and checked, and every folder and name rule is Windows' (the in-memory machine is
+// the one the tests hold to Windows' behaviour). Only the data is dropped as it comes, so a
+// large archive costs no memory, except for the files asked for with keepContentOf.
+class PlanFileSystem : public FileSystem {
+public:
+    // Reads of `archivePath` go to `source`; everything else is the in-memory machine.
+    PlanFileSystem(FileSystem& source, std::string archivePath);
+
+    fakes::FakeFileSystem& machine() { return machine_; }
+    // Files written to this path (compared as Windows compares names) keep their data.
+    void keepContentOf(const std::string& path);
+    // The data of the file now at `path`, when it was kept.
+    std::optional<std::string> contentOf(const std::string& path) const;
+
+    std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) override;
+    OsError createDirectory(const std::string& path) override;
+    OsError removeDirectory(const std::string& path) override;
+    OsError deleteFile(const std::string& path) override;
+    OsError copyFile(const std::string& from, const std::string& to) override;
+    OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override;
+    OsError setCurrentDirectory(const std::string& path) override;
+    std::string currentDirectory() override;
+    std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) override;
+    std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) override;
+
+private:
+    friend class PlanStagedFile;
+    FileSystem& source_;
+    std::string archivePath_;
+    fakes::FakeFileSystem machine_;
+    std::map<std::string, std::optional<std::string>> kept_;  // lookup key -> data once written
+};
+
+}  // namespace velmora::distcheck

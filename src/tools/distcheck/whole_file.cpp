@@ -1,0 +1,29 @@
+// Reading a whole file through the file system port, in blocks until the end.
+#include "tools/distcheck/whole_file.h"
+
+#include <memory>
+
+namespace velmora::distcheck {
+
+std::optional<std::string> readWholeFile(FileSystem& fileSystem, const std::string& path, std::string& why) {
+    OsError error = 0;
+    std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
+    if (!file) {
+        why = describeOsError(error);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (std::uint64_t offset = 0;;) {
+        const std::optional<std::size_t> got = file->readAt(offset, buffer, sizeof buffer, error);
+        if (!got) {
+            why = describeOsError(error);
+            return std::nullopt;
+        }
+        if (*got == 0) return bytes;
+        bytes.append(buffer, *got);
+        offset += *got;
+    }
+}
+
+}  // namespace velmora::distcheck

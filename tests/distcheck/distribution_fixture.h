@@ -1,0 +1,63 @@
+// A distribution folder made by a test: the sample's file names and manifest, each file small,
+// the templates real SQLite databases, written to a temporary folder with one fault or none.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/zip_writer.h"
+#include "tools/distcheck/findings.h"
+
+namespace velmora::testing::dist {
+
+inline constexpr const char* kPassword = "hplm1993wqsdk";
+
+// The sample's payload, as demo/CMakeLists.txt lays it out, zipped as demo/build_dist.sh does
+// (Deflate, traditional encryption with kPassword, a data descriptor, the archive bit stored).
+struct Distribution {
+    std::vector<ZipEntry> entries;  // the manifest MainProgramList.txt among them
+    std::optional<std::string> archiveBytes;  // replaces the archive made from `entries`
+    bool withArchive = true;
+    std::optional<std::string> settings;      // Setup.ini; nothing: none
+    std::string program;                      // Setup.exe
+
+    static Distribution sample();
+    // An entry of the payload, encrypted and deflated as build_dist.sh zips it.
+    static ZipEntry payloadEntry(const std::string& name, const std::string& content);
+    ZipEntry* find(const std::string& storedName);
+    void remove(const std::string& storedName);
+    void setManifest(const std::string& text);
+    std::string manifest() const;
+};
+
+// demo/MainProgramList.txt as it stands.
+std::string sampleManifest();
+// A database built by SQLite from `sql` (demo/templates/schema.sql by default), as file bytes.
+std::string databaseFrom(const std::string& sql);
+std::string sampleSchema();
+// A small valid 32-bit Windows program image (one section, no imports), for signing.
+std::string minimalProgram();
+
+// A temporary folder, removed with everything in it when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Writes the distribution's three files into `folder`.
+void writeDistribution(const Distribution& distribution, const std::string& folder);
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// Runs the check as the command does natively. `passwordVariable` stands for the environment.
+distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable = std::nullopt);
+
+}  // namespace velmora::testing::dist
