@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include "common/ascii.h"
 #include "zip/byte_cursor.h"
 
 namespace velmora::zip {
@@ -73,15 +74,12 @@ std::optional<std::string> unicodePathName(std::string_view storedBytes, std::st
     return std::nullopt;
 }
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool isReservedDeviceName(std::string_view fileName) {
     // Windows ignores an extension and trailing spaces after the device name: "aux.txt" and
     // "CON " name the device as well.
     std::string_view base = fileName.substr(0, fileName.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    std::string upper;
-    for (char c : base) upper += upperAscii(c);
+    const std::string upper = ascii::toUpper(base);
     if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
     if (upper.size() < 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0)) return false;
     const std::string_view digit = std::string_view(upper).substr(3);

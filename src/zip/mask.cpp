@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
+
 namespace velmora::zip {
 
 namespace {
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -21,7 +21,7 @@ std::string_view trim(std::string_view text) {
 // "/" as "\" and ASCII letters in upper case (rules 2 and 3).
 std::string normalized(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = (c == '/') ? '\\' : upperAscii(c);
+    for (char& c : result) c = (c == '/') ? '\\' : ascii::toUpper(c);
     return result;
 }
 

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -25,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "platform/file_system.h"
 
 namespace velmora::testing {
@@ -338,11 +338,9 @@ TYPED_TEST_P(FileSystemContract, TargetFolderWritesEachNameOnceWhateverItsSpelli
     EXPECT_EQ(this->contentOf(this->at("kept.txt")), "replacement");
     EXPECT_EQ(this->contentOf(this->at("late.txt")), "mine");
     std::set<std::string> folded;
-    for (std::string name : this->namesIn(this->sandbox.root())) {
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_TRUE(folded.insert(name).second) << "two files named " << name;
-    }
-    EXPECT_EQ(folded, (std::set<std::string>{"kept.txt", "late.txt", "new.txt", "sub"})) << "nothing else is left";
+    for (const std::string& name : this->namesIn(this->sandbox.root()))
+        EXPECT_TRUE(folded.insert(ascii::toUpper(name)).second) << "two files named " << name;
+    EXPECT_EQ(folded, (std::set<std::string>{"KEPT.TXT", "LATE.TXT", "NEW.TXT", "SUB"})) << "nothing else is left";
 }
 
 // Read-only files refuse deletion (even as root under Wine); writing over them is refused

@@ -4,17 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
+
 namespace velmora::fakes {
 
 namespace {
 
 constexpr OsError kBadNetPath = 53;
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 bool isRoot(const std::string& absolutePath) { return absolutePath.size() == 3; }
 
@@ -98,11 +94,13 @@ private:
 FakeFileSystem::FakeFileSystem() { addDrive('C'); }
 
 void FakeFileSystem::addDrive(char letter) {
-    const std::string root = std::string(1, static_cast<char>(std::toupper(letter))) + ":\\";
+    const std::string root = std::string(1, ascii::toUpper(letter)) + ":\\";
     nodes_[key(root)] = {root, true, file_attr::kDirectory, {}, {}};
 }
 
-std::string FakeFileSystem::key(const std::string& absolutePath) { return upper(absolutePath); }
+// Windows compares names with every letter folded; the fake folds ASCII letters only, which is
+// what the program's own names and the tests' names need.
+std::string FakeFileSystem::key(const std::string& absolutePath) { return ascii::toUpper(absolutePath); }
 
 std::string FakeFileSystem::absolute(const std::string& rawPath) const {
     std::string path = rawPath;
@@ -111,7 +109,7 @@ std::string FakeFileSystem::absolute(const std::string& rawPath) const {
     std::string base;
     std::string rest;
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        base = std::string(1, static_cast<char>(std::toupper(path[0]))) + ":";
+        base = std::string(1, ascii::toUpper(path[0])) + ":";
         rest = path.substr(2);
     } else if (!path.empty() && path[0] == '\\') {
         base = current_.substr(0, 2);
@@ -250,7 +248,7 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
     std::replace(normalized.begin(), normalized.end(), '/', '\\');
     const auto slash = normalized.find_last_of('\\');
     const std::string folderPart = slash == std::string::npos ? "." : normalized.substr(0, slash + 1);
-    const std::string mask = upper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
+    const std::string mask = ascii::toUpper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
     const std::string folder = absolute(folderPart);
     OsError error = 0;
     auto bits = attributes(folder, &error);
@@ -266,7 +264,7 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
     for (const auto& [k, node] : nodes_) {
         if (k.size() <= prefix.size() || k.rfind(prefix, 0) != 0) continue;
         if (k.find('\\', prefix.size()) != std::string::npos) continue;
-        if (all || wildcardMatch(mask.c_str(), upper(node.name).c_str()))
+        if (all || wildcardMatch(mask.c_str(), ascii::toUpper(node.name).c_str()))
             entries.push_back({node.name, node.attributes});
     }
     return 0;

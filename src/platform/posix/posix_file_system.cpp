@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/ascii.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_support.h"
 
@@ -22,8 +23,6 @@ std::uint32_t attributesOf(const struct stat& info) {
     return (info.st_mode & S_IWUSR) ? file_attr::kArchive : file_attr::kReadOnly;
 }
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // FindFirstFile's wildcards, case-insensitive as on Windows: "*" any run, "?" one character.
 bool matchesFindPattern(const char* pattern, const char* name) {
     const char* starPattern = nullptr;
@@ -32,7 +31,7 @@ bool matchesFindPattern(const char* pattern, const char* name) {
         if (*pattern == '*') {
             starPattern = pattern++;
             starName = name;
-        } else if (*pattern == '?' || (*pattern && upperAscii(*pattern) == upperAscii(*name))) {
+        } else if (*pattern == '?' || (*pattern && ascii::toUpper(*pattern) == ascii::toUpper(*name))) {
             ++pattern;
             ++name;
         } else if (starPattern) {
