@@ -62,8 +62,8 @@ bool plainlySelects(std::string_view maskText, std::string_view storedName) {
         }
         const auto [folder, file] = split(rest);
         const bool hasFolderPart = rest.find('\\') != std::string_view::npos;
-        if (hasFolderPart && (nameFolder.empty() || !velmora::zip::wildcardMatches(folder, nameFolder))) continue;
-        if (velmora::zip::wildcardMatches(file, nameFile)) return true;
+        if (hasFolderPart && (nameFolder.empty() || !velmora::zip::patternMatches(folder, nameFolder))) continue;
+        if (velmora::zip::patternMatches(file, nameFile)) return true;
     }
     return false;
 }

@@ -218,6 +218,30 @@ TYPED_TEST_P(FileSystemContract, ListingGivesEveryKindOfEntryWithItsBits) {
     EXPECT_EQ(error, 0u) << "a pattern that matches nothing is an empty listing";
 }
 
+// A pattern's "?" takes one whole character, a letter beyond ASCII too; letters match without
+// regard to case. (No pattern here could also match a short name that Wine makes for a long one.)
+TYPED_TEST_P(FileSystemContract, APatternTakesOneWholeCharacterForEachQuestionMark) {
+    for (const char* name : {"a.txt", "B.TXT", "\xC3\xA9.txt", "ab.txt", "a.txt.bak"})
+        this->sandbox.writeFile(this->at(name), "x");
+    struct Case {
+        const char* pattern;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"?.txt", {"a.txt", "B.TXT", "\xC3\xA9.txt"}},
+        {"??.TXT", {"ab.txt"}},
+        {"A*", {"a.txt", "ab.txt", "a.txt.bak"}},
+        {"*.BAK", {"a.txt.bak"}},
+    };
+    for (const Case& c : cases) {
+        OsError error = 1;
+        std::set<std::string> names;
+        for (const auto& [name, bits] : this->listing(this->at(c.pattern), &error)) names.insert(name);
+        EXPECT_EQ(error, 0u) << c.pattern;
+        EXPECT_EQ(names, c.names) << c.pattern;
+    }
+}
+
 TYPED_TEST_P(FileSystemContract, CopyWritesOverAnExistingFileAndKeepsTheSource) {
     this->sandbox.writeFile(this->at("source.txt"), "new content");
     this->sandbox.writeFile(this->at("target.txt"), "old");
@@ -424,6 +448,7 @@ TYPED_TEST_P(FileSystemContract, RelativePathsFollowTheCurrentDirectory) {
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths,
                             FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty,
                             ListingGivesEveryKindOfEntryWithItsBits,
+                            APatternTakesOneWholeCharacterForEachQuestionMark,
                             CopyWritesOverAnExistingFileAndKeepsTheSource, ReadingAtOffsetsStopsAtTheEnd,
                             StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
                             TargetFolderWritesEachNameOnceWhateverItsSpelling,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/ascii.h"
+#include "common/wildcard.h"
 
 namespace velmora::fakes {
 
@@ -30,14 +31,6 @@ std::string parentOf(const std::string& absolutePath) {
 
 std::string leafOf(const std::string& absolutePath) {
     return absolutePath.substr(absolutePath.find_last_of('\\') + 1);
-}
-
-bool wildcardMatch(const char* pattern, const char* text) {
-    if (*pattern == '\0') return *text == '\0';
-    if (*pattern == '*') return wildcardMatch(pattern + 1, text) || (*text && wildcardMatch(pattern, text + 1));
-    if (*text == '\0') return false;
-    if (*pattern == '?' || *pattern == *text) return wildcardMatch(pattern + 1, text + 1);
-    return false;
 }
 
 class FakeInputFile : public InputFile {
@@ -258,13 +251,13 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
     if (!isRoot(folder)) {
         // A drive's root has no "." and ".."; elsewhere they come when the pattern takes them.
         for (const char* self : {".", ".."})
-            if (all || wildcardMatch(mask.c_str(), self)) entries.push_back({self, file_attr::kDirectory});
+            if (all || wildcardMatches(mask, self)) entries.push_back({self, file_attr::kDirectory});
     }
     const std::string prefix = isRoot(folder) ? key(folder) : key(folder) + "\\";
     for (const auto& [k, node] : nodes_) {
         if (k.size() <= prefix.size() || k.rfind(prefix, 0) != 0) continue;
         if (k.find('\\', prefix.size()) != std::string::npos) continue;
-        if (all || wildcardMatch(mask.c_str(), ascii::toUpper(node.name).c_str()))
+        if (all || wildcardMatches(mask, ascii::toUpper(node.name)))
             entries.push_back({node.name, node.attributes});
     }
     return 0;
