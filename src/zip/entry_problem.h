@@ -20,9 +20,6 @@ enum class EntryProblem {
     io,                 // reading the archive or writing the file failed
 };
 
-// A short lower-case name for the kind ("wrong password", "CRC", ...).
-const char* problemName(EntryProblem problem);
-
 // Thrown inside the extraction of one entry; the entry is then skipped and the run goes on.
 class EntryError : public std::runtime_error {
 public:
