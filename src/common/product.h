@@ -14,6 +14,9 @@ inline constexpr const char* kVersionText = "2.0.1.023";
 inline constexpr const char* kCompletionDetails =
     "Velmora version 2.0.1.023 has successfully been installed on your system.";
 
+// The archive's list of what to install, extracted first into the temp folder.
+inline constexpr const char* kManifestName = "MainProgramList.txt";
+
 // Names appended to a folder, each with its leading backslash.
 inline constexpr const char* kArchiveName = "\\Setup.zip";
 inline constexpr const char* kProgramFile = "\\Velmora.exe";

@@ -1,8 +1,7 @@
 // The program's one setting, ArchivePassword.
 #include "common/settings.h"
 
-#include <algorithm>
-#include <cctype>
+#include "common/ascii.h"
 
 namespace velmora {
 
@@ -15,12 +14,6 @@ std::string trimmed(const std::string& text) {
     while (begin < end && isBlank(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && isBlank(static_cast<unsigned char>(text[end - 1]))) --end;
     return text.substr(begin, end - begin);
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 }  // namespace
@@ -39,11 +32,11 @@ std::optional<std::string> iniValue(const std::string& iniText, const std::strin
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
-            inSection = close != std::string::npos && sameIgnoringCase(trimmed(line.substr(1, close - 1)), section);
+            inSection = close != std::string::npos && ascii::equalIgnoringCase(trimmed(line.substr(1, close - 1)), section);
             continue;
         }
         const auto equals = line.find('=');
-        if (!inSection || equals == std::string::npos || !sameIgnoringCase(trimmed(line.substr(0, equals)), key))
+        if (!inSection || equals == std::string::npos || !ascii::equalIgnoringCase(trimmed(line.substr(0, equals)), key))
             continue;
         std::string value = trimmed(line.substr(equals + 1));
         if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||

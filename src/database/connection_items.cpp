@@ -1,23 +1,14 @@
 // The working list of a connection string and its name lookup.
 #include "database/connection_items.h"
 
-#include <algorithm>
+#include "common/ascii.h"
 
 namespace velmora::db {
-
-namespace {
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
 
 std::optional<std::size_t> ConnectionItems::indexOfName(const std::string& key) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const std::size_t equals = items_[i].find('=');
-        if (equals != std::string::npos && equalIgnoringCase(items_[i].substr(0, equals), key)) return i;
+        if (equals != std::string::npos && ascii::equalIgnoringCase(items_[i].substr(0, equals), key)) return i;
     }
     return std::nullopt;
 }

@@ -8,10 +8,6 @@
 
 namespace velmora::db {
 
-// True when the two texts are equal ignoring the case of ASCII letters. Connection-string keys
-// are ASCII, so no other letter can make a name equal to one of them.
-bool equalIgnoringCase(const std::string& a, const std::string& b);
-
 class ConnectionItems {
 public:
     std::vector<std::string>& items() { return items_; }
@@ -19,7 +15,8 @@ public:
     std::size_t count() const { return items_.size(); }
 
     // The index of the first item whose name (its text before the first "=") equals `key`,
-    // ignoring case; spaces count. An item without "=" has no name.
+    // ignoring the case of ASCII letters (connection-string keys are ASCII, so no other letter
+    // can make a name equal to one of them); spaces count. An item without "=" has no name.
     std::optional<std::size_t> indexOfName(const std::string& key) const;
     // The text after the first "=" of the key's first item, verbatim; empty when there is none.
     std::string valueOf(const std::string& key) const;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "database/connection_items.h"
+#include "common/ascii.h"
 #include "database/delimited_text.h"
 
 namespace velmora::db {
@@ -57,7 +57,7 @@ std::string connectionStringValue(const std::string& connectionString, const std
     SplitDelimited(connectionString, items, kDelimiter);
     for (const std::string& item : items) {
         const std::size_t equals = item.find('=');
-        if (equals != std::string::npos && equalIgnoringCase(trimSpaces(item.substr(0, equals)), key))
+        if (equals != std::string::npos && ascii::equalIgnoringCase(trimSpaces(item.substr(0, equals)), key))
             return unquoteConnectionValue(item.substr(equals + 1));
     }
     return {};

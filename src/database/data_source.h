@@ -50,8 +50,6 @@ public:
     DataEditLink(const DataEditLink&) = delete;
     DataEditLink& operator=(const DataEditLink&) = delete;
 
-    const std::string& DataField() const { return dataField_; }
-
 private:
     void recordChanged() override;
     void updateRecord() override;

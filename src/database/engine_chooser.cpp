@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "common/ascii.h"
 #include "common/error.h"
-#include "database/connection_items.h"
 #include "database/connection_string.h"
 
 namespace velmora::db {
@@ -61,7 +61,7 @@ std::unique_ptr<DatabaseSession> EngineChooser::connect(const std::string& conne
                     provider + " is not installed on this computer.");
     }
     if (registered) return providerEngine_.connect(connectionString, mode);
-    if (equalIgnoringCase(provider, kJetProvider)) return embeddedEngine_.connect(connectionString, mode);
+    if (ascii::equalIgnoringCase(provider, kJetProvider)) return embeddedEngine_.connect(connectionString, mode);
     throw Error("Provider cannot be found. It may not be properly installed");
 }
 

@@ -10,7 +10,6 @@ namespace key = db::connection_key;
 
 namespace {
 constexpr char kDelimiter = ';';
-constexpr const char* kAccessMarker = "(Access)";
 constexpr const char* kEncryptOn = "Jet OLEDB:Encrypt Database=True";
 }  // namespace
 
@@ -19,7 +18,7 @@ TKPL_ADOConnection::TKPL_ADOConnection(db::DatabaseEngine* engine, FileSystem& f
     setProvider(db::kJetProvider);
     setLoginPrompt(false);
     setCheckReadOnly(false);
-    setISAM(kAccessMarker);
+    setISAM(kAccessIsam);
 }
 
 std::string TKPL_ADOConnection::readKey(const char* key) {
@@ -80,12 +79,12 @@ void TKPL_ADOConnection::setEncrypt(bool value) {
 
 std::string TKPL_ADOConnection::ISAM() {
     const std::string value = readKey(key::kExtendedProperties);
-    return value.empty() || value == "\"\"" ? kAccessMarker : value;
+    return value.empty() || value == "\"\"" ? kAccessIsam : value;
 }
 
 void TKPL_ADOConnection::setISAM(const std::string& value) {
     refreshItems();
-    if (value == kAccessMarker) {
+    if (value == kAccessIsam) {
         // Access is the provider's own format: no extended properties.
         if (const auto index = FConnectionItems.indexOfName(key::kExtendedProperties))
             FConnectionItems.items().erase(FConnectionItems.items().begin() + static_cast<std::ptrdiff_t>(*index));

@@ -17,6 +17,11 @@ namespace velmora {
 
 class TKPL_ADOConnection : public db::Connection {
 public:
+    // The ISAM of the provider's own format, Access: no extended properties.
+    static constexpr const char* kAccessIsam = "(Access)";
+    // The component's version text, the same for every connection.
+    static constexpr const char* kVersion = "KPL Ver 3.0";
+
     // The construction rules: Provider is the Jet provider, no login prompt, CheckReadOnly
     // false, ISAM "(Access)"; the connection string is "Provider=Microsoft.Jet.OLEDB.4.0".
     TKPL_ADOConnection(db::DatabaseEngine* engine, FileSystem& fileSystem);
@@ -34,7 +39,7 @@ public:
     void setPassword(const std::string& value);
     std::string Provider();
     void setProvider(const std::string& value);
-    std::string Version() const { return "KPL Ver 3.0"; }
+    std::string Version() const { return kVersion; }
     void setVersion(const std::string&) {}  // the version is fixed
 
     // Writes the key "Mode" by the key-write rule. DoConnect uses it.

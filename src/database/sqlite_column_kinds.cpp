@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "common/ascii.h"
+
 namespace velmora::db::sqlite {
 
 namespace {
@@ -21,7 +23,7 @@ std::pair<std::string, bool> typeNameAndLength(const std::string& declaredType) 
             if (!name.empty() && name.back() != ' ') name += ' ';
             continue;
         }
-        name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        name += ascii::toUpper(c);
     }
     if (!name.empty() && name.back() == ' ') name.pop_back();
     return {name, hasLength};

@@ -47,7 +47,6 @@ public:
     void bind(int index, const std::string& text) { bind(index, CellValue{text}); }
     // True when a row is ready; false when the statement is done.
     bool step();
-    int columnCount() const { return sqlite3_column_count(statement_); }
     CellValue column(int index) const;
     std::int64_t integer(int index) const { return sqlite3_column_int64(statement_, index); }
     std::string text(int index) const;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
 #include "common/error.h"
-#include "database/connection_items.h"
 
 namespace velmora::db {
 
@@ -16,7 +16,7 @@ Table::~Table() { connection_.removeClient(*this); }
 
 Field* Table::findField(const std::string& fieldName) const {
     for (const auto& field : fields_)
-        if (equalIgnoringCase(field->fieldName(), fieldName)) return field.get();
+        if (ascii::equalIgnoringCase(field->fieldName(), fieldName)) return field.get();
     return nullptr;
 }
 
@@ -60,7 +60,7 @@ namespace {
 
 std::vector<ColumnInfo>::const_iterator columnOf(const Field& field, const std::vector<ColumnInfo>& columns) {
     return std::find_if(columns.begin(), columns.end(),
-                        [&](const ColumnInfo& info) { return equalIgnoringCase(info.name, field.fieldName()); });
+                        [&](const ColumnInfo& info) { return ascii::equalIgnoringCase(info.name, field.fieldName()); });
 }
 
 }  // namespace

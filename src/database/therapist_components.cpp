@@ -13,8 +13,8 @@ void loadConnectionSettings(TKPL_ADOConnection& connection) {
     connection.setProvider(db::kJetProvider);
     connection.setCheckReadOnly(false);
     connection.setEncrypt(false);
-    connection.setISAM("(Access)");
-    connection.setVersion("KPL Ver 3.0");
+    connection.setISAM(TKPL_ADOConnection::kAccessIsam);
+    connection.setVersion(TKPL_ADOConnection::kVersion);
 }
 
 void declareTherapistFields(db::Table& table) {

@@ -21,7 +21,6 @@ namespace velmora::install {
 
 namespace {
 
-constexpr const char* kManifestName = "MainProgramList.txt";
 constexpr const char* kDemoTemplateName = "\\demodb.mdb";
 constexpr const char* kBlankTemplateName = "\\blankdb.mdb";
 
@@ -113,7 +112,7 @@ private:
         // nothing to delete, and a copy that cannot be deleted leaves things as they were.
         fileSystem_.deleteFile(manifestPath());
         unzipper_.setBaseDirectory(tempFolder_);
-        unzipper_.extractFiles(kManifestName);
+        unzipper_.extractFiles(product::kManifestName);
         progress_.letMessagesRun();
     }
 
@@ -186,7 +185,7 @@ private:
         RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher);
     }
 
-    std::string manifestPath() const { return tempFolder_ + "\\" + kManifestName; }
+    std::string manifestPath() const { return tempFolder_ + "\\" + product::kManifestName; }
 
     const InstallPlan& plan_;
     InstallPorts& ports_;

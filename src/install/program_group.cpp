@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/error.h"
 
 namespace velmora {
@@ -17,14 +18,6 @@ namespace {
 constexpr std::uint32_t kNotListed =
     file_attr::kHidden | file_attr::kSystem | file_attr::kVolumeLabel | file_attr::kDirectory;
 
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The list box's order: names compared without regard to letter case.
-bool sortsBefore(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return foldCase(x) < foldCase(y); });
-}
-
 std::vector<std::string> listedFileNames(FileSystem& fileSystem, const std::string& folder) {
     std::vector<DirectoryEntry> entries;
     // A listing that fails leaves an empty list, as an empty folder would.
@@ -32,7 +25,9 @@ std::vector<std::string> listedFileNames(FileSystem& fileSystem, const std::stri
     std::vector<std::string> names;
     for (const DirectoryEntry& entry : entries)
         if ((entry.attributes & kNotListed) == 0) names.push_back(entry.name);
-    std::stable_sort(names.begin(), names.end(), sortsBefore);
+    // The list box's order: names compared without regard to letter case.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return ascii::lessIgnoringCase(a, b); });
     return names;
 }
 

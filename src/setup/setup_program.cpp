@@ -6,12 +6,12 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
-#include <cwctype>
 #include <exception>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/error.h"
 #include "common/exit_codes.h"
 #include "common/os_error.h"
@@ -64,11 +64,8 @@ std::vector<std::string> commandLineArguments() {
 }
 
 bool mentions(const std::vector<std::string>& arguments, const char* upperSwitch) {
-    for (std::string argument : arguments) {
-        for (char& c : argument) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (argument == upperSwitch) return true;
-    }
-    return false;
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [&](const std::string& argument) { return ascii::equalIgnoringCase(argument, upperSwitch); });
 }
 
 void reportBadCommandLine(const std::vector<std::string>& arguments, const std::string& error) {
@@ -103,9 +100,7 @@ void logExit(unattended::SetupLog& log, int exitCode) {
 // Whether the raw command line holds a switch, read without the shell's splitting: the shell
 // is one of the DLLs that must not load while the DLL search is not limited.
 bool rawCommandLineMentions(const wchar_t* upperSwitch) {
-    std::wstring line = GetCommandLineW();
-    for (wchar_t& c : line) c = static_cast<wchar_t>(std::towupper(c));
-    return line.find(upperSwitch) != std::wstring::npos;
+    return ascii::toUpper(std::wstring_view(GetCommandLineW())).find(upperSwitch) != std::wstring::npos;
 }
 
 // The folders the host reported, one line each, so that a log names the places the run writes to

@@ -12,11 +12,6 @@ Control::Control(ControlKind kind, std::string name, Control* parent, Bounds bou
     if (parent_) parent_->children_.push_back(this);
 }
 
-void Control::setBounds(const Bounds& bounds) {
-    bounds_ = bounds;
-    changed();
-}
-
 const Font& Control::font() const {
     if (hasOwnFont_ || !parent_) return font_;
     return parent_->font();

@@ -52,7 +52,6 @@ public:
     const std::vector<Control*>& children() const { return children_; }
 
     const Bounds& bounds() const { return bounds_; }
-    void setBounds(const Bounds& bounds);
     const Font& font() const;  // the parent's font unless this control has its own
     void setFont(const Font& font);
 

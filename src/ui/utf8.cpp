@@ -1,4 +1,4 @@
-// Small UTF-8 helpers for texts measured in characters.
+// UTF-8 texts cut to a number of characters (code points), never inside one.
 #include "ui/utf8.h"
 
 namespace velmora::ui {
@@ -15,13 +15,6 @@ std::string utf8Prefix(const std::string& text, std::size_t characters) {
         ++count;
     }
     return text;
-}
-
-std::size_t utf8Length(const std::string& text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        if (!isContinuation(c)) ++count;
-    return count;
 }
 
 }  // namespace velmora::ui

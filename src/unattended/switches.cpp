@@ -2,16 +2,12 @@
 #include "unattended/switches.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "common/ascii.h"
 
 namespace velmora::unattended {
 
 namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -26,7 +22,7 @@ std::optional<Tasks> parseTasks(const std::string& list, std::string& error) {
     while (start <= list.size()) {
         std::size_t end = list.find(',', start);
         if (end == std::string::npos) end = list.size();
-        const std::string task = upper(trimmed(list.substr(start, end - start)));
+        const std::string task = ascii::toUpper(trimmed(list.substr(start, end - start)));
         if (task == "DESKTOPICON") tasks.desktopIcon = true;
         else if (task == "STARTMENU") tasks.startMenu = true;
         else if (task == "DEMODATA") tasks.demoData = true;
@@ -53,7 +49,7 @@ ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
             return parsed;
         }
         const auto equals = argument.find('=');
-        const std::string name = upper(argument.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
+        const std::string name = ascii::toUpper(argument.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
         const std::optional<std::string> value =
             equals == std::string::npos ? std::nullopt : std::optional<std::string>(argument.substr(equals + 1));
         static const char* const kFlags[] = {"SILENT", "VERYSILENT", "SUPPRESSMSGBOXES", "CURRENTUSER", "ALLUSERS", "RUN"};

@@ -8,16 +8,12 @@
 #include "zip/byte_cursor.h"
 #include "zip/end_record.h"
 #include "zip/entry_names.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
 
 namespace {
 
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::size_t kCentralRecordSize = 46;
-constexpr std::size_t kLocalRecordSize = 30;
-constexpr std::uint16_t kZip64ExtraField = 0x0001;
 constexpr std::uint32_t kSaturated = 0xFFFFFFFF;
 // How much to read when probing a local header: several small entries' headers at once.
 constexpr std::size_t kLocalProbe = 4096;
@@ -28,7 +24,7 @@ bool hasZip64Field(std::string_view extra) {
         const std::uint16_t id = cursor.u16();
         cursor.skip(cursor.u16());
         if (cursor.failed()) return false;
-        if (id == kZip64ExtraField) return true;
+        if (id == extra_field::kZip64) return true;
     }
     return false;
 }
@@ -38,11 +34,11 @@ std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocatio
     std::uint64_t at = location.start;
     // The recorded count ends the directory too: records after it are not the archive's (a
     // count that is too high just meets the end record or damage first).
-    while (entries.size() < location.entries && at < location.limit && location.limit - at >= kCentralRecordSize) {
-        const std::uint8_t* fixed = window.view(at, kCentralRecordSize);
+    while (entries.size() < location.entries && at < location.limit && location.limit - at >= fixed_size::kCentralHeader) {
+        const std::uint8_t* fixed = window.view(at, fixed_size::kCentralHeader);
         if (!fixed) break;
-        ByteCursor cursor(fixed, kCentralRecordSize);
-        if (cursor.u32() != kCentralSignature) break;
+        ByteCursor cursor(fixed, fixed_size::kCentralHeader);
+        if (cursor.u32() != signature::kCentralHeader) break;
         CentralEntry entry;
         entry.index = entries.size();
         entry.versionMadeBy = cursor.u16();
@@ -63,9 +59,9 @@ std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocatio
 
         // The comment is not needed: a record whose comment runs past the directory still
         // counts, and ends the directory.
-        const std::uint64_t recordSize = kCentralRecordSize + nameLength + extraLength + commentLength;
-        if (kCentralRecordSize + nameLength + extraLength > location.limit - at) break;  // damaged
-        const std::uint8_t* variable = window.view(at + kCentralRecordSize, nameLength + extraLength);
+        const std::uint64_t recordSize = fixed_size::kCentralHeader + nameLength + extraLength + commentLength;
+        if (fixed_size::kCentralHeader + nameLength + extraLength > location.limit - at) break;  // damaged
+        const std::uint8_t* variable = window.view(at + fixed_size::kCentralHeader, nameLength + extraLength);
         if (!variable) break;
         const std::string_view name(reinterpret_cast<const char*>(variable), nameLength);
         const std::string_view extra(reinterpret_cast<const char*>(variable) + nameLength, extraLength);
@@ -86,16 +82,16 @@ void resolveLocalHeader(FileWindow& window, std::int64_t shift, CentralEntry& en
     const std::uint64_t candidates[] = {entry.recordedHeaderOffset + static_cast<std::uint64_t>(shift),
                                         entry.recordedHeaderOffset};
     for (std::uint64_t at : candidates) {
-        const std::uint8_t* header = window.view(at, kLocalRecordSize, kLocalProbe);
+        const std::uint8_t* header = window.view(at, fixed_size::kLocalHeader, kLocalProbe);
         if (!header) continue;
-        ByteCursor cursor(header, kLocalRecordSize);
-        if (cursor.u32() != kLocalSignature) continue;
+        ByteCursor cursor(header, fixed_size::kLocalHeader);
+        if (cursor.u32() != signature::kLocalHeader) continue;
         cursor.skip(22);
         const std::uint16_t nameLength = cursor.u16();
         const std::uint16_t extraLength = cursor.u16();
         entry.localHeaderFound = true;
         entry.headerOffset = at;
-        entry.dataOffset = at + kLocalRecordSize + nameLength + extraLength;
+        entry.dataOffset = at + fixed_size::kLocalHeader + nameLength + extraLength;
         entry.dataPastEnd = entry.dataOffset > window.fileSize() ||
                             entry.compressedSize > window.fileSize() - entry.dataOffset;
         return;

@@ -6,18 +6,12 @@
 
 #include "zip/archive_error.h"
 #include "zip/byte_cursor.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
 
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kZip64EndRecordSize = 56;
-constexpr std::size_t kZip64LocatorSize = 20;
 constexpr std::size_t kMaxCommentLength = 0xFFFF;
 constexpr std::size_t kProbe = 64;
 
@@ -45,20 +39,20 @@ bool signatureAt(FileWindow& window, std::uint64_t offset, std::uint32_t signatu
 
 // Replaces saturated classic fields with the ZIP64 end record's, when a locator leads to one.
 void followZip64(FileWindow& window, Candidate& candidate) {
-    if (candidate.position < kZip64LocatorSize) return;
-    const std::uint64_t locatorAt = candidate.position - kZip64LocatorSize;
-    const std::uint8_t* locator = window.view(locatorAt, kZip64LocatorSize, kProbe);
+    if (candidate.position < fixed_size::kZip64Locator) return;
+    const std::uint64_t locatorAt = candidate.position - fixed_size::kZip64Locator;
+    const std::uint8_t* locator = window.view(locatorAt, fixed_size::kZip64Locator, kProbe);
     if (!locator) return;
-    ByteCursor cursor(locator, kZip64LocatorSize);
-    if (cursor.u32() != kZip64LocatorSignature) return;
+    ByteCursor cursor(locator, fixed_size::kZip64Locator);
+    if (cursor.u32() != signature::kZip64Locator) return;
     cursor.skip(4);
     const std::uint64_t recorded = cursor.u64();
     // The record normally sits right before its locator; try the recorded offset first.
-    for (std::uint64_t at : {recorded, locatorAt >= kZip64EndRecordSize ? locatorAt - kZip64EndRecordSize : recorded}) {
-        const std::uint8_t* record = window.view(at, kZip64EndRecordSize, kProbe);
+    for (std::uint64_t at : {recorded, locatorAt >= fixed_size::kZip64EndRecord ? locatorAt - fixed_size::kZip64EndRecord : recorded}) {
+        const std::uint8_t* record = window.view(at, fixed_size::kZip64EndRecord, kProbe);
         if (!record || at >= locatorAt) continue;
-        ByteCursor fields(record, kZip64EndRecordSize);
-        if (fields.u32() != kZip64EndSignature) continue;
+        ByteCursor fields(record, fixed_size::kZip64EndRecord);
+        if (fields.u32() != signature::kZip64EndRecord) continue;
         fields.skip(8 + 2 + 2 + 4 + 4 + 8);
         candidate.entries = fields.u64();
         candidate.directorySize = fields.u64();
@@ -71,16 +65,16 @@ void followZip64(FileWindow& window, Candidate& candidate) {
 std::vector<Candidate> findCandidates(FileWindow& window) {
     const std::uint64_t fileSize = window.fileSize();
     const auto tailLength =
-        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndRecordSize + kMaxCommentLength));
-    if (tailLength < kEndRecordSize) return {};
+        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, fixed_size::kEndRecord + kMaxCommentLength));
+    if (tailLength < fixed_size::kEndRecord) return {};
     const std::uint64_t tailStart = fileSize - tailLength;
     const std::uint8_t* tail = window.view(tailStart, tailLength);
     if (!tail) throwReadError(window);
 
     std::vector<Candidate> candidates;
-    for (std::size_t at = tailLength - kEndRecordSize + 1; at-- > 0;) {
-        if (readU32(tail + at) != kEndSignature) continue;
-        ByteCursor cursor(tail + at, kEndRecordSize);
+    for (std::size_t at = tailLength - fixed_size::kEndRecord + 1; at-- > 0;) {
+        if (readU32(tail + at) != signature::kEndRecord) continue;
+        ByteCursor cursor(tail + at, fixed_size::kEndRecord);
         cursor.skip(4 + 2 + 2 + 2);
         Candidate candidate;
         candidate.position = tailStart + at;
@@ -114,7 +108,7 @@ DirectoryLocation locateCentralDirectory(FileWindow& window) {
             continue;
         }
         if (candidate.directoryOffset < candidate.position &&
-            signatureAt(window, candidate.directoryOffset, kCentralSignature))
+            signatureAt(window, candidate.directoryOffset, signature::kCentralHeader))
             return {candidate.directoryOffset, candidate.position, 0, candidate.entries, false};
     }
     // Re-base only when no record fits as it stands: a wrong re-base lands on a later central
@@ -126,7 +120,7 @@ DirectoryLocation locateCentralDirectory(FileWindow& window) {
         const std::uint64_t start = candidate.position - candidate.directorySize;
         if (start == candidate.directoryOffset) continue;  // already tried as it stands
         const auto shift = static_cast<std::int64_t>(start - candidate.directoryOffset);
-        if (signatureAt(window, start, kCentralSignature)) return {start, candidate.position, shift, candidate.entries, false};
+        if (signatureAt(window, start, signature::kCentralHeader)) return {start, candidate.position, shift, candidate.entries, false};
     }
     throw ArchiveError("its central directory was not found");
 }

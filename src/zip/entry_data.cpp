@@ -13,6 +13,7 @@
 #include "zip/entry_problem.h"
 #include "zip/entry_rules.h"
 #include "zip/zip_crypto.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
 
@@ -74,11 +75,11 @@ public:
         // The first block holds the whole header: blocks are far larger than 12 bytes and the
         // entry was refused if its data is shorter.
         const std::span<std::uint8_t> first = raw_.next();
-        if (first.size() < ZipCryptoDecryptor::kHeaderSize)
+        if (first.size() < fixed_size::kEncryptionHeader)
             throw EntryError(EntryProblem::format, "encrypted data shorter than its header");
         if (!decryptor_->acceptsHeader(first.data(), passwordVerifier(entry)))
             throw EntryError(EntryProblem::wrongPassword, "wrong password");
-        pending_ = first.subspan(ZipCryptoDecryptor::kHeaderSize);
+        pending_ = first.subspan(fixed_size::kEncryptionHeader);
         decryptor_->decrypt(pending_.data(), pending_.size());
     }
 

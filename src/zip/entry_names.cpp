@@ -5,7 +5,9 @@
 
 #include <zlib.h>
 
+#include "common/ascii.h"
 #include "zip/byte_cursor.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
 
@@ -29,8 +31,6 @@ constexpr std::array<std::uint16_t, 128> kCp437High = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
-
-constexpr std::uint16_t kUnicodePathField = 0x7075;
 
 void appendUtf8(std::string& out, std::uint32_t codePoint) {
     if (codePoint < 0x80) {
@@ -59,7 +59,7 @@ std::optional<std::string> unicodePathName(std::string_view storedBytes, std::st
         const std::uint16_t size = cursor.u16();
         const std::string_view body = cursor.bytes(size);
         if (cursor.failed()) return std::nullopt;  // a malformed extra field: ignore the rest
-        if (id != kUnicodePathField || body.size() < 5) continue;
+        if (id != extra_field::kUnicodePath || body.size() < 5) continue;
         ByteCursor field(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
         const std::uint8_t version = field.u8();
         const std::uint32_t nameCrc = field.u32();
@@ -73,15 +73,12 @@ std::optional<std::string> unicodePathName(std::string_view storedBytes, std::st
     return std::nullopt;
 }
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool isReservedDeviceName(std::string_view fileName) {
     // Windows ignores an extension and trailing spaces after the device name: "aux.txt" and
     // "CON " name the device as well.
     std::string_view base = fileName.substr(0, fileName.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    std::string upper;
-    for (char c : base) upper += upperAscii(c);
+    const std::string upper = ascii::toUpper(base);
     if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
     if (upper.size() < 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0)) return false;
     const std::string_view digit = std::string_view(upper).substr(3);
@@ -139,8 +136,7 @@ bool isValidUtf8(std::string_view text) {
 }
 
 std::string decodeEntryName(std::string_view storedBytes, std::uint16_t flags, std::string_view centralExtra) {
-    constexpr std::uint16_t kUtf8Flag = 0x0800;
-    if (flags & kUtf8Flag) return isValidUtf8(storedBytes) ? std::string(storedBytes) : cp437ToUtf8(storedBytes);
+    if (flags & entry_flag::kUtf8Names) return isValidUtf8(storedBytes) ? std::string(storedBytes) : cp437ToUtf8(storedBytes);
     if (auto unicode = unicodePathName(storedBytes, centralExtra)) return *unicode;
     if (hasNonAscii(storedBytes) && isValidUtf8(storedBytes)) return std::string(storedBytes);
     return cp437ToUtf8(storedBytes);

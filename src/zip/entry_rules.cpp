@@ -4,7 +4,7 @@
 #include <string>
 
 #include "zip/entry_names.h"
-#include "zip/zip_crypto.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
 
@@ -44,9 +44,9 @@ std::optional<EntryError> refusalOf(const CentralEntry& entry, bool havePassword
     if (entry.overlapsAnother) return EntryError(EntryProblem::format, "overlaps another entry");
     std::uint32_t dataSize = entry.compressedSize;
     if (encrypted) {
-        if (dataSize < ZipCryptoDecryptor::kHeaderSize)
+        if (dataSize < fixed_size::kEncryptionHeader)
             return EntryError(EntryProblem::format, "encrypted data shorter than its header");
-        dataSize -= ZipCryptoDecryptor::kHeaderSize;
+        dataSize -= fixed_size::kEncryptionHeader;
     }
     if (entry.method == entry_method::kStored && dataSize != entry.uncompressedSize)
         return EntryError(EntryProblem::format, "stored size mismatch: " + std::to_string(dataSize) +

@@ -6,21 +6,9 @@
 
 #include "zip/central_directory.h"
 #include "zip/entry_problem.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
-
-// General-purpose flag bits.
-namespace entry_flag {
-inline constexpr std::uint16_t kEncrypted = 0x0001;
-inline constexpr std::uint16_t kDataDescriptor = 0x0008;
-inline constexpr std::uint16_t kStrongEncryption = 0x0040;
-}  // namespace entry_flag
-
-namespace entry_method {
-inline constexpr std::uint16_t kStored = 0;
-inline constexpr std::uint16_t kDeflated = 8;
-inline constexpr std::uint16_t kAes = 99;
-}  // namespace entry_method
 
 // The highest version-needed-to-extract this reader honours: 2.1.
 inline constexpr std::uint8_t kHighestVersionNeeded = 21;

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
+#include "common/wildcard.h"
+
 namespace velmora::zip {
 
 namespace {
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -21,7 +22,7 @@ std::string_view trim(std::string_view text) {
 // "/" as "\" and ASCII letters in upper case (rules 2 and 3).
 std::string normalized(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = (c == '/') ? '\\' : upperAscii(c);
+    for (char& c : result) c = (c == '/') ? '\\' : ascii::toUpper(c);
     return result;
 }
 
@@ -37,51 +38,12 @@ std::string_view withoutDrive(std::string_view piece) {
     return piece;
 }
 
-// The length of the UTF-8 character that starts with `lead` (1 for stray bytes), so that "?"
-// takes one whole character.
-std::size_t characterLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-std::size_t nextCharacter(std::string_view text, std::size_t at) {
-    const std::size_t length = characterLength(static_cast<unsigned char>(text[at]));
-    return at + length <= text.size() ? at + length : text.size();
-}
-
 }  // namespace
 
-bool wildcardMatches(std::string_view pattern, std::string_view text) {
+bool patternMatches(std::string_view pattern, std::string_view text) {
     if (text.empty()) return pattern.empty();
     if (pattern == "*" || pattern == "*.*") return true;
-    // Greedy matching with one backtrack point: the last "*" seen and where its run ends.
-    // Linear in practice and never recursive, so hostile masks cannot blow the stack.
-    std::size_t p = 0;
-    std::size_t t = 0;
-    std::size_t starAt = std::string_view::npos;
-    std::size_t starText = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starAt = p++;
-            starText = t;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            ++p;
-            t = nextCharacter(text, t);
-        } else if (p < pattern.size() && pattern[p] == text[t]) {
-            ++p;
-            ++t;
-        } else if (starAt != std::string_view::npos) {
-            p = starAt + 1;
-            starText = nextCharacter(text, starText);
-            t = starText;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return wildcardMatches(pattern, text);
 }
 
 MatchName::MatchName(std::string_view storedName) : text_(normalized(storedName)) {
@@ -105,7 +67,7 @@ bool MaskList::Pattern::matches(std::string_view name) const {
                              std::memcmp(name.data() + name.size() - literalTail,
                                          text.data() + text.size() - literalTail, literalTail) != 0))
         return false;
-    return wildcardMatches(text, name);
+    return patternMatches(text, name);
 }
 
 MaskList::MaskList(std::string_view maskText) {

@@ -71,6 +71,6 @@ private:
 bool maskSelects(std::string_view maskText, std::string_view storedName);
 
 // Rule 7 on its own: does `pattern` match `text`? Both are compared exactly as given.
-bool wildcardMatches(std::string_view pattern, std::string_view text);
+bool patternMatches(std::string_view pattern, std::string_view text);
 
 }  // namespace velmora::zip

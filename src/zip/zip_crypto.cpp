@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "zip/zip_format.h"
+
 namespace velmora::zip {
 
 namespace {
@@ -54,8 +56,8 @@ void ZipCryptoDecryptor::decrypt(std::uint8_t* data, std::size_t length) {
 }
 
 bool ZipCryptoDecryptor::acceptsHeader(std::uint8_t* header, std::uint8_t verifier) {
-    decrypt(header, kHeaderSize);
-    return header[kHeaderSize - 1] == verifier;
+    decrypt(header, fixed_size::kEncryptionHeader);
+    return header[fixed_size::kEncryptionHeader - 1] == verifier;
 }
 
 }  // namespace velmora::zip

@@ -9,8 +9,6 @@ namespace velmora::zip {
 
 class ZipCryptoDecryptor {
 public:
-    static constexpr std::size_t kHeaderSize = 12;
-
     // Keys initialised from the password.
     explicit ZipCryptoDecryptor(std::string_view password);
 

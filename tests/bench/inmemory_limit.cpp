@@ -19,6 +19,7 @@
 #include "zip/archive.h"
 #include "zip/entry_rules.h"
 #include "zip/zip_crypto.h"
+#include "zip/zip_format.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::uint64_t processEntry(const std::vector<std::uint8_t>& archive, const Centr
     std::optional<velmora::zip::ZipCryptoDecryptor> decryptor;
     if (entry.flags & velmora::zip::entry_flag::kEncrypted) {
         decryptor.emplace(password);
-        std::uint8_t header[velmora::zip::ZipCryptoDecryptor::kHeaderSize];
+        std::uint8_t header[velmora::zip::fixed_size::kEncryptionHeader];
         std::memcpy(header, raw, sizeof header);
         if (!decryptor->acceptsHeader(header, velmora::zip::passwordVerifier(entry)))
             throw std::runtime_error("wrong password for " + entry.name);

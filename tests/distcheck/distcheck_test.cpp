@@ -130,7 +130,7 @@ const std::vector<FaultCase>& faultCases() {
          [](Distribution& d) { d.find("reports/Invoices.rpt")->withMethod(12); },
          {{Severity::error, "entry-unreadable", 5, "method 12"}}},
         {"entry_with_strong_encryption",
-         [](Distribution& d) { d.find("reports/Invoices.rpt")->extraFlags |= zip_flag::kStrongEncryption; },
+         [](Distribution& d) { d.find("reports/Invoices.rpt")->extraFlags |= zip::entry_flag::kStrongEncryption; },
          {{Severity::error, "entry-unreadable", 5, "strong encryption"}}},
         {"zip64_entry", [](Distribution& d) { d.find("reports/Invoices.rpt")->centralExtra = zip64Extra(); },
          {{Severity::error, "entry-unreadable", 5, "ZIP64"}}},

@@ -11,16 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii.h"
 #include "fuzz/fuzz_check.h"
 #include "zip/mask.h"
 
 namespace {
-
-std::string upperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return upper;
-}
 
 std::string slashesFlipped(std::string_view text) {
     std::string flipped(text);
@@ -37,7 +32,7 @@ bool hasFileNamePart(std::string_view name) {
 // part dropped, then folder and file-name parts each asked of the bare wildcard match.
 bool plainlySelects(std::string_view maskText, std::string_view storedName) {
     auto normalized = [](std::string_view text) {
-        std::string result = upperAscii(text);
+        std::string result = velmora::ascii::toUpper(text);
         for (char& c : result) c = c == '/' ? '\\' : c;
         return result;
     };
@@ -67,8 +62,8 @@ bool plainlySelects(std::string_view maskText, std::string_view storedName) {
         }
         const auto [folder, file] = split(rest);
         const bool hasFolderPart = rest.find('\\') != std::string_view::npos;
-        if (hasFolderPart && (nameFolder.empty() || !velmora::zip::wildcardMatches(folder, nameFolder))) continue;
-        if (velmora::zip::wildcardMatches(file, nameFile)) return true;
+        if (hasFolderPart && (nameFolder.empty() || !velmora::zip::patternMatches(folder, nameFolder))) continue;
+        if (velmora::zip::patternMatches(file, nameFile)) return true;
     }
     return false;
 }
@@ -91,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool selected = masks.selects(name);
         FUZZ_CHECK(selected == velmora::zip::maskSelects(maskText, name), "list and one-shot form differ");
         FUZZ_CHECK(selected == plainlySelects(maskText, name), "the list and a plain reading of the rules differ");
-        FUZZ_CHECK(selected == masks.selects(upperAscii(name)), "letter case changed the answer");
+        FUZZ_CHECK(selected == masks.selects(velmora::ascii::toUpper(name)), "letter case changed the answer");
         FUZZ_CHECK(selected == masks.selects(slashesFlipped(name)), "the kind of slash changed the answer");
         FUZZ_CHECK(everything.selects(name) == hasFileNamePart(name), "\"*.*\" and a file-name part disagree");
         if (masks.empty()) FUZZ_CHECK(!selected, "an empty mask selected a name");

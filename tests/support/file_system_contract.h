@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -25,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "platform/file_system.h"
 
 namespace velmora::testing {
@@ -218,6 +218,30 @@ TYPED_TEST_P(FileSystemContract, ListingGivesEveryKindOfEntryWithItsBits) {
     EXPECT_EQ(error, 0u) << "a pattern that matches nothing is an empty listing";
 }
 
+// A pattern's "?" takes one whole character, a letter beyond ASCII too; letters match without
+// regard to case. (No pattern here could also match a short name that Wine makes for a long one.)
+TYPED_TEST_P(FileSystemContract, APatternTakesOneWholeCharacterForEachQuestionMark) {
+    for (const char* name : {"a.txt", "B.TXT", "\xC3\xA9.txt", "ab.txt", "a.txt.bak"})
+        this->sandbox.writeFile(this->at(name), "x");
+    struct Case {
+        const char* pattern;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"?.txt", {"a.txt", "B.TXT", "\xC3\xA9.txt"}},
+        {"??.TXT", {"ab.txt"}},
+        {"A*", {"a.txt", "ab.txt", "a.txt.bak"}},
+        {"*.BAK", {"a.txt.bak"}},
+    };
+    for (const Case& c : cases) {
+        OsError error = 1;
+        std::set<std::string> names;
+        for (const auto& [name, bits] : this->listing(this->at(c.pattern), &error)) names.insert(name);
+        EXPECT_EQ(error, 0u) << c.pattern;
+        EXPECT_EQ(names, c.names) << c.pattern;
+    }
+}
+
 TYPED_TEST_P(FileSystemContract, CopyWritesOverAnExistingFileAndKeepsTheSource) {
     this->sandbox.writeFile(this->at("source.txt"), "new content");
     this->sandbox.writeFile(this->at("target.txt"), "old");
@@ -338,11 +362,9 @@ TYPED_TEST_P(FileSystemContract, TargetFolderWritesEachNameOnceWhateverItsSpelli
     EXPECT_EQ(this->contentOf(this->at("kept.txt")), "replacement");
     EXPECT_EQ(this->contentOf(this->at("late.txt")), "mine");
     std::set<std::string> folded;
-    for (std::string name : this->namesIn(this->sandbox.root())) {
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_TRUE(folded.insert(name).second) << "two files named " << name;
-    }
-    EXPECT_EQ(folded, (std::set<std::string>{"kept.txt", "late.txt", "new.txt", "sub"})) << "nothing else is left";
+    for (const std::string& name : this->namesIn(this->sandbox.root()))
+        EXPECT_TRUE(folded.insert(ascii::toUpper(name)).second) << "two files named " << name;
+    EXPECT_EQ(folded, (std::set<std::string>{"KEPT.TXT", "LATE.TXT", "NEW.TXT", "SUB"})) << "nothing else is left";
 }
 
 // Read-only files refuse deletion (even as root under Wine); writing over them is refused
@@ -426,6 +448,7 @@ TYPED_TEST_P(FileSystemContract, RelativePathsFollowTheCurrentDirectory) {
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths,
                             FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty,
                             ListingGivesEveryKindOfEntryWithItsBits,
+                            APatternTakesOneWholeCharacterForEachQuestionMark,
                             CopyWritesOverAnExistingFileAndKeepsTheSource, ReadingAtOffsetsStopsAtTheEnd,
                             StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
                             TargetFolderWritesEachNameOnceWhateverItsSpelling,

@@ -17,7 +17,6 @@ constexpr std::uint32_t kUnixReadOnlyFile = 0100444;
 constexpr std::uint32_t kUnixFolder = 040755;
 constexpr std::uint32_t kDosReadOnly = 0x01;
 constexpr std::uint32_t kDosFolder = 0x10;
-constexpr std::size_t kLocalHeaderSize = 30;
 
 std::string lorem(std::size_t size) {
     std::string text;
@@ -116,7 +115,7 @@ std::string overlapQuoted() {
     const std::string outerName = "outer.bin";
     return ZipWriter()
         .add(ZipEntry::file(outerName, quoted))
-        .add(ZipEntry::file("inner.txt", inner).deflated().recordOnly(kLocalHeaderSize + outerName.size()))
+        .add(ZipEntry::file("inner.txt", inner).deflated().recordOnly(zip::fixed_size::kLocalHeader + outerName.size()))
         .bytes();
 }
 

@@ -10,12 +10,6 @@ namespace velmora::testing {
 
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::uint32_t kDataDescriptorSignature = 0x08074b50;
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
-constexpr std::size_t kEncryptionHeaderSize = 12;
-
 void put16(std::string& out, std::uint32_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
     out.push_back(static_cast<char>((value >> 8) & 0xFF));
@@ -81,8 +75,8 @@ struct EncodedEntry {
 
 std::uint16_t writtenFlags(const ZipEntry& entry) {
     std::uint16_t derived = entry.extraFlags;
-    if (entry.password) derived |= zip_flag::kEncrypted;
-    if (entry.dataDescriptor) derived |= zip_flag::kDataDescriptor;
+    if (entry.password) derived |= zip::entry_flag::kEncrypted;
+    if (entry.dataDescriptor) derived |= zip::entry_flag::kDataDescriptor;
     return entry.flags.value_or(derived);
 }
 
@@ -90,7 +84,7 @@ EncodedEntry encode(const ZipEntry& entry) {
     EncodedEntry out;
     out.flags = writtenFlags(entry);
     out.crc = zipCrc32(entry.content);
-    out.data = entry.method == zip_method::kDeflated ? rawDeflate(entry.content, entry.deflateLevel) : entry.content;
+    out.data = entry.method == zip::entry_method::kDeflated ? rawDeflate(entry.content, entry.deflateLevel) : entry.content;
     // A reader checks the byte against what the written flags announce.
     if (entry.password)
         out.data = zipCryptoEncrypt(out.data, *entry.password, entry.verifierOverride.value_or(checkByteOf(entry)));
@@ -105,7 +99,7 @@ void writeLocalPart(std::string& out, const ZipEntry& entry, const EncodedEntry&
     // With a data descriptor the local header's CRC and sizes are zero; the descriptor carries
     // them (and the local lies with them).
     const bool descriptor = entry.dataDescriptor;
-    put32(out, kLocalHeaderSignature);
+    put32(out, zip::signature::kLocalHeader);
     put16(out, entry.versionNeeded);
     put16(out, encoded.flags);
     put16(out, entry.method);
@@ -122,7 +116,7 @@ void writeLocalPart(std::string& out, const ZipEntry& entry, const EncodedEntry&
     placed.dataSize = encoded.data.size();
     out += encoded.data;
     if (descriptor) {
-        if (entry.descriptorSignature) put32(out, kDataDescriptorSignature);
+        if (entry.descriptorSignature) put32(out, zip::signature::kDataDescriptor);
         put32(out, entry.localLies.crc.value_or(encoded.crc));
         put32(out, entry.localLies.compressedSize.value_or(trueCompressed));
         put32(out, entry.localLies.uncompressedSize.value_or(trueUncompressed));
@@ -147,13 +141,13 @@ ZipEntry ZipEntry::folder(std::string name) {
 }
 
 ZipEntry& ZipEntry::deflated(int level) {
-    method = zip_method::kDeflated;
+    method = zip::entry_method::kDeflated;
     deflateLevel = level;
     return *this;
 }
 
 ZipEntry& ZipEntry::stored() {
-    method = zip_method::kStored;
+    method = zip::entry_method::kStored;
     return *this;
 }
 
@@ -246,7 +240,7 @@ std::string ZipWriter::bytes(ZipLayout* layout) const {
         else writeLocalPart(out, entry, encoded, placed);
 
         std::string record;
-        put32(record, kCentralHeaderSignature);
+        put32(record, zip::signature::kCentralHeader);
         put16(record, entry.versionMadeBy);
         put16(record, entry.versionNeeded);
         put16(record, encoded.flags);
@@ -276,7 +270,7 @@ std::string ZipWriter::bytes(ZipLayout* layout) const {
     out += central;
     where.endRecordOffset = out.size();
     if (entries_.size() > 0xFFFF) throw std::length_error("zip writer: too many entries (no ZIP64 here)");
-    put32(out, kEndRecordSignature);
+    put32(out, zip::signature::kEndRecord);
     put16(out, 0);  // this disk
     put16(out, 0);  // disk with the central directory
     put16(out, static_cast<std::uint32_t>(entries_.size()));
@@ -317,8 +311,8 @@ std::string rawDeflate(const std::string& data, int level) {
 std::string zipCryptoEncrypt(const std::string& data, const std::string& password, std::uint8_t verifier) {
     ZipCryptoKeys keys(password);
     std::string out;
-    out.reserve(kEncryptionHeaderSize + data.size());
-    for (std::size_t i = 0; i + 1 < kEncryptionHeaderSize; ++i)
+    out.reserve(zip::fixed_size::kEncryptionHeader + data.size());
+    for (std::size_t i = 0; i + 1 < zip::fixed_size::kEncryptionHeader; ++i)
         out.push_back(static_cast<char>(keys.encrypt(static_cast<std::uint8_t>(0xA5 ^ (i * 37)))));
     out.push_back(static_cast<char>(keys.encrypt(verifier)));
     for (char c : data) out.push_back(static_cast<char>(keys.encrypt(static_cast<std::uint8_t>(c))));
@@ -326,13 +320,13 @@ std::string zipCryptoEncrypt(const std::string& data, const std::string& passwor
 }
 
 std::uint8_t checkByteOf(const ZipEntry& entry) {
-    return (writtenFlags(entry) & zip_flag::kDataDescriptor) ? static_cast<std::uint8_t>(entry.dosTime >> 8)
+    return (writtenFlags(entry) & zip::entry_flag::kDataDescriptor) ? static_cast<std::uint8_t>(entry.dosTime >> 8)
                                                             : static_cast<std::uint8_t>(zipCrc32(entry.content) >> 24);
 }
 
 std::string wrongPasswordGivingCheckByte(const ZipEntry& entry, std::uint8_t checkByte) {
     if (!entry.password) throw std::invalid_argument("zip writer: the entry is not encrypted");
-    const std::string header = encode(entry).data.substr(0, kEncryptionHeaderSize);
+    const std::string header = encode(entry).data.substr(0, zip::fixed_size::kEncryptionHeader);
     // One candidate in 256 passes on average: 100,000 tries fail only for a broken cipher.
     for (int n = 0; n < 100000; ++n) {
         const std::string candidate = "wrong-" + std::to_string(n);

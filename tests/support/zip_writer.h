@@ -15,19 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "zip/zip_format.h"
+
 namespace velmora::testing {
-
-namespace zip_method {
-inline constexpr std::uint16_t kStored = 0;
-inline constexpr std::uint16_t kDeflated = 8;
-}  // namespace zip_method
-
-namespace zip_flag {
-inline constexpr std::uint16_t kEncrypted = 0x0001;
-inline constexpr std::uint16_t kDataDescriptor = 0x0008;
-inline constexpr std::uint16_t kStrongEncryption = 0x0040;
-inline constexpr std::uint16_t kUtf8Names = 0x0800;
-}  // namespace zip_flag
 
 // Values that replace the true ones in one header; unset fields keep the truth.
 struct HeaderLies {
@@ -42,7 +32,7 @@ struct ZipEntry {
     std::string content;   // the uncompressed data
     // 0 stored, 8 deflated; any other method number writes `content` as it stands (as if it were
     // already compressed by that method), for tests of unsupported methods.
-    std::uint16_t method = zip_method::kStored;
+    std::uint16_t method = zip::entry_method::kStored;
     int deflateLevel = 6;
     std::optional<std::string> password;  // set: traditional PKWARE encryption with it
     bool dataDescriptor = false;          // flag bit 3: sizes and CRC follow the data

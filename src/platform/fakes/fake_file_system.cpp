@@ -4,17 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
+#include "common/wildcard.h"
+
 namespace velmora::fakes {
 
 namespace {
 
 constexpr OsError kBadNetPath = 53;
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 bool isRoot(const std::string& absolutePath) { return absolutePath.size() == 3; }
 
@@ -34,14 +31,6 @@ std::string parentOf(const std::string& absolutePath) {
 
 std::string leafOf(const std::string& absolutePath) {
     return absolutePath.substr(absolutePath.find_last_of('\\') + 1);
-}
-
-bool wildcardMatch(const char* pattern, const char* text) {
-    if (*pattern == '\0') return *text == '\0';
-    if (*pattern == '*') return wildcardMatch(pattern + 1, text) || (*text && wildcardMatch(pattern, text + 1));
-    if (*text == '\0') return false;
-    if (*pattern == '?' || *pattern == *text) return wildcardMatch(pattern + 1, text + 1);
-    return false;
 }
 
 class FakeInputFile : public InputFile {
@@ -98,11 +87,13 @@ private:
 FakeFileSystem::FakeFileSystem() { addDrive('C'); }
 
 void FakeFileSystem::addDrive(char letter) {
-    const std::string root = std::string(1, static_cast<char>(std::toupper(letter))) + ":\\";
+    const std::string root = std::string(1, ascii::toUpper(letter)) + ":\\";
     nodes_[key(root)] = {root, true, file_attr::kDirectory, {}, {}};
 }
 
-std::string FakeFileSystem::key(const std::string& absolutePath) { return upper(absolutePath); }
+// Windows compares names with every letter folded; the fake folds ASCII letters only, which is
+// what the program's own names and the tests' names need.
+std::string FakeFileSystem::key(const std::string& absolutePath) { return ascii::toUpper(absolutePath); }
 
 std::string FakeFileSystem::absolute(const std::string& rawPath) const {
     std::string path = rawPath;
@@ -111,7 +102,7 @@ std::string FakeFileSystem::absolute(const std::string& rawPath) const {
     std::string base;
     std::string rest;
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        base = std::string(1, static_cast<char>(std::toupper(path[0]))) + ":";
+        base = std::string(1, ascii::toUpper(path[0])) + ":";
         rest = path.substr(2);
     } else if (!path.empty() && path[0] == '\\') {
         base = current_.substr(0, 2);
@@ -250,7 +241,7 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
     std::replace(normalized.begin(), normalized.end(), '/', '\\');
     const auto slash = normalized.find_last_of('\\');
     const std::string folderPart = slash == std::string::npos ? "." : normalized.substr(0, slash + 1);
-    const std::string mask = upper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
+    const std::string mask = ascii::toUpper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
     const std::string folder = absolute(folderPart);
     OsError error = 0;
     auto bits = attributes(folder, &error);
@@ -260,13 +251,13 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
     if (!isRoot(folder)) {
         // A drive's root has no "." and ".."; elsewhere they come when the pattern takes them.
         for (const char* self : {".", ".."})
-            if (all || wildcardMatch(mask.c_str(), self)) entries.push_back({self, file_attr::kDirectory});
+            if (all || wildcardMatches(mask, self)) entries.push_back({self, file_attr::kDirectory});
     }
     const std::string prefix = isRoot(folder) ? key(folder) : key(folder) + "\\";
     for (const auto& [k, node] : nodes_) {
         if (k.size() <= prefix.size() || k.rfind(prefix, 0) != 0) continue;
         if (k.find('\\', prefix.size()) != std::string::npos) continue;
-        if (all || wildcardMatch(mask.c_str(), upper(node.name).c_str()))
+        if (all || wildcardMatches(mask, ascii::toUpper(node.name)))
             entries.push_back({node.name, node.attributes});
     }
     return 0;

@@ -1,22 +1,18 @@
 // An in-memory HKEY_LOCAL_MACHINE.
 #include "platform/fakes/fake_registry.h"
 
+#include "common/ascii.h"
+
 namespace velmora::fakes {
 
 namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 class FakeKey : public RegistryKey {
 public:
     FakeKey(FakeRegistry& registry, FakeRegistry::Key& key) : registry_(registry), key_(key) {}
 
     std::optional<RegistryValue> read(const std::string& name, OsError* error) override {
-        auto it = key_.values.find(upper(name));
+        auto it = key_.values.find(ascii::toUpper(name));
         if (it == key_.values.end()) {
             if (error) *error = os_error::kFileNotFound;
             return std::nullopt;
@@ -35,7 +31,7 @@ private:
         ++registry_.writes;
         if (registry_.failWritesFrom > 0 && registry_.writes >= registry_.failWritesFrom)
             return os_error::kAccessDenied;
-        key_.values[upper(name)] = std::move(value);
+        key_.values[ascii::toUpper(name)] = std::move(value);
         key_.writeOrder.push_back(name);
         return 0;
     }
@@ -46,11 +42,11 @@ private:
 }  // namespace
 
 FakeRegistry::Key* FakeRegistry::key(const std::string& path) {
-    auto it = keys_.find(upper(path));
+    auto it = keys_.find(ascii::toUpper(path));
     return it == keys_.end() ? nullptr : &it->second;
 }
 
-FakeRegistry::Key& FakeRegistry::ensureKey(const std::string& path) { return keys_[upper(path)]; }
+FakeRegistry::Key& FakeRegistry::ensureKey(const std::string& path) { return keys_[ascii::toUpper(path)]; }
 
 std::unique_ptr<RegistryKey> FakeRegistry::openLocalMachine(const std::string& path, OsError& error) {
     Key* found = key(path);
@@ -62,7 +58,7 @@ std::unique_ptr<RegistryKey> FakeRegistry::openLocalMachine(const std::string& p
 }
 
 void FakeRegistry::setValue(const std::string& path, const std::string& name, RegistryValue value) {
-    ensureKey(path).values[upper(name)] = std::move(value);
+    ensureKey(path).values[ascii::toUpper(name)] = std::move(value);
 }
 
 std::unique_ptr<RegistryKey> FakeRegistry::createLocalMachine(const std::string& path, OsError& error) {

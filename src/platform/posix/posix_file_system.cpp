@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/ascii.h"
+#include "common/wildcard.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_support.h"
 
@@ -20,30 +22,6 @@ namespace {
 std::uint32_t attributesOf(const struct stat& info) {
     if (S_ISDIR(info.st_mode)) return file_attr::kDirectory;
     return (info.st_mode & S_IWUSR) ? file_attr::kArchive : file_attr::kReadOnly;
-}
-
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// FindFirstFile's wildcards, case-insensitive as on Windows: "*" any run, "?" one character.
-bool matchesFindPattern(const char* pattern, const char* name) {
-    const char* starPattern = nullptr;
-    const char* starName = nullptr;
-    while (*name) {
-        if (*pattern == '*') {
-            starPattern = pattern++;
-            starName = name;
-        } else if (*pattern == '?' || (*pattern && upperAscii(*pattern) == upperAscii(*name))) {
-            ++pattern;
-            ++name;
-        } else if (starPattern) {
-            pattern = starPattern + 1;
-            name = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*') ++pattern;
-    return *pattern == '\0';
 }
 
 // A folder listing handle that closes itself.
@@ -120,12 +98,13 @@ OsError PosixFileSystem::list(const std::string& pattern, std::vector<DirectoryE
     const std::string native = nativePath(pattern);
     const auto slash = native.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
-    const std::string mask = slash == std::string::npos ? native : native.substr(slash + 1);
+    // FindFirstFile's pattern: without regard to letter case, as on Windows (ASCII letters).
+    const std::string mask = ascii::toUpper(slash == std::string::npos ? native : native.substr(slash + 1));
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir) return errno == ENOTDIR ? os_error::kDirectory : os_error::kPathNotFound;
     const bool all = mask == "*" || mask == "*.*";
     while (const dirent* item = ::readdir(dir.get())) {
-        if (!all && !matchesFindPattern(mask.c_str(), item->d_name)) continue;
+        if (!all && !wildcardMatches(mask, ascii::toUpper(item->d_name))) continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir.get()), item->d_name, &info, 0) != 0) continue;  // vanished meanwhile
         entries.push_back({item->d_name, attributesOf(info)});

@@ -16,9 +16,10 @@ std::unique_ptr<StagedFile> makeTemporaryThenMovedFile(std::wstring target, std:
 
 // Written under its own name `target`, which was free: `handle` is the file just created there.
 // A failed commit, or destroying it uncommitted, deletes it again, and `onDiscarded` hears that
-// the name is free. (Marking it to be deleted on close until the commit, which would cover a
-// program killed half-way too, costs two more round trips to the Wine server per file: a fifth
-// of an install run's time there. A killed install run is run again, which replaces the file.)
+// the name is free. The file is not marked to be deleted on close until the commit, although
+// that would cover a program killed half-way too: under Wine the mark and its removal are extra
+// round trips to the Wine server for every file, a large share of an install run there (figures
+// in docs/performance.md), while a killed install run is simply run again and replaces the file.
 std::unique_ptr<StagedFile> makeInPlaceNewFile(std::wstring target, HANDLE handle, std::function<void()> onDiscarded);
 
 }  // namespace velmora::win32

@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "common/ascii.h"
 #include "common/error.h"
+#include "common/product.h"
 #include "common/settings.h"
 #include "install/manifest.h"
 #include "install/overwrite.h"
@@ -24,8 +26,8 @@ namespace velmora::distcheck {
 
 namespace {
 
-constexpr const char* kManifestName = "MainProgramList.txt";
-constexpr const char* kArchiveName = "Setup.zip";
+// The archive as a name in the distribution folder, without the leading backslash.
+constexpr const char* kArchiveName = product::kArchiveName + 1;
 constexpr const char* kProgramName = "Setup.exe";
 constexpr const char* kSettingsName = "Setup.ini";
 
@@ -59,12 +61,6 @@ constexpr std::array<const char*, 2> kTemplates{"demodb.mdb", "blankdb.mdb"};
 constexpr std::uint32_t kDosFileBits = 0x01 | 0x02 | 0x04 | 0x20;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string upperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 // "C:\Velmora\Reports" as the release builder thinks of it: "<install dir>\Reports".
 std::string shownFolder(const std::string& machinePath) {
@@ -214,12 +210,12 @@ private:
     // The install run's first step: every entry named MainProgramList.txt, from any folder,
     // into the temp folder; the last one readable is the manifest.
     std::optional<std::string> extractManifest(zip::Unzipper& unzipper, PlanFileSystem& machine) {
-        const std::string manifestPath = std::string(kTempFolder) + "\\" + kManifestName;
+        const std::string manifestPath = std::string(kTempFolder) + "\\" + product::kManifestName;
         machine.keepContentOf(manifestPath);
         unzipper.setBaseDirectory(kTempFolder);
         outcomes_.clear();
         manifestPath_ = manifestPath;
-        unzipper.extractFiles(kManifestName);
+        unzipper.extractFiles(product::kManifestName);
         manifestPath_.clear();
         const std::map<std::string, std::string>& contents = manifestContents_;
         std::string lastFailure;
@@ -247,7 +243,7 @@ private:
             if (!passwordFailures_.empty()) return std::nullopt;
             report_.error("no-manifest", 0,
                           lastFailure.empty()
-                              ? std::string("the archive holds no ") + kManifestName + ": the install run stops"
+                              ? std::string("the archive holds no ") + product::kManifestName + ": the install run stops"
                               : std::string("the manifest cannot be read (") + lastFailure + "): the install run stops");
             return std::nullopt;
         }
@@ -259,17 +255,17 @@ private:
         try {
             text = install::decodeManifest(bytes, in_.ansiCodePage);
         } catch (const Error& error) {  // the system's conversion failed for another reason
-            report_.error("manifest-encoding", 0, std::string("cannot read ") + kManifestName + ": " + error.what());
+            report_.error("manifest-encoding", 0, std::string("cannot read ") + product::kManifestName + ": " + error.what());
             return std::nullopt;
         }
         const std::string codePage = in_.ansiCodePage ? std::to_string(in_.ansiCodePage->number()) : std::string("?");
         if (!text) {
             report_.error("manifest-encoding", 0,
-                          std::string(kManifestName) + " is neither UTF-8 nor text in code page " + codePage +
+                          std::string(product::kManifestName) + " is neither UTF-8 nor text in code page " + codePage +
                               ": the install run stops before it installs anything");
         } else if (text->fromAnsiCodePage) {
             report_.warning("manifest-not-utf8", 0,
-                            std::string(kManifestName) + " is not UTF-8: the install run reads it in the customer's "
+                            std::string(product::kManifestName) + " is not UTF-8: the install run reads it in the customer's "
                                 "ANSI code page (checked here in " + codePage +
                                 "), so its non-ASCII names change on other systems; save it as UTF-8");
         }
@@ -329,7 +325,7 @@ private:
 
     void checkFolderText(const install::ManifestEntry& entry) {
         if (entry.windowsFolder() || entry.folder.empty()) return;
-        if (upperAscii(entry.folder) == upperAscii(std::string(install::kWindowsFolderToken)))
+        if (ascii::equalIgnoringCase(entry.folder, install::kWindowsFolderToken))
             return;  // told by the folder failure: "<" and ">" cannot be in a folder name
         if (entry.folder.front() != '\\' && entry.folder.front() != '/')
             report_.warning("folder-outside-install-dir", entry.line,
@@ -349,7 +345,7 @@ private:
             return;
         }
         std::string hint;
-        if (upperAscii(entry.folder) == upperAscii(std::string(install::kWindowsFolderToken)))
+        if (ascii::equalIgnoringCase(entry.folder, install::kWindowsFolderToken))
             hint = std::string(" (the Windows folder is written exactly ") + std::string(install::kWindowsFolderToken) + ")";
         report_.error("folder-invalid", entry.line,
                       "the install run cannot make the folder " + quoted(shownFolder(target)) + ": " +
@@ -374,7 +370,7 @@ private:
                                   "the reader skips " + quoted(outcome.storedName) + " (" +
                                       zip::problemName(outcome.problem) + ": " + outcome.reason + ")");
             }
-            const std::string key = upperAscii(outcome.targetPath);
+            const std::string key = ascii::toUpper(outcome.targetPath);
             if (replacing) plannedEntry.sharesFileName = noteReplacement(entry, planned, key, outcome);
             if (outcome.extracted) placedAt_[key] = {report_.plan.size(), planned.entries.size()};
             planned.entries.push_back(std::move(plannedEntry));
@@ -443,7 +439,7 @@ private:
     }
 
     std::size_t placedLineOf(const std::string& machinePath) const {
-        const auto placed = placedAt_.find(upperAscii(machinePath));
+        const auto placed = placedAt_.find(ascii::toUpper(machinePath));
         return placed == placedAt_.end() ? 0 : report_.plan[placed->second.first].line;
     }
 

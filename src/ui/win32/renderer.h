@@ -38,8 +38,6 @@ public:
     bool closed() const { return closed_; }
     // Runs just before the program ends at once (the log's last line).
     std::function<void(int exitCode)> beforeEndingAtOnce;
-    // The design-pixel to device-pixel factor's numerator (the system DPI; 96 = 100 percent).
-    int dpi() const { return dpi_; }
 
     // ApplicationHost
     void processMessages() override;

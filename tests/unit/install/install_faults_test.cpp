@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -71,8 +70,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 // Every file path on the machine under a folder, upper-case as the fake keys them.
 std::vector<std::string> filesUnder(fakes::FakeFileSystem& fs, const std::string& folder) {
-    std::string prefix = folder + "\\";
-    for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string prefix = fakes::FakeFileSystem::key(folder + "\\");
     std::vector<std::string> files;
     for (const std::string& key : fs.allPaths())
         if (key.rfind(prefix, 0) == 0 && fs.isFile(key)) files.push_back(key);

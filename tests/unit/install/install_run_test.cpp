@@ -403,7 +403,7 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
                           Case{"neither: the code page has no character for 0xE9", cp1252, {0xE9}, false}}) {
         InstallBench bench(setupArchive(
             c.manifest, {ZipEntry::file("Velmora.exe", "program").encrypted(kPassword),
-                         ZipEntry::file("Docs/" + file, "umlaut").withFlags(testing::zip_flag::kUtf8Names)}));
+                         ZipEntry::file("Docs/" + file, "umlaut").withFlags(zip::entry_flag::kUtf8Names)}));
         bench.h.ansiCodePage.bytesWithoutCharacter = c.bytesWithoutCharacter;
         bench.run();
 

@@ -5,11 +5,10 @@
 #include <zlib.h>
 
 #include "zip/entry_names.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
 namespace {
-
-constexpr std::uint16_t kUtf8Flag = 0x0800;
 
 // A Unicode Path extra field (0x7075) for `stored` naming it `utf8`; `crcOf` is what its CRC covers.
 std::string unicodePathField(const std::string& crcOf, const std::string& utf8, std::uint8_t version = 1) {
@@ -32,8 +31,8 @@ TEST(EntryNames, DecodingFollowsTheDocumentedPolicy) {
     };
     const std::string cp437Cafe = "caf\x82.txt";
     const Case cases[] = {
-        {"flag 11: UTF-8", "\xD0\x9F.txt", kUtf8Flag, "", "П.txt"},
-        {"flag 11 but not UTF-8: CP437", "caf\x82.txt", kUtf8Flag, "", "café.txt"},
+        {"flag 11: UTF-8", "\xD0\x9F.txt", entry_flag::kUtf8Names, "", "П.txt"},
+        {"flag 11 but not UTF-8: CP437", "caf\x82.txt", entry_flag::kUtf8Names, "", "café.txt"},
         {"CP437 high bytes", "\x8E\x99\x9A.txt", 0, "", "ÄÖÜ.txt"},
         {"CP437 box drawing", "\xC9\xCD\xBB", 0, "", "╔═╗"},
         {"unmarked valid UTF-8", "caf\xC3\xA9.txt", 0, "", "café.txt"},

@@ -74,12 +74,13 @@ TEST(Mask, LastMatchingEntryOrderIsTheArchiveOrder) {
     EXPECT_TRUE(readme.selects("readme.txt"));
 }
 
-TEST(Mask, HostilePatternsStayFast) {
-    // Backtracking over many stars must not explode (the matcher is linear per star).
-    const std::string pattern = std::string(200, '*') + "b";
+TEST(Mask, HostileMasksEnd) {
+    // Many stars in both parts against a long name (the matcher itself: common/wildcard.h).
+    const std::string stars(200, '*');
+    const std::string folder(5000, 'd');
     const std::string name(20000, 'a');
-    EXPECT_FALSE(wildcardMatches(pattern, name));
-    EXPECT_TRUE(wildcardMatches(pattern, name + "b"));
+    EXPECT_FALSE(maskSelects(stars + "\\" + stars + "b", folder + "/" + name));
+    EXPECT_TRUE(maskSelects(stars + "\\" + stars + "b", folder + "/" + name + "b"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "platform/posix/posix_file_system.h"
 #include "support/test_archives.h"
@@ -73,6 +74,32 @@ TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {
     EXPECT_EQ(fileSystem_.removeDirectory(at("sub")), os_error::kDirNotEmpty);
     fileSystem_.openForReading(root_.string(), error);
     EXPECT_EQ(error, os_error::kAccessDenied);
+}
+
+// A listing's pattern as FindFirstFile reads it: letters without regard to case, "?" one whole
+// character, "*" and "*.*" every name (with or without a dot), "." and ".." included.
+TEST_F(PosixFileSystemTest, AListingPicksNamesAsFindFirstFileDoes) {
+    for (const char* name : {"a.txt", "B.TXT", "\xC3\xA9.txt", "ab.txt", "noext"}) write(name, "x");
+    struct Case {
+        const char* pattern;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {"*.*", {".", "..", "a.txt", "B.TXT", "\xC3\xA9.txt", "ab.txt", "noext"}},
+        {"*", {".", "..", "a.txt", "B.TXT", "\xC3\xA9.txt", "ab.txt", "noext"}},
+        {"?.txt", {"a.txt", "B.TXT", "\xC3\xA9.txt"}},
+        {"??.TXT", {"ab.txt"}},
+        {"A*", {"a.txt", "ab.txt"}},
+        {"NO?XT", {"noext"}},
+        {"*.none", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DirectoryEntry> entries;
+        EXPECT_EQ(fileSystem_.list(at(c.pattern), entries), 0u) << c.pattern;
+        std::set<std::string> names;
+        for (const DirectoryEntry& entry : entries) names.insert(entry.name);
+        EXPECT_EQ(names, c.names) << c.pattern;
+    }
 }
 
 TEST_F(PosixFileSystemTest, AStagedFileReplacesItsTargetOnlyOnCommit) {

@@ -204,7 +204,7 @@ TEST(UnzipperRules, HostileNamesNeverLeaveTheTargetFolder) {
 TEST(UnzipperRules, UnicodeNamesReachTheFileSystemAsUtf8) {
     UnzipRig rig;
     rig.open(ZipWriter()
-                 .add(ZipEntry::file("Привет.txt", "ru").withFlags(0x0800))
+                 .add(ZipEntry::file("Привет.txt", "ru").withFlags(zip::entry_flag::kUtf8Names))
                  .add(ZipEntry::file("caf\x82.txt", "cp437")));
     for (const auto& outcome : rig.extract()) EXPECT_TRUE(outcome.extracted) << outcome.storedName;
     EXPECT_EQ(rig.fs.readFile(rig.target("Привет.txt")), "ru");

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/ascii.h"
 #include "common/error.h"
-#include "database/connection_items.h"
 #include "win32/database/ado_double/objects.h"
 
 namespace velmora::testing::ado_double {
 
 std::optional<std::size_t> Table::columnIndex(const std::string& name) const {
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (db::equalIgnoringCase(columns_[i].name, name)) return i;
+        if (ascii::equalIgnoringCase(columns_[i].name, name)) return i;
     return std::nullopt;
 }
 
@@ -84,10 +84,7 @@ void Table::storeValues(std::uint64_t key, const std::vector<std::size_t>& colum
 }
 
 std::string dataSourceKey(const std::string& dataSource) {
-    std::string key = dataSource;
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return key;
+    return ascii::toUpper(dataSource);
 }
 
 Table& AdoDouble::addTable(const std::string& dataSource, const std::string& name, std::vector<Column> columns) {
@@ -98,7 +95,7 @@ Table& AdoDouble::addTable(const std::string& dataSource, const std::string& nam
 
 void AdoDouble::dropTable(const std::string& dataSource, const std::string& name) {
     auto& tables = world_->databases[dataSourceKey(dataSource)];
-    std::erase_if(tables, [&](const std::shared_ptr<Table>& table) { return db::equalIgnoringCase(table->name(), name); });
+    std::erase_if(tables, [&](const std::shared_ptr<Table>& table) { return ascii::equalIgnoringCase(table->name(), name); });
 }
 
 namespace {

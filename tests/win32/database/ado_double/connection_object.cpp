@@ -1,7 +1,7 @@
 // The ADO double's Connection, its Errors collection and Error objects.
 #include <algorithm>
 
-#include "database/connection_items.h"
+#include "common/ascii.h"
 #include "database/connection_string.h"
 #include "platform/win32/text.h"
 #include "win32/database/ado_double/ado_errors.h"
@@ -89,7 +89,7 @@ private:
         const std::string provider = db::connectionStringValue(text, db::connection_key::kProvider);
         const auto& providers = s.world->providers;
         if (std::none_of(providers.begin(), providers.end(),
-                         [&](const std::string& p) { return db::equalIgnoringCase(p, provider); }))
+                         [&](const std::string& p) { return ascii::equalIgnoringCase(p, provider); }))
             ado_error::providerNotFound();
         const std::string dataSource = db::connectionStringValue(text, db::connection_key::kDataSource);
         if (!s.world->databases.count(dataSourceKey(dataSource)))

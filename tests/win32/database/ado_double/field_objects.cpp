@@ -1,7 +1,7 @@
 // The ADO double's Fields collection, Field objects, their Properties and value conversion.
 #include <cmath>
 
-#include "database/connection_items.h"
+#include "common/ascii.h"
 #include "platform/win32/text.h"
 #include "win32/database/ado_double/ado_errors.h"
 #include "win32/database/ado_double/objects.h"
@@ -36,7 +36,7 @@ std::size_t itemIndex(const Arguments& arguments, std::size_t count, Name nameAt
     if (V_VT(key) == VT_BSTR) {
         const std::string wanted = win32::narrow(std::wstring(V_BSTR(key), SysStringLen(V_BSTR(key))));
         for (std::size_t i = 0; i < count; ++i)
-            if (db::equalIgnoringCase(nameAt(i), wanted)) return i;
+            if (ascii::equalIgnoringCase(nameAt(i), wanted)) return i;
         ado_error::itemNotFound(source);
     }
     const std::int32_t index = arguments.integer(0, -1);

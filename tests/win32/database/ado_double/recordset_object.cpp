@@ -1,7 +1,7 @@
 // The ADO double's Recordset: open on a table, position, edit, add, update, cancel and resync.
 #include <algorithm>
 
-#include "database/connection_items.h"
+#include "common/ascii.h"
 #include "platform/win32/text.h"
 #include "win32/database/ado_double/ado_errors.h"
 #include "win32/database/ado_double/objects.h"
@@ -40,7 +40,7 @@ constexpr Member kRecordsetMembers[] = {
 std::shared_ptr<Table> findTable(std::vector<std::shared_ptr<Table>>& tables, const std::wstring& name) {
     const std::string wanted = win32::narrow(name);
     for (const auto& table : tables)
-        if (db::equalIgnoringCase(table->name(), wanted)) return table;
+        if (ascii::equalIgnoringCase(table->name(), wanted)) return table;
     return nullptr;
 }
 
