@@ -1,0 +1,55 @@
+// How the ports report failure: one convention for every port, its adapters and its fakes.
+//
+//  - A call that has nothing else to return returns OsError: 0 on success, else the Windows
+//    error number (the fakes and the POSIX adapter use the same numbers).
+//  - A call that returns something returns OsResult<T>: the value, or the OsError that kept it
+//    from being made. A failure is built with osFailure(code), never from a bare number, so that
+//    an OsResult<std::uint32_t> (attribute bits, an exit code) cannot mistake one for the other.
+//  - No port raises for an operating-system failure and none reports one through an out-parameter.
+#pragma once
+
+#include <cassert>
+#include <utility>
+#include <variant>
+
+#include "common/os_error.h"
+
+namespace velmora {
+
+// The failure half of an OsResult; made by osFailure.
+struct OsFailure {
+    OsError code;
+};
+
+// A failure with the given Windows error number (not 0).
+inline OsFailure osFailure(OsError code) {
+    assert(code != os_error::kSuccess);
+    return OsFailure{code};
+}
+
+template <typename T>
+class [[nodiscard]] OsResult {
+public:
+    OsResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
+    OsResult(OsFailure failure) : state_(std::in_place_index<1>, failure.code) {}  // NOLINT
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    // The error number: 0 when the call succeeded.
+    OsError error() const { return ok() ? os_error::kSuccess : std::get<1>(state_); }
+
+    // The value; only on success.
+    T& value() & { return std::get<0>(state_); }
+    const T& value() const& { return std::get<0>(state_); }
+    T&& value() && { return std::get<0>(std::move(state_)); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+
+private:
+    std::variant<T, OsError> state_;
+};
+
+}  // namespace velmora
