@@ -1,8 +1,6 @@
 // The POSIX file system adapter that zipcheck uses natively: Windows paths and error numbers,
 // staged files and the stamps and attributes they restore. Native builds only (the Windows
 // builds have the Win32 adapter and its own tests).
-#if !defined(_WIN32)
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -173,5 +171,3 @@ TEST_F(PosixFileSystemTest, TheReaderExtractsAnArchiveThroughIt) {
 
 }  // namespace
 }  // namespace velmora
-
-#endif
