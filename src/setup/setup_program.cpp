@@ -11,7 +11,6 @@
 #include <exception>
 #include <vector>
 
-#include "common/ascii.h"
 #include "common/error.h"
 #include "common/exit_codes.h"
 #include "common/os_error.h"
@@ -63,13 +62,8 @@ std::vector<std::string> commandLineArguments() {
     return result;
 }
 
-bool mentions(const std::vector<std::string>& arguments, const char* upperSwitch) {
-    return std::any_of(arguments.begin(), arguments.end(),
-                       [&](const std::string& argument) { return ascii::equalIgnoringCase(argument, upperSwitch); });
-}
-
 void reportBadCommandLine(const std::vector<std::string>& arguments, const std::string& error) {
-    if (mentions(arguments, "/SUPPRESSMSGBOXES") || mentions(arguments, "/VERYSILENT")) return;
+    if (unattended::asksForNoMessageBoxes(arguments)) return;
     const std::string text = error +
                              "\r\n\r\nSwitches: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=\"folder\", "
                              "/TASKS=\"desktopicon,startmenu,demodata\", /CURRENTUSER, /ALLUSERS, "
@@ -97,10 +91,10 @@ void logExit(unattended::SetupLog& log, int exitCode) {
     log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
 }
 
-// Whether the raw command line holds a switch, read without the shell's splitting: the shell
+// Whether the raw command line asks for no boxes, read without the shell's splitting: the shell
 // is one of the DLLs that must not load while the DLL search is not limited.
-bool rawCommandLineMentions(const wchar_t* upperSwitch) {
-    return ascii::toUpper(std::wstring_view(GetCommandLineW())).find(upperSwitch) != std::wstring::npos;
+bool rawCommandLineAsksForNoMessageBoxes() {
+    return unattended::asksForNoMessageBoxes(unattended::splitAtBlanks(win32::narrow(GetCommandLineW())));
 }
 
 // The folders the host reported, one line each, so that a log names the places the run writes to
@@ -123,7 +117,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     if (dllSearch.search == DllSearch::Unrestricted) {
         // Nothing that would load a DLL may run, the log's switch cannot be read without the
         // shell: a box is all that can tell why.
-        if (!rawCommandLineMentions(L"/SUPPRESSMSGBOXES") && !rawCommandLineMentions(L"/VERYSILENT"))
+        if (!rawCommandLineAsksForNoMessageBoxes())
             showError(withOsError("Setup cannot limit where Windows looks for its DLLs to the System folder",
                                   dllSearch.error));
         return kExitCannotStart;

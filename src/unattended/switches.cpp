@@ -38,18 +38,46 @@ std::optional<Tasks> parseTasks(const std::string& list, std::string& error) {
 
 }  // namespace
 
+std::string switchName(std::string_view argument) {
+    if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) return {};
+    const std::string_view afterMark = argument.substr(1);
+    return ascii::toUpper(afterMark.substr(0, afterMark.find('=')));
+}
+
+bool asksForNoMessageBoxes(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        const std::string name = switchName(argument);
+        return name == "VERYSILENT" || name == "SUPPRESSMSGBOXES";
+    });
+}
+
+std::vector<std::string> splitAtBlanks(std::string_view commandLine) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : commandLine) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else if (c != '"') {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
 ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
     ParsedSwitches parsed;
     Switches& s = parsed.switches;
     bool currentUser = false;
     bool allUsers = false;
     for (const std::string& argument : arguments) {
-        if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) {
+        const std::string name = switchName(argument);
+        if (name.empty()) {
             parsed.error = "Unexpected argument \"" + argument + "\"";
             return parsed;
         }
         const auto equals = argument.find('=');
-        const std::string name = ascii::toUpper(argument.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
         const std::optional<std::string> value =
             equals == std::string::npos ? std::nullopt : std::optional<std::string>(argument.substr(equals + 1));
         static const char* const kFlags[] = {"SILENT", "VERYSILENT", "SUPPRESSMSGBOXES", "CURRENTUSER", "ALLUSERS", "RUN"};

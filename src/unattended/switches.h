@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::unattended {
@@ -43,5 +44,18 @@ struct ParsedSwitches {
 // Parses the program's arguments (without the program name), as the shell splits them: a switch
 // "/DIR=C:\My Folder" arrives whole once its quotes are gone. Switch names ignore case.
 ParsedSwitches parseSwitches(const std::vector<std::string>& arguments);
+
+// The one rule for what is a switch: an argument that starts with '/' or '-'; its name is what
+// follows, up to an '=', upper-cased. Empty for an argument that is not a switch.
+std::string switchName(std::string_view argument);
+
+// Whether the arguments ask that no message box be shown (VERYSILENT or SUPPRESSMSGBOXES, in
+// either form). Read on its own, before and whatever the parse says, so that a roll-out with a
+// mistyped switch ends with its exit code instead of waiting at a box.
+bool asksForNoMessageBoxes(const std::vector<std::string>& arguments);
+
+// A raw command line split at blanks with its quotes dropped: enough for asksForNoMessageBoxes
+// where the shell's splitting cannot be used yet.
+std::vector<std::string> splitAtBlanks(std::string_view commandLine);
 
 }  // namespace velmora::unattended

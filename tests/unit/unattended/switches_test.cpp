@@ -61,5 +61,36 @@ TEST(Switches, BadCommandLinesAreRefusedWithAReason) {
     for (const Case& c : cases) EXPECT_EQ(parseSwitches(c.arguments).error, c.error) << c.arguments[0];
 }
 
+// The box that reports a bad command line is skipped by the same rule that parses a switch, so a
+// roll-out with a typo next to -VERYSILENT ends with its exit code instead of waiting at a box.
+TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool noBoxes;
+    };
+    const Case cases[] = {
+        {{"-VERYSILENT", "-typo"}, true},
+        {{"/verysilent", "/typo"}, true},
+        {{"-SuppressMsgBoxes", "/DIR"}, true},
+        {{"/SILENT", "-typo"}, false},
+        {{"VERYSILENT"}, false},             // not a switch: the box explains that
+        {{"/VERYSILENTLY"}, false},          // another name
+        {{"/VERYSILENT=yes", "/x"}, true},   // a value does not change what was asked for
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(asksForNoMessageBoxes(c.arguments), c.noBoxes) << c.arguments[0];
+        // Whatever the parse says, the form of the switch never decides: both marks parse alike.
+        EXPECT_EQ(parseSwitches({c.arguments[0]}).switches.mode,
+                  parseSwitches({"/" + c.arguments[0].substr(1)}).switches.mode) << c.arguments[0];
+    }
+}
+
+TEST(Switches, TheRawCommandLineIsSplitAtBlanksWithoutQuotes) {
+    EXPECT_EQ(splitAtBlanks("\"C:\\Setup Folder\\Setup.exe\"  -VERYSILENT\t/LOG=\"a b.log\""),
+              (std::vector<std::string>{"C:\\Setup", "Folder\\Setup.exe", "-VERYSILENT", "/LOG=a", "b.log"}));
+    EXPECT_TRUE(asksForNoMessageBoxes(splitAtBlanks("Setup.exe \"-VERYSILENT\" -typo")));
+    EXPECT_TRUE(splitAtBlanks("").empty());
+}
+
 }  // namespace
 }  // namespace velmora::unattended
