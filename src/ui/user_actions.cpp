@@ -31,7 +31,8 @@ void UserActions::type(const std::string& name, const std::string& text) {
     if (!target.usable()) throw std::logic_error("control " + name + " cannot be typed into now");
     auto& edit = static_cast<Edit&>(target);
     if (edit.readOnly()) throw std::logic_error("control " + name + " is read-only");
-    edit.type(text);
+    // Typing runs the box's change handlers, as a click runs its handler: through the same guard.
+    application_.runHandler([&edit, &text] { edit.type(text); });
 }
 
 }  // namespace velmora::ui

@@ -30,6 +30,16 @@ bool UnattendedInstall::click(const char* name) {
     }
 }
 
+bool UnattendedInstall::type(const char* name, const std::string& text) {
+    try {
+        actions_.type(name, text);
+        return true;
+    } catch (const std::logic_error& error) {
+        log_.note(std::string("cannot type into ") + name + ": " + error.what());
+        return false;
+    }
+}
+
 int UnattendedInstall::stuck(const char* why) {
     log_.note(std::string("stopped on ") + form_.pcSetup.activePage()->name() + ": " + why);
     return kExitStuck;
@@ -37,11 +47,11 @@ int UnattendedInstall::stuck(const char* why) {
 
 // The scope is chosen first, while the shortcut boxes still show the radio buttons; then each
 // box is clicked that differs from the wanted state, so its handler runs as for a user.
-void UnattendedInstall::chooseOptions() {
-    if (switches_.installDir) actions_.type("edInstallDir", *switches_.installDir);
+bool UnattendedInstall::chooseOptions() {
+    if (switches_.installDir && !type("edInstallDir", *switches_.installDir)) return false;
     if (switches_.scope == Scope::CurrentUser) click("rbCurrentUser");
     if (switches_.scope == Scope::AllUsers) click("rbAllUsers");
-    if (!switches_.tasks) return;
+    if (!switches_.tasks) return true;
     const struct {
         const char* name;
         ui::CheckBox& box;
@@ -51,6 +61,7 @@ void UnattendedInstall::chooseOptions() {
                  {"cbDemoData", form_.cbDemoData, switches_.tasks->demoData}};
     for (const auto& box : boxes)
         if (box.box.checked() != box.wanted) click(box.name);
+    return true;
 }
 
 int UnattendedInstall::run() {
@@ -64,14 +75,15 @@ int UnattendedInstall::run() {
     if (!click("btNext") || !on(form_.tsInstallDir)) return stuck("the licence page cannot be passed");
     if (closed_()) return kExitCancelled;
 
-    chooseOptions();
+    if (!chooseOptions()) return stuck("the install directory cannot be typed");
     click("btNext");  // "Install": the install run and the therapist page, in one click
     if (closed_()) return kExitCancelled;
     if (on(form_.tsInstallDir)) return stuck("the install directory was not accepted");
     if (!on(form_.tsTherapist)) return stuck("the install run did not finish");
     if (form_.FNextPage != kSetupCompletePage) return stuck("the practice database cannot be opened");
 
-    if (switches_.therapist) actions_.type("DBEdit1", *switches_.therapist);
+    if (switches_.therapist && !type("DBEdit1", *switches_.therapist))
+        return stuck("the therapist's name cannot be typed");
     click("btNext");
     if (closed_()) return kExitCancelled;
     if (!on(form_.tsSetupComplete) || form_.btNext.visible()) return stuck("the default therapist cannot be stored");

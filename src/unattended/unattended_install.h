@@ -29,7 +29,10 @@ private:
     bool on(const ui::Page& page) const { return form_.pcSetup.activePage() == &page; }
     // Clicks the named control; false (after a log line) when a user could not click it now.
     bool click(const char* name);
-    void chooseOptions();
+    // Types into the named edit box; false (after a log line) when a user could not type there now.
+    bool type(const char* name, const std::string& text);
+    // False when the install directory could not be typed.
+    bool chooseOptions();
     int stuck(const char* why);
 
     TfmMain& form_;

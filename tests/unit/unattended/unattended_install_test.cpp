@@ -21,6 +21,7 @@ struct UnattendedBench {
 
     int run() {
         TfmMain& form = h.create();
+        if (prepare) prepare(form);
         form.pcSetup.onPageChange = [this](ui::Page& page) { log.pageEntered(page.name()); };
         log.pageEntered(form.pcSetup.activePage()->name());
         try {
@@ -39,6 +40,7 @@ struct UnattendedBench {
 
     testing::WizardHarness h;
     Switches switches;
+    std::function<void(TfmMain&)> prepare;  // changes the created form before the run
     std::vector<std::string> lines;
     SetupLog log{[this](const std::string& line) { lines.push_back(line); }};
     LoggingDialogs dialogs{h.driver, log, switches.suppressMessageBoxes};
@@ -154,6 +156,36 @@ TEST(UnattendedInstall, FatalErrorsAndFailuresEndTheRunWithTheirCodes) {
         EXPECT_EQ(b.run(), kExitFatal);
         EXPECT_TRUE(b.logged("message error \"Error\" \"Setup Program Experienced Problems Creating Installation "
                              "Folders\" -> OK"));
+    }
+}
+
+// A box the run cannot type into stops it with a log line and its exit code, never in a crash
+// without one.
+TEST(UnattendedInstall, ABoxThatCannotBeTypedIntoStopsTheRunWithALogLine) {
+    struct Case {
+        const char* box;
+        ui::Control& (*control)(TfmMain&);
+        const char* logLine;
+        const char* stopLine;
+    };
+    const Case cases[] = {
+        {"edInstallDir", [](TfmMain& form) -> ui::Control& { return form.edInstallDir; },
+         "cannot type into edInstallDir: control edInstallDir cannot be typed into now",
+         "stopped on tsInstallDir: the install directory cannot be typed"},
+        {"DBEdit1", [](TfmMain& form) -> ui::Control& { return form.DBEdit1; },
+         "cannot type into DBEdit1: control DBEdit1 cannot be typed into now",
+         "stopped on tsTherapist: the therapist's name cannot be typed"},
+    };
+    for (const Case& c : cases) {
+        Switches s = silent();
+        s.installDir = "C:\\Program Files\\Velmora";
+        s.therapist = "Dr Ann Lee";
+        UnattendedBench b(s);
+        b.h.addMinimalArchive();
+        b.prepare = [&c](TfmMain& form) { c.control(form).setEnabled(false); };
+        EXPECT_EQ(b.run(), kExitStuck) << c.box;
+        EXPECT_TRUE(b.logged(c.logLine)) << c.box;
+        EXPECT_TRUE(b.logged(c.stopLine)) << c.box;
     }
 }
 
