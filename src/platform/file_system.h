@@ -71,7 +71,10 @@ public:
     explicit TargetFolder(std::string folder) : folder_(std::move(folder)) {}
     virtual ~TargetFolder() = default;
     // The full path of `name` here: the folder, a backslash, the name (as the system is asked).
-    std::string pathOf(const std::string& name) const { return folder_ + "\\" + name; }
+    // A drive root ("C:\\") already ends in its backslash.
+    std::string pathOf(const std::string& name) const {
+        return !folder_.empty() && folder_.back() == '\\' ? folder_ + name : folder_ + "\\" + name;
+    }
     // Whether a file or folder of this name is there, letter case aside, as the system compares
     // names.
     virtual bool contains(const std::string& name) = 0;
