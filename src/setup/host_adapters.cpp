@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "common/settings.h"
 #include "platform/win32/text.h"
 
 namespace velmora {
@@ -21,32 +20,14 @@ std::wstring ownProgramPath() {
     }
 }
 
-namespace {
-
-std::optional<std::string> environmentVariable(const wchar_t* name) {
-    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+std::optional<std::string> environmentVariable(const char* name) {
+    const std::wstring wideName = win32::widen(name);
+    const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
     if (size == 0) return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? std::nullopt : std::optional<std::string>("");
     std::wstring value(size, L'\0');
-    const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
     value.resize(length);
     return win32::narrow(value);
-}
-
-std::string readSmallFile(FileSystem& fileSystem, const std::string& path) {
-    OsError error = 0;
-    auto file = fileSystem.openForReading(path, error);
-    if (!file || file->size() > 64 * 1024) return {};
-    std::string text(static_cast<std::size_t>(file->size()), '\0');
-    auto read = file->readAt(0, text.data(), text.size(), error);
-    text.resize(read.value_or(0));
-    return text;
-}
-
-}  // namespace
-
-std::string loadArchivePassword(FileSystem& fileSystem, const std::string& sourceDir) {
-    return resolveArchivePassword(environmentVariable(win32::widen(kPasswordVariable).c_str()),
-                                  readSmallFile(fileSystem, sourceDir + kSettingsFile));
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "database/database_engine.h"
@@ -29,7 +30,7 @@ struct HostAdapters {
 
 // The program's own full file name (any length).
 std::wstring ownProgramPath();
-// The ArchivePassword setting: VELMORA_ARCHIVE_PASSWORD, else Setup.ini in `sourceDir`.
-std::string loadArchivePassword(FileSystem& fileSystem, const std::string& sourceDir);
+// An environment variable's value; nullopt when it is not set.
+std::optional<std::string> environmentVariable(const char* name);
 
 }  // namespace velmora

@@ -15,6 +15,8 @@
 #include "common/exit_codes.h"
 #include "common/os_error.h"
 #include "common/product.h"
+#include "common/settings.h"
+#include "host/archive_password.h"
 #include "platform/win32/text.h"
 #include "setup/delay_load_failure.h"
 #include "setup/host_adapters.h"
@@ -162,9 +164,12 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     HostAdapters adapters;
     const std::string programPath = win32::narrow(ownProgramPath());
     const std::string sourceDir = programPath.substr(0, programPath.find_last_of('\\'));
+    const ArchivePassword archive = loadArchivePassword(
+        adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
+    if (!archive.problem.empty()) return cannotStart(archive.problem);
     Services services{adapters.fileSystem, adapters.registry,   adapters.systemInfo,
                       adapters.launcher,   adapters.shellLinks, programPath,
-                      loadArchivePassword(adapters.fileSystem, sourceDir)};
+                      archive.password};
     services.databaseEngine = adapters.database.get();
     services.ansiCodePage = &adapters.ansiCodePage;
 

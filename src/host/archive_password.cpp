@@ -1,0 +1,36 @@
+// The archive password as the program starts.
+#include "host/archive_password.h"
+
+#include "common/settings.h"
+
+namespace velmora {
+
+namespace {
+
+std::string cannotRead(const std::string& path, OsError error) {
+    return "Setup cannot read its settings file \"" + path + "\": " + describeOsError(error) + " (" +
+           std::to_string(error) + ")";
+}
+
+}  // namespace
+
+ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
+                                    const std::string& settingsPath) {
+    if (environmentValue) return {resolveArchivePassword(environmentValue, ""), ""};
+    OsError error = 0;
+    const std::unique_ptr<InputFile> file = fileSystem.openForReading(settingsPath, error);
+    if (!file) {
+        if (error == os_error::kFileNotFound || error == os_error::kPathNotFound) return {};
+        return {"", cannotRead(settingsPath, error)};
+    }
+    if (file->size() > kSettingsFileLimit)
+        return {"", "Setup's settings file \"" + settingsPath + "\" is larger than 64 KiB (" +
+                        std::to_string(file->size()) + " bytes): it is not read"};
+    std::string text(static_cast<std::size_t>(file->size()), '\0');
+    const std::optional<std::size_t> read = file->readAt(0, text.data(), text.size(), error);
+    if (!read) return {"", cannotRead(settingsPath, error)};
+    text.resize(*read);
+    return {resolveArchivePassword(std::nullopt, text), ""};
+}
+
+}  // namespace velmora

@@ -1,0 +1,27 @@
+// The archive password as the program starts: the environment's value, else the settings file's.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace velmora {
+
+// The settings file is read whole; a longer one is refused rather than read in part.
+inline constexpr std::uint64_t kSettingsFileLimit = 64 * 1024;
+
+struct ArchivePassword {
+    std::string password;
+    // Empty, or why the settings file could not be used, naming it: a settings file that is there
+    // but cannot be read must not pass as an empty password (the run would then fail later as if
+    // the archive held no manifest).
+    std::string problem;
+};
+
+// The password from `environmentValue` when it is set; else [Setup] ArchivePassword of the file
+// at `settingsPath`. A missing file gives an empty password and no problem, as a missing key does.
+ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
+                                    const std::string& settingsPath);
+
+}  // namespace velmora
