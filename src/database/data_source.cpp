@@ -53,7 +53,7 @@ void DataEditLink::updateRecord() {
     Field* bound = field();
     if (!bound || !editing() || bound->readOnly()) return;
     // The box limits typing to the field's size; text set any other way is cut here too.
-    const std::string text = bound->size() > 0 ? ui::utf8Prefix(edit_.text(), static_cast<std::size_t>(bound->size()))
+    const std::string text = bound->size() > 0 ? ui::prefixWithinUtf16Units(edit_.text(), static_cast<std::size_t>(bound->size()))
                                                : edit_.text();
     if (text != bound->asWideString()) bound->setAsWideString(text);
 }

@@ -156,10 +156,11 @@ public:
          ControlKind kind = ControlKind::Edit);
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; changed(); }
-    // 0 = no limit; otherwise the most characters (not bytes) the user can enter.
+    // 0 = no limit; otherwise the most UTF-16 units the user can enter (not bytes; a character
+    // beyond the Basic Multilingual Plane takes two), as the Windows edit box counts.
     int maxLength() const { return maxLength_; }
     void setMaxLength(int maxLength);
-    // What a user's typing does: replaces the text, cut at maxLength characters.
+    // What a user's typing does: replaces the text, cut at maxLength units.
     void type(const std::string& text);
     Handler onChange;
 

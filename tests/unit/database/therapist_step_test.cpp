@@ -159,18 +159,34 @@ TEST(TherapistStep, EmptyTableGetsOneNewRecordWithTheDatabasesId) {
     EXPECT_EQ(TestConnection(b.databasePath()).scalar("SELECT Therapist_Active FROM Therapists"), "1");  // the default
 }
 
-TEST(TherapistStep, NameStopsAtFiftyCharacters) {
-    for (const std::string unit : {"a", "\xC3\xA9", "\xE6\x97\xA5"}) {
+// The limit counts UTF-16 units, as the edit box and the text column do: a character beyond the
+// Basic Multilingual Plane takes two, and one that would straddle the limit is left out whole.
+TEST(TherapistStep, NameStopsAtFiftyUtf16Units) {
+    const std::string clef = "\xF0\x9D\x84\x9E";  // U+1D11E, a surrogate pair in UTF-16
+    struct Case {
+        std::string typed;
+        std::string stored;
+    };
+    auto times = [](const std::string& unit, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += unit;
+        return text;
+    };
+    const Case cases[] = {
+        {times("a", 51), times("a", 50)},
+        {times("\xC3\xA9", 51), times("\xC3\xA9", 50)},
+        {times("\xE6\x97\xA5", 51), times("\xE6\x97\xA5", 50)},
+        {times(clef, 26), times(clef, 25)},
+        {"a" + times(clef, 25), "a" + times(clef, 24)},
+    };
+    for (const Case& c : cases) {
         TherapistBench b;
         testing::makeTherapistDatabase(b.databasePath(), {"Ann"});
         b.enterTherapistPage();
-        std::string typed;
-        for (int i = 0; i < 51; ++i) typed += unit;
-        b.h.driver.type("DBEdit1", typed);
+        b.h.driver.type("DBEdit1", c.typed);
         EXPECT_EQ(b.form->DBEdit1.maxLength(), 50);
         b.h.driver.click("btNext");
-        const std::string stored = b.records().at(0).at(2);
-        EXPECT_EQ(stored, typed.substr(0, 50 * unit.size())) << unit;
+        EXPECT_EQ(b.records().at(0).at(2), c.stored) << c.typed;
     }
 }
 
