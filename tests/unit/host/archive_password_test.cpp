@@ -26,18 +26,22 @@ TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
     struct Case {
         const char* what;
         std::function<void(fakes::FakeFileSystem&)> arrange;
-        const char* problem;
+        std::string problem;
+    };
+    // The system's words for the error (Windows' and Wine's differ), with the file and the number.
+    auto cannotRead = [](OsError error) {
+        return "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": " + describeOsError(error) + " (" +
+               std::to_string(error) + ")";
     };
     const Case cases[] = {
         {"held open by another program", [](fakes::FakeFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
-         "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": The process cannot access the file "
-         "because it is being used by another process. (32)"},
+         cannotRead(os_error::kSharingViolation)},
         {"a folder of that name",
          [](fakes::FakeFileSystem& fs) {
              fs.deleteFile(kIni);
              fs.makeFolders(kIni);
          },
-         "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": Access is denied. (5)"},
+         cannotRead(os_error::kAccessDenied)},
         {"over 64 KiB",
          [](fakes::FakeFileSystem& fs) {
              fs.writeFile(kIni, "[Setup]\r\nArchivePassword=x\r\n" + std::string(64 * 1024, ';'));
