@@ -16,13 +16,11 @@
 #include "install/link_steps.h"
 #include "install/manifest.h"
 #include "install/overwrite.h"
+#include "install/product_database.h"
 
 namespace velmora::install {
 
 namespace {
-
-constexpr const char* kDemoTemplateName = "\\demodb.mdb";
-constexpr const char* kBlankTemplateName = "\\blankdb.mdb";
 
 // The bar's fixed steps besides the manifest lines: loading the manifest, the desktop links, the
 // program group, and one that is never taken, so the bar always stops short of full.
@@ -56,7 +54,7 @@ public:
           unzipper_(ports.unzipper),
           tempFolder_(plan.installDir + product::kTempFolderName) {}
 
-    void run() {
+    InstallOutcome run() {
         wireUnzipper();
         startProgress();
         makeTempFolder();
@@ -73,6 +71,7 @@ public:
         // everything before it is in place.
         WriteInstallationRecord(plan_.installDir, ports_.registry);
         progress_.noteStep("installation record: written");
+        return outcome_;
     }
 
 private:
@@ -161,13 +160,18 @@ private:
         return target;
     }
 
+    // A failed copy (a missing template, a full disk) is not shown: the run goes on without it,
+    // and the log says why.
     void makeProductDatabase() {
-        const std::string& installDir = plan_.installDir;
-        const char* templateName = plan_.demoData ? kDemoTemplateName : kBlankTemplateName;
-        // A failed copy (a missing template, say) is ignored: the run goes on without it.
-        const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + product::kDatabaseFile);
-        progress_.noteStep(std::string("database: ") + (product::kDatabaseFile + 1) + " from " + (templateName + 1) +
-                           ": " + (error ? describeOsError(error) : "copied"));
+        const DatabaseOutcome database =
+            InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData);
+        const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
+                                 (plan_.demoData ? "demodb.mdb" : "blankdb.mdb");
+        if (!database.keptAs.empty())
+            progress_.noteStep(std::string("database: existing ") + (product::kDatabaseFile + 1) + " backed up as " +
+                               database.keptAs);
+        progress_.noteStep(step + (database.copied ? ": copied" : ": failed: " + database.failure));
+        outcome_.keptDatabase = database.keptAs;
     }
 
     void makeLinks() {
@@ -193,12 +197,13 @@ private:
     FileSystem& fileSystem_;
     zip::Unzipper& unzipper_;
     const std::string tempFolder_;
+    InstallOutcome outcome_;
 };
 
 }  // namespace
 
-void runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress) {
-    InstallRun(plan, ports, progress).run();
+InstallOutcome runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress) {
+    return InstallRun(plan, ports, progress).run();
 }
 
 }  // namespace velmora::install

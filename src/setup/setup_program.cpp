@@ -169,8 +169,8 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     const std::string programPath = win32::narrow(ownProgramPath());
     const std::string sourceDir = programPath.substr(0, programPath.find_last_of('\\'));
     Services services{adapters.fileSystem, adapters.registry,   adapters.systemInfo,
-                      adapters.launcher,   adapters.shellLinks, programPath,
-                      loadArchivePassword(adapters.fileSystem, sourceDir)};
+                      adapters.launcher,   adapters.shellLinks, adapters.clock,
+                      programPath,         loadArchivePassword(adapters.fileSystem, sourceDir)};
     services.databaseEngine = adapters.database.get();
     services.ansiCodePage = &adapters.ansiCodePage;
 

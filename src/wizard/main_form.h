@@ -119,6 +119,7 @@ private:
     ui::Application& application_;
     Services& services_;
     InstallPageProgress installProgress_{*this};  // the unzipper's handlers refer to it after a run
+    std::string keptDatabase_;  // where the install run kept the clinic's earlier database, if anywhere
 };
 
 // The licence agreement shown on the licence page.

@@ -235,6 +235,25 @@ OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to)
     return 0;
 }
 
+OsError FakeFileSystem::moveFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return os_error::kPathNotFound;
+    const std::string source = absolute(from);
+    OsError error = 0;
+    if (!attributes(source, &error)) return error;
+    if (find(source)->directory) return os_error::kAccessDenied;
+    if (locked(source)) return os_error::kSharingViolation;
+    const std::string target = absolute(to);
+    if (target.empty()) return kBadNetPath;
+    if (OsError parent = parentError(target)) return parent;
+    // A new spelling of the same name is a rename in place, as on Windows.
+    if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
+    Node moved = *find(source);
+    moved.name = leafOf(target);
+    nodes_.erase(key(source));
+    nodes_[key(target)] = std::move(moved);
+    return 0;
+}
+
 OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
     entries.clear();
     std::string normalized = pattern;

@@ -1,9 +1,10 @@
-// Small recording stand-ins for the system information, launcher and shell-link ports.
+// Small recording stand-ins for the system information, launcher, shell-link and clock ports.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/launcher.h"
 #include "platform/shell_links.h"
 #include "platform/system_info.h"
@@ -40,6 +41,13 @@ public:
         saved.push_back(link);
         return true;
     }
+};
+
+// A clock that stands still at `time` until a test moves it.
+class FakeClock : public Clock {
+public:
+    LocalTime time{2026, 12, 16, 9, 30, 0};
+    LocalTime now() override { return time; }
 };
 
 }  // namespace velmora::fakes

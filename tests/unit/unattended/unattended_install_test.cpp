@@ -6,6 +6,7 @@
 
 #include "common/error.h"
 #include "common/exit_codes.h"
+#include "common/product.h"
 #include "support/wizard_harness.h"
 #include "ui/user_actions.h"
 #include "unattended/logging_dialogs.h"
@@ -22,6 +23,7 @@ struct UnattendedBench {
     int run() {
         TfmMain& form = h.create();
         form.pcSetup.onPageChange = [this](ui::Page& page) { log.pageEntered(page.name()); };
+        form.onInstallStep = [this](const std::string& step) { log.installStep(step); };
         log.pageEntered(form.pcSetup.activePage()->name());
         try {
             h.application.runHandler([&form] { form.FormShow(); });
@@ -73,6 +75,26 @@ TEST(UnattendedInstall, ANewInstallationWithEveryOptionCompletes) {
                              "page tsTherapist", "page tsSetupComplete"})
         EXPECT_TRUE(b.logged(page)) << page;
     for (const std::string& line : b.lines) EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+}
+
+// A reinstallation into a folder that holds a clinic's database: the run's database is the
+// template, the clinic's is kept beside it, and the completion page says where.
+TEST(UnattendedInstall, AReinstallationOverAClinicsDatabaseSaysWhereItWasKept) {
+    UnattendedBench b(silent());
+    b.h.addMinimalArchive();
+    const std::string folder = "C:\\Program Files\\Velmora";
+    b.h.fileSystem.writeFile(folder + "\\demodb.mdb", "DEMO");  // "Install Demo Data" is checked
+    b.h.fileSystem.writeFile(folder + "\\vl_data.mdb", "the clinic's records");
+    EXPECT_EQ(b.run(), kExitCompleted);
+    const std::string backup = folder + "\\vl_data.2026-12-16_0930.mdb";
+    EXPECT_EQ(b.h.fileSystem.readFile(backup), "the clinic's records");
+    EXPECT_EQ(b.h.fileSystem.readFile(folder + "\\vl_data.mdb"), "DEMO");
+    TfmMain& form = *b.h.form;
+    EXPECT_EQ(form.laSetupCompleteTitle.caption(), "Installation Complete");
+    EXPECT_EQ(form.laSetupCompleteDetails.caption(),
+              std::string(product::kCompletionDetails) + "\r\nThe existing database was kept as " + backup + ".");
+    EXPECT_TRUE(b.logged("step database: existing vl_data.mdb backed up as " + backup));
+    EXPECT_TRUE(b.h.driver.dialogs().empty());
 }
 
 // The temp folder holds only the extracted manifest, which the cleanup deletes at the completion
