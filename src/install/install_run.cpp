@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/error.h"
 #include "common/product.h"
@@ -64,9 +65,7 @@ public:
         installProgramFiles(manifest);
         makeProductDatabase();
         makeLinks();
-        progress_.noteStep("links: made");
         registerComponents();
-        progress_.noteStep("components: registered");
         // Last: the record marks the product as installed, so it is written only once
         // everything before it is in place.
         WriteInstallationRecord(plan_.installDir, ports_.registry);
@@ -177,16 +176,26 @@ private:
     void makeLinks() {
         progress_.showCurrentProcess("Creating Start Menu & Desktop Links...");
         const LinkPlan links{plan_.installDir, plan_.folders, plan_.links};
-        MakeStartupLink(links, fileSystem_, ports_.shellLinks);
-        MakeDesktopLinks(links, fileSystem_, ports_.shellLinks);
+        std::vector<LinkOutcome> outcomes;
+        MakeStartupLink(links, fileSystem_, ports_.shellLinks, outcomes);
+        MakeDesktopLinks(links, fileSystem_, ports_.shellLinks, outcomes);
         progress_.advanceOverall();
-        MakeProgramGroup(links, fileSystem_, ports_.shellLinks);
+        noteEach(outcomes);
+        outcomes.clear();
+        // Noted before a group that raises, so the log holds every link made until then.
+        MakeProgramGroup(links, fileSystem_, ports_.shellLinks, outcomes);
+        noteEach(outcomes);
         progress_.advanceOverall();
     }
 
     void registerComponents() {
         progress_.showCurrentProcess("Registering Components...");
-        RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher);
+        noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher));
+    }
+
+    template <typename Outcome>
+    void noteEach(const std::vector<Outcome>& outcomes) {
+        for (const Outcome& outcome : outcomes) progress_.noteStep(logLineOf(outcome));
     }
 
     std::string manifestPath() const { return tempFolder_ + "\\" + product::kManifestName; }

@@ -58,28 +58,32 @@ const std::string* programsFolderOf(const LinkPlan& plan) {
 // Links that exist already are deleted first, so that a link left by an earlier install is
 // made again rather than kept; a failed delete is ignored (the save then replaces the file).
 void replaceLink(FileSystem& fileSystem, ShellLinks& links, const std::string& linkPath,
-                 const std::string& targetPath) {
+                 const std::string& targetPath, std::vector<LinkOutcome>& outcomes) {
     if (fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
-    MakeShortcut(links, linkPath, targetPath);
+    outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetPath), {}});
 }
 
 }  // namespace
 
-void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                     std::vector<LinkOutcome>& outcomes) {
     // Always the all-users Startup folder, whatever scope is chosen: the agent runs for everyone.
     // The folder is not created: when it is missing the save fails and no link is made.
-    replaceLink(fileSystem, links, plan.folders.commonPrograms + kStartupLink, plan.installDir + kNotivoProgram);
+    replaceLink(fileSystem, links, plan.folders.commonPrograms + kStartupLink, plan.installDir + kNotivoProgram,
+                outcomes);
 }
 
-void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                      std::vector<LinkOutcome>& outcomes) {
     if (!plan.options.desktopShortcut) return;
     const std::string* desktop = desktopFolderOf(plan);
     if (!desktop) return;
     for (const LinkSpec& link : kDesktopLinks)
-        replaceLink(fileSystem, links, *desktop + link.linkName, plan.installDir + link.targetName);
+        replaceLink(fileSystem, links, *desktop + link.linkName, plan.installDir + link.targetName, outcomes);
 }
 
-void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                      std::vector<LinkOutcome>& outcomes) {
     if (!plan.options.startMenuItems) return;
     const std::string* programs = programsFolderOf(plan);
     if (!programs) return;
@@ -95,9 +99,13 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
         fileSystem.createDirectory(group);
     }
 
-    for (const LinkSpec& link : kGroupLinksInInstallDir)
-        MakeShortcut(links, group + link.linkName, plan.installDir + link.targetName);
-    MakeShortcut(links, group + kUninstallLink.linkName, plan.folders.windows + kUninstallLink.targetName);
+    for (const LinkSpec& link : kGroupLinksInInstallDir) {
+        const std::string linkPath = group + link.linkName;
+        outcomes.push_back({linkPath, MakeShortcut(links, linkPath, plan.installDir + link.targetName), {}});
+    }
+    const std::string uninstall = group + kUninstallLink.linkName;
+    outcomes.push_back(
+        {uninstall, MakeShortcut(links, uninstall, plan.folders.windows + kUninstallLink.targetName), {}});
 }
 
 }  // namespace velmora

@@ -177,6 +177,7 @@ void TfmMain::btNextClick() {
         if (FNewInstall) {
             laSetupCompleteTitle.setCaption("Installation Complete");
             laSetupCompleteDetails.setCaption(completionDetails(keptDatabase_));
+            noteOutcomeShown();
         }
         btBack.hide();
         btNext.hide();

@@ -42,6 +42,11 @@ public:
     void noteInstallStep(const std::string& text) {
         if (onInstallStep) onInstallStep(text);
     }
+    // Told when the completion page reports an outcome, with its title and details as shown.
+    std::function<void(const std::string& title, const std::string& details)> onOutcomeShown;
+    void noteOutcomeShown() {
+        if (onOutcomeShown) onOutcomeShown(laSetupCompleteTitle.caption(), laSetupCompleteDetails.caption());
+    }
 
     // Closes the window: the program ends when control returns to the message loop.
     void Close() { application_.closeMainWindow(); }

@@ -1,6 +1,7 @@
 // Small recording stand-ins for the system information, launcher, shell-link and clock ports.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,10 +26,10 @@ class FakeLauncher : public ProgramLauncher {
 public:
     std::vector<LaunchRequest> starts;
     // Runs "inside" each start (a waited start's program), e.g. to record ordering.
-    std::function<unsigned(const LaunchRequest&)> onStart;
-    unsigned start(const LaunchRequest& request) override {
+    std::function<OsResult<std::uint32_t>(const LaunchRequest&)> onStart;
+    OsResult<std::uint32_t> start(const LaunchRequest& request) override {
         starts.push_back(request);
-        return onStart ? onStart(request) : 0;
+        return onStart ? onStart(request) : OsResult<std::uint32_t>(0u);
     }
 };
 
@@ -36,10 +37,11 @@ class FakeShellLinks : public ShellLinks {
 public:
     std::vector<ShellLink> saved;
     std::function<bool(const ShellLink&)> accept;  // default: every link is saved
-    bool save(const ShellLink& link) override {
-        if (accept && !accept(link)) return false;
+    OsError refusal = os_error::kAccessDenied;      // what a link that is not accepted fails with
+    OsError save(const ShellLink& link) override {
+        if (accept && !accept(link)) return refusal;
         saved.push_back(link);
-        return true;
+        return os_error::kSuccess;
     }
 };
 

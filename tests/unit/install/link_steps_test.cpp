@@ -135,6 +135,28 @@ TEST(LinkSteps, MissingFoldersMeanNoLinksThereAndNoMessage) {
     }
 }
 
+// Every link tried is one outcome, in the order made: the log's "made" is never a guess.
+TEST(LinkSteps, EachLinkReportsWhetherItWasMadeAndWhyNot) {
+    LinkTestMachine machine;
+    machine.chooseCurrentUser();
+    ASSERT_EQ(machine.fileSystem.removeDirectory(kUserPrograms), 0u);
+    machine.shellLinks.refusal = os_error::kPathNotFound;  // what the shell says without the folder
+    const std::vector<LinkOutcome> outcomes = machine.runLinkSteps();
+
+    std::vector<std::string> made, failed;
+    for (const LinkOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.notMade, "") << outcome.link;
+        (outcome.error ? failed : made).push_back(outcome.link);
+        if (outcome.error) {
+            EXPECT_EQ(outcome.error, os_error::kPathNotFound) << outcome.link;
+        }
+    }
+    EXPECT_EQ(made, machine.savedLinkPaths());
+    EXPECT_EQ(made, (std::vector<std::string>{kStartupLink, "C:\\users\\tester\\Desktop\\Velmora 2006.lnk",
+                                              "C:\\users\\tester\\Desktop\\Velmora Tools.lnk"}));
+    EXPECT_EQ(failed, groupLinks(kUserPrograms));
+}
+
 TEST(LinkSteps, AMissingGroupFolderIsCreatedAndTheCurrentDirectoryIsLeftAlone) {
     LinkTestMachine machine;
     machine.setOptions(false, true);

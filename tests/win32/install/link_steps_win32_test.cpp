@@ -176,13 +176,16 @@ TEST_F(LinkStepsOnWindows, TheShellLinkAdapterSavesAnyCharactersAndFailsQuietly)
     struct Case {
         const char* name;
         std::string linkPath;
+        OsError error;  // 0: any failure; the link object's own reason differs between systems
     };
     const std::vector<Case> failures = {
-        {"missing folder", root.path() + "\\No Such Folder\\x.lnk"},
-        {"longer than 259 characters", root.path() + "\\" + std::string(260, 'a') + ".lnk"},
+        {"missing folder", root.path() + "\\No Such Folder\\x.lnk", 0},
+        {"longer than 259 characters", root.path() + "\\" + std::string(260, 'a') + ".lnk", ERROR_FILENAME_EXCED_RANGE},
     };
     for (const Case& c : failures) {
-        EXPECT_FALSE(machine.shellLinks.save({c.linkPath, installDir() + "\\Velmora.exe", "", ""})) << c.name;
+        const OsError error = machine.shellLinks.save({c.linkPath, installDir() + "\\Velmora.exe", "", ""});
+        EXPECT_NE(error, 0u) << c.name;
+        if (c.error) EXPECT_EQ(error, c.error) << c.name;
         EXPECT_FALSE(fileExists(c.linkPath)) << c.name;
     }
 }
