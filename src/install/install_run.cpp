@@ -18,6 +18,7 @@
 #include "install/manifest.h"
 #include "install/overwrite.h"
 #include "install/product_database.h"
+#include "install/step_outcomes.h"
 
 namespace velmora::install {
 
@@ -142,8 +143,14 @@ private:
     void installProgramFiles(const Manifest& manifest) {
         progress_.showCurrentProcess("Installing Velmora Program Files...");
         for (const ManifestEntry& entry : manifest.entries) {
-            unzipper_.setBaseDirectory(targetFolderOf(entry));
-            unzipper_.extractFiles(entry.mask);
+            if (entry.windowsFolder() && plan_.folders.windows.empty()) {
+                // An empty base folder would put the files into the current folder or a root.
+                progress_.noteStep("manifest line " + std::to_string(entry.line) + ": " + entry.folder +
+                                   " not installed: " + folderNotReported("Windows"));
+            } else {
+                unzipper_.setBaseDirectory(targetFolderOf(entry));
+                unzipper_.extractFiles(entry.mask);
+            }
             progress_.advanceOverall();
             progress_.letMessagesRun();
         }

@@ -160,6 +160,28 @@ TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndKeepsAnOldOneAsABackup) {
     }
 }
 
+// Without a reported Windows folder a <Windows> line would extract into the current folder or a
+// drive's root: it is passed over, the log says why, and every other line is installed.
+TEST(InstallRun, AWindowsLineWithoutAReportedWindowsFolderInstallsNothing) {
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n<Windows>\tVLRemove.exe\r\n",
+                                    {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("VLRemove.exe", "remover")}));
+    bench.form->FWindowsDir.clear();
+    std::vector<std::string> steps;
+    bench.form->onInstallStep = [&steps](const std::string& step) { steps.push_back(step); };
+    bench.run();
+
+    auto& fs = bench.h.fileSystem;
+    EXPECT_TRUE(bench.h.driver.dialogs().empty());
+    EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program");
+    for (const std::string& key : fs.allPaths())
+        EXPECT_EQ(key.find("VLREMOVE.EXE"), std::string::npos) << key;
+    EXPECT_NE(std::find(steps.begin(), steps.end(),
+                        "manifest line 2: <Windows> not installed: the host did not report the folder Windows"),
+              steps.end());
+    EXPECT_EQ(bench.form->pbOverall.position(), 5);  // the line still counts as done
+    EXPECT_TRUE(bench.recordWritten());
+}
+
 TEST(InstallRun, MissingTemplateIsPassedOverSilently) {
     InstallBench bench(setupArchive("\tVelmora.exe\r\n", {ZipEntry::file("Velmora.exe", "program")}));
     bench.run();
