@@ -163,6 +163,18 @@ TEST_F(LinkStepsOnWindows, AMissingStartMenuFolderMeansNoGroupLinksAndNoMessage)
     expectLinkTo(root.path() + "\\Common Programs\\Startup\\VLNotivo.lnk", installDir() + "\\VLNotivo.exe");
 }
 
+// A COM result reaches the log as a Windows error where it carries one, else as itself.
+TEST(ShellLinkResults, AnHresultIsItsWindowsErrorWhereItCarriesOne) {
+    struct Case {
+        long result;
+        OsError expected;
+    };
+    for (const Case& c : {Case{S_OK, 0u}, Case{S_FALSE, 0u}, Case{HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), 5u},
+                          Case{HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), 3u}, Case{E_ACCESSDENIED, 5u},
+                          Case{REGDB_E_CLASSNOTREG, 0x80040154u}, Case{E_FAIL, 0x80004005u}})
+        EXPECT_EQ(win32::osErrorOfHresult(c.result), c.expected) << std::hex << c.result;
+}
+
 TEST_F(LinkStepsOnWindows, TheShellLinkAdapterSavesAnyCharactersAndFailsQuietly) {
     // UTF-8 inside, UTF-16 at the shell: bytes taken as ANSI would turn "ü" into "Ã¼". (Letters
     // outside the ANSI code page are not used: Wine's link object keeps the target path as ANSI.)
