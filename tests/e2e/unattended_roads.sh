@@ -44,13 +44,13 @@ setup() {
   install=$(win_to_unix "$install_win")
 }
 logged() { grep -qF -- "$1" "$c/setup.log" || fail "the log lacks: $1"; }
-logged_like() { grep -qE -- "$1" "$c/setup.log" || fail "the log has no line like: $1"; }
 # Every link and registration the run tried, with what became of it: none may have failed.
 check_step_lines() {  # number of links made
-  local made
-  made=$(grep -cE 'step link .*\.lnk: made$' "$c/setup.log" || true)
+  local made failed
+  made=$(tr -d '\r' < "$c/setup.log" | grep -cE 'step link .*\.lnk: made$' || true)
   expect_eq "$made" "$1" "links logged as made"
-  if grep -qE 'step link .*: (failed|not made)' "$c/setup.log"; then fail "a link failed: $(grep -E 'step link .*: (failed|not made)' "$c/setup.log")"; fi
+  failed=$(grep -E 'step link .*: (failed|not made)' "$c/setup.log" || true)
+  [ -z "$failed" ] || fail "links not made: $failed"
   logged "step registration crystl32.ocx: regsvr32 exit code 0"
   logged "step registration esendexsdk2.dll: regsvr32 exit code 0"
 }
