@@ -70,7 +70,7 @@ TEST(Registration, EachComponentsOutcomeIsLoggedAndNoneStopsTheOther) {
     EXPECT_TRUE(machine.driver.dialogs().empty());
     EXPECT_EQ(logLinesOf(outcomes),
               (std::vector<std::string>{
-                  "registration crystl32.ocx: not started: The system cannot find the file specified. (error 2)",
+                  "registration crystl32.ocx: not started: " + describeOsError(os_error::kFileNotFound) + " (error 2)",
                   "registration esendexsdk2.dll: regsvr32 exit code 5"}));
 }
 

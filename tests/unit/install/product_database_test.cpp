@@ -48,7 +48,7 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
     struct Case {
         const char* what;
         std::function<void(Machine&)> fault;
-        const char* reason;
+        std::string reason;  // the system's own words, which differ between Windows, Wine and the table
     };
     const Case cases[] = {
         {"the disk fills half-way through the copy",
@@ -57,12 +57,13 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
                  return endsWith(target, "vl_data.mdb") && written > 0 ? os_error::kDiskFull : 0;
              };
          },
-         "There is not enough space on the disk."},
+         describeOsError(os_error::kDiskFull)},
         {"the template is missing", [](Machine& m) { m.fs.deleteFile(in("blankdb.mdb")); },
-         "cannot open blankdb.mdb: "},
+         "cannot open blankdb.mdb: " + describeOsError(os_error::kFileNotFound)},
         {"another program holds the database open",
          [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
-         "The process cannot access the file because it is being used by another process."},
+         "cannot rename the existing " + in("vl_data.mdb") + " to a backup: " +
+             describeOsError(os_error::kSharingViolation)},
     };
     for (const Case& c : cases) {
         Machine m;
