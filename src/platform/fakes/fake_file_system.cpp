@@ -63,6 +63,8 @@ public:
     }
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (fs_.commitFault)
+            if (OsError error = fs_.commitFault(target_)) return error;
         if (OsError error = fs_.parentError(target_)) return error;
         if (fs_.locked(target_)) return os_error::kSharingViolation;
         if (FakeFileSystem::Node* existing = fs_.find(target_)) {

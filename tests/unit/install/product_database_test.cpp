@@ -82,6 +82,23 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
     }
 }
 
+// The last move fails after the clinic's database was renamed: it goes back under its own name.
+TEST(ProductDatabase, ACopyThatCannotBeMovedIntoPlacePutsTheDatabaseBack) {
+    Machine m;
+    m.fs.writeFile(in("vl_data.mdb"), "the clinic's records");
+    m.fs.commitFault = [](const std::string&) -> OsError { return os_error::kAccessDenied; };
+    const auto before = m.names();
+
+    const install::DatabaseOutcome outcome = install::InstallProductDatabase(m.fs, m.clock, kInstallDir, false);
+
+    EXPECT_FALSE(outcome.copied);
+    EXPECT_EQ(outcome.keptAs, "");
+    EXPECT_EQ(outcome.failure, "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
+                                   describeOsError(os_error::kAccessDenied));
+    EXPECT_EQ(m.fs.readFile(in("vl_data.mdb")), "the clinic's records");
+    EXPECT_EQ(m.names(), before);
+}
+
 TEST(ProductDatabase, ADiskThatFillsLeavesNoPartialDatabaseWhereThereWasNone) {
     Machine m;
     m.fs.writeFault = [](const std::string&, std::uint64_t written) -> OsError {
