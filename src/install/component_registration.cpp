@@ -14,31 +14,39 @@ constexpr const char* kRegistrationTool = "\\regsvr32.exe";
 
 }  // namespace
 
-void RegisterComponents(const std::string& installDir, const std::string& systemDir, FileSystem& fileSystem,
-                        ProgramLauncher& launcher) {
+std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDir, const std::string& systemDir,
+                                                    FileSystem& fileSystem, ProgramLauncher& launcher) {
+    std::vector<RegistrationOutcome> outcomes;
     fileSystem.setCurrentDirectory(installDir);  // a failure is ignored here
 
     // The tool by its full path in the System folder: a bare name would be searched for first in
     // the setup program's own folder and in the current folder, which the run has just filled
-    // from the archive. Without a known System folder the tool cannot be found, and a failed
-    // start passes silently like any other.
-    if (!systemDir.empty()) {
-        for (const char* component : kComponents) {
-            LaunchRequest request;
-            request.fileName = systemDir + kRegistrationTool;
-            request.startDir = systemDir;
-            // Quoted so that an install directory with spaces stays one argument.
-            request.parameters = "/s \"" + installDir + component + "\"";
-            request.showMode = ShowMode::Minimized;
-            // Waited: the second registration starts only after the first has ended, and the
-            // installation record is written only after both.
-            request.waitUntilFinished = true;
-            launcher.start(request);
+    // from the archive. Without a known System folder the tool cannot be found: nothing is
+    // started, and the log says why.
+    for (const char* component : kComponents) {
+        RegistrationOutcome& outcome = outcomes.emplace_back();
+        outcome.component = component + 1;
+        if (systemDir.empty()) {
+            outcome.notStarted = folderNotReported("System");
+            continue;
         }
+        LaunchRequest request;
+        request.fileName = systemDir + kRegistrationTool;
+        request.startDir = systemDir;
+        // Quoted so that an install directory with spaces stays one argument.
+        request.parameters = "/s \"" + installDir + component + "\"";
+        request.showMode = ShowMode::Minimized;
+        // Waited: the second registration starts only after the first has ended, and the
+        // installation record is written only after both.
+        request.waitUntilFinished = true;
+        const OsResult<std::uint32_t> started = launcher.start(request);
+        if (started) outcome.exitCode = started.value();
+        else outcome.error = started.error();
     }
 
     if (const OsError error = fileSystem.setCurrentDirectory(installDir))
         throw Error("I/O error " + std::to_string(error));
+    return outcomes;
 }
 
 }  // namespace velmora

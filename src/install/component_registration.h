@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "install/step_outcomes.h"
 #include "platform/file_system.h"
 #include "platform/launcher.h"
 
@@ -10,8 +12,8 @@ namespace velmora {
 
 // Starts regsvr32 from `systemDir` for the two components in `installDir`, waited, one after the
 // other (nothing is started when `systemDir` is empty); raises "I/O error %d" when the install
-// directory cannot be made current afterwards.
-void RegisterComponents(const std::string& installDir, const std::string& systemDir, FileSystem& fileSystem,
-                        ProgramLauncher& launcher);
+// directory cannot be made current afterwards. Returns one outcome per component, in order.
+std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDir, const std::string& systemDir,
+                                                    FileSystem& fileSystem, ProgramLauncher& launcher);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/error.h"
 #include "common/product.h"
@@ -16,13 +17,12 @@
 #include "install/link_steps.h"
 #include "install/manifest.h"
 #include "install/overwrite.h"
+#include "install/product_database.h"
+#include "install/step_outcomes.h"
 
 namespace velmora::install {
 
 namespace {
-
-constexpr const char* kDemoTemplateName = "\\demodb.mdb";
-constexpr const char* kBlankTemplateName = "\\blankdb.mdb";
 
 // The bar's fixed steps besides the manifest lines: loading the manifest, the desktop links, the
 // program group, and one that is never taken, so the bar always stops short of full.
@@ -56,7 +56,7 @@ public:
           unzipper_(ports.unzipper),
           tempFolder_(plan.installDir + product::kTempFolderName) {}
 
-    void run() {
+    InstallOutcome run() {
         wireUnzipper();
         startProgress();
         makeTempFolder();
@@ -66,13 +66,12 @@ public:
         installProgramFiles(manifest);
         makeProductDatabase();
         makeLinks();
-        progress_.noteStep("links: made");
         registerComponents();
-        progress_.noteStep("components: registered");
         // Last: the record marks the product as installed, so it is written only once
         // everything before it is in place.
         WriteInstallationRecord(plan_.installDir, ports_.registry);
         progress_.noteStep("installation record: written");
+        return outcome_;
     }
 
 private:
@@ -144,8 +143,14 @@ private:
     void installProgramFiles(const Manifest& manifest) {
         progress_.showCurrentProcess("Installing Velmora Program Files...");
         for (const ManifestEntry& entry : manifest.entries) {
-            unzipper_.setBaseDirectory(targetFolderOf(entry));
-            unzipper_.extractFiles(entry.mask);
+            if (entry.windowsFolder() && plan_.folders.windows.empty()) {
+                // An empty base folder would put the files into the current folder or a root.
+                progress_.noteStep("manifest line " + std::to_string(entry.line) + ": " + entry.folder +
+                                   " not installed: " + folderNotReported("Windows"));
+            } else {
+                unzipper_.setBaseDirectory(targetFolderOf(entry));
+                unzipper_.extractFiles(entry.mask);
+            }
             progress_.advanceOverall();
             progress_.letMessagesRun();
         }
@@ -161,28 +166,43 @@ private:
         return target;
     }
 
+    // A failed copy (a missing template, a full disk) is not shown: the run goes on without it,
+    // and the log says why.
     void makeProductDatabase() {
-        const std::string& installDir = plan_.installDir;
-        const char* templateName = plan_.demoData ? kDemoTemplateName : kBlankTemplateName;
-        // A failed copy (a missing template, say) is ignored: the run goes on without it.
-        const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + product::kDatabaseFile);
-        progress_.noteStep(std::string("database: ") + (product::kDatabaseFile + 1) + " from " + (templateName + 1) +
-                           ": " + (error ? describeOsError(error) : "copied"));
+        const DatabaseOutcome database =
+            InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData);
+        const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
+                                 (plan_.demoData ? "demodb.mdb" : "blankdb.mdb");
+        if (!database.keptAs.empty())
+            progress_.noteStep(std::string("database: existing ") + (product::kDatabaseFile + 1) + " backed up as " +
+                               database.keptAs);
+        progress_.noteStep(step + (database.copied ? ": copied" : ": failed: " + database.failure));
+        outcome_.keptDatabase = database.keptAs;
     }
 
     void makeLinks() {
         progress_.showCurrentProcess("Creating Start Menu & Desktop Links...");
         const LinkPlan links{plan_.installDir, plan_.folders, plan_.links};
-        MakeStartupLink(links, fileSystem_, ports_.shellLinks);
-        MakeDesktopLinks(links, fileSystem_, ports_.shellLinks);
+        std::vector<LinkOutcome> outcomes;
+        MakeStartupLink(links, fileSystem_, ports_.shellLinks, outcomes);
+        MakeDesktopLinks(links, fileSystem_, ports_.shellLinks, outcomes);
         progress_.advanceOverall();
-        MakeProgramGroup(links, fileSystem_, ports_.shellLinks);
+        noteEach(outcomes);
+        outcomes.clear();
+        // Noted before a group that raises, so the log holds every link made until then.
+        MakeProgramGroup(links, fileSystem_, ports_.shellLinks, outcomes);
+        noteEach(outcomes);
         progress_.advanceOverall();
     }
 
     void registerComponents() {
         progress_.showCurrentProcess("Registering Components...");
-        RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher);
+        noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher));
+    }
+
+    template <typename Outcome>
+    void noteEach(const std::vector<Outcome>& outcomes) {
+        for (const Outcome& outcome : outcomes) progress_.noteStep(logLineOf(outcome));
     }
 
     std::string manifestPath() const { return tempFolder_ + "\\" + product::kManifestName; }
@@ -193,12 +213,13 @@ private:
     FileSystem& fileSystem_;
     zip::Unzipper& unzipper_;
     const std::string tempFolder_;
+    InstallOutcome outcome_;
 };
 
 }  // namespace
 
-void runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress) {
-    InstallRun(plan, ports, progress).run();
+InstallOutcome runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress) {
+    return InstallRun(plan, ports, progress).run();
 }
 
 }  // namespace velmora::install

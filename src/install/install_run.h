@@ -6,6 +6,7 @@
 #include "host/system_folders.h"
 #include "install/install_progress.h"
 #include "install/link_steps.h"
+#include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/launcher.h"
@@ -32,6 +33,8 @@ struct InstallPorts {
     ShellLinks& shellLinks;
     ProgramLauncher& launcher;
     zip::Unzipper& unzipper;
+    // Dates the backup of an existing database and stamps the new one.
+    Clock& clock;
     // The system's ANSI code page for a manifest that is not UTF-8; without one such a manifest
     // stops the run with an error.
     const AnsiCodePage* ansiCodePage = nullptr;
@@ -50,9 +53,15 @@ struct FatalInstallStop {
     FatalStop stop;
 };
 
+// What a completed run leaves for the completion page to say.
+struct InstallOutcome {
+    // The full path the clinic's existing database was kept under; empty when there was none.
+    std::string keptDatabase;
+};
+
 // Runs every step in order: temp folder, manifest, program files, database, links, registration
 // and, last, the installation record. An ordinary failure raises Error (velmora::Error) with the
 // text the user sees; a FatalStop throws FatalInstallStop.
-void runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress);
+InstallOutcome runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress);
 
 }  // namespace velmora::install

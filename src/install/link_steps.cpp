@@ -36,54 +36,81 @@ constexpr std::array<LinkSpec, 5> kGroupLinksInInstallDir{{
 }};
 constexpr LinkSpec kUninstallLink{"\\Uninstall.lnk", "\\VLRemove.exe"};
 
-// The folders of the chosen scope; nullptr when no scope is chosen.
-const std::string* desktopFolderOf(const LinkPlan& plan) {
+// A folder of the host's, with the name the log's "folder" lines give it.
+struct HostFolder {
+    const std::string* path;
+    const char* name;
+};
+
+// The folders of the chosen scope; no path when no scope is chosen.
+HostFolder desktopFolderOf(const LinkPlan& plan) {
     switch (plan.options.scope) {
-        case LinkScope::CurrentUser: return &plan.folders.desktop;
-        case LinkScope::AllUsers: return &plan.folders.commonDesktop;
+        case LinkScope::CurrentUser: return {&plan.folders.desktop, "DesktopDir"};
+        case LinkScope::AllUsers: return {&plan.folders.commonDesktop, "CommonDesktopDir"};
         case LinkScope::None: break;
     }
-    return nullptr;
+    return {nullptr, nullptr};
 }
 
-const std::string* programsFolderOf(const LinkPlan& plan) {
+HostFolder programsFolderOf(const LinkPlan& plan) {
     switch (plan.options.scope) {
-        case LinkScope::CurrentUser: return &plan.folders.programs;
-        case LinkScope::AllUsers: return &plan.folders.commonPrograms;
+        case LinkScope::CurrentUser: return {&plan.folders.programs, "Programs"};
+        case LinkScope::AllUsers: return {&plan.folders.commonPrograms, "CommonPrograms"};
         case LinkScope::None: break;
     }
-    return nullptr;
+    return {nullptr, nullptr};
+}
+
+// A folder the host did not report is empty, and a path built from it would name the root of
+// the current drive: the link is not made there, and its outcome says why.
+void notMade(const char* linkName, const char* folder, std::vector<LinkOutcome>& outcomes) {
+    outcomes.push_back({linkName + 1, 0, folderNotReported(folder)});
 }
 
 // Links that exist already are deleted first, so that a link left by an earlier install is
 // made again rather than kept; a failed delete is ignored (the save then replaces the file).
 void replaceLink(FileSystem& fileSystem, ShellLinks& links, const std::string& linkPath,
-                 const std::string& targetPath) {
+                 const std::string& targetPath, std::vector<LinkOutcome>& outcomes) {
     if (fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
-    MakeShortcut(links, linkPath, targetPath);
+    outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetPath), {}});
 }
 
 }  // namespace
 
-void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                     std::vector<LinkOutcome>& outcomes) {
     // Always the all-users Startup folder, whatever scope is chosen: the agent runs for everyone.
     // The folder is not created: when it is missing the save fails and no link is made.
-    replaceLink(fileSystem, links, plan.folders.commonPrograms + kStartupLink, plan.installDir + kNotivoProgram);
+    if (plan.folders.commonPrograms.empty()) return notMade(kStartupLink, "CommonPrograms", outcomes);
+    replaceLink(fileSystem, links, plan.folders.commonPrograms + kStartupLink, plan.installDir + kNotivoProgram,
+                outcomes);
 }
 
-void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                      std::vector<LinkOutcome>& outcomes) {
     if (!plan.options.desktopShortcut) return;
-    const std::string* desktop = desktopFolderOf(plan);
-    if (!desktop) return;
-    for (const LinkSpec& link : kDesktopLinks)
-        replaceLink(fileSystem, links, *desktop + link.linkName, plan.installDir + link.targetName);
+    const HostFolder desktop = desktopFolderOf(plan);
+    if (!desktop.path) return;
+    for (const LinkSpec& link : kDesktopLinks) {
+        if (desktop.path->empty()) notMade(link.linkName, desktop.name, outcomes);
+        else replaceLink(fileSystem, links, *desktop.path + link.linkName, plan.installDir + link.targetName, outcomes);
+    }
 }
 
-void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links) {
+void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                      std::vector<LinkOutcome>& outcomes) {
     if (!plan.options.startMenuItems) return;
-    const std::string* programs = programsFolderOf(plan);
-    if (!programs) return;
-    const std::string group = *programs + kProgramGroup;
+    const HostFolder programs = programsFolderOf(plan);
+    if (!programs.path) return;
+    if (programs.path->empty()) {
+        // Neither the group folder nor any of its links: each is named in the log.
+        for (const LinkSpec& link : kGroupLinksInInstallDir)
+            outcomes.push_back({std::string(kProgramGroup + 1) + link.linkName, 0, folderNotReported(programs.name)});
+        outcomes.push_back(
+            {std::string(kProgramGroup + 1) + kUninstallLink.linkName, 0, folderNotReported(programs.name)});
+        return;
+    }
+    const std::string group = *programs.path + kProgramGroup;
 
     if (fileSystem.isDirectory(group)) {
         ClearProgramGroup(fileSystem, group);  // raises "I/O error %d"
@@ -95,9 +122,17 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
         fileSystem.createDirectory(group);
     }
 
-    for (const LinkSpec& link : kGroupLinksInInstallDir)
-        MakeShortcut(links, group + link.linkName, plan.installDir + link.targetName);
-    MakeShortcut(links, group + kUninstallLink.linkName, plan.folders.windows + kUninstallLink.targetName);
+    for (const LinkSpec& link : kGroupLinksInInstallDir) {
+        const std::string linkPath = group + link.linkName;
+        outcomes.push_back({linkPath, MakeShortcut(links, linkPath, plan.installDir + link.targetName), {}});
+    }
+    const std::string uninstall = group + kUninstallLink.linkName;
+    // Its target lies in the Windows folder: without that folder it would point at the root.
+    if (plan.folders.windows.empty())
+        outcomes.push_back({uninstall, 0, folderNotReported("Windows") + ", where its target lies"});
+    else
+        outcomes.push_back(
+            {uninstall, MakeShortcut(links, uninstall, plan.folders.windows + kUninstallLink.targetName), {}});
 }
 
 }  // namespace velmora

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/system_folders.h"
+#include "install/step_outcomes.h"
 #include "platform/file_system.h"
 #include "platform/shell_links.h"
 
@@ -28,12 +30,18 @@ struct LinkPlan {
     LinkOptions options;
 };
 
+// Each step adds one outcome per link it tried to `outcomes`; a link that cannot be made is
+// otherwise ignored.
+
 // The start-up link in the all-users Startup folder (always made).
-void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links);
+void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                     std::vector<LinkOutcome>& outcomes);
 // The two desktop links, when the option asks for them, in the chosen scope.
-void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links);
+void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                      std::vector<LinkOutcome>& outcomes);
 // The start-menu program group, when the option asks for it; raises "I/O error %d" when an
 // existing group folder cannot be made the current directory.
-void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links);
+void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+                      std::vector<LinkOutcome>& outcomes);
 
 }  // namespace velmora

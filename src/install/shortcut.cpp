@@ -14,10 +14,9 @@ std::string folderPartOf(const std::string& path) {
 
 }  // namespace
 
-void MakeShortcut(ShellLinks& links, const std::string& linkPath, const std::string& targetPath) {
+OsError MakeShortcut(ShellLinks& links, const std::string& linkPath, const std::string& targetPath) {
     // No arguments, icon, hot key or show command: the shell's defaults and the target's own icon.
-    // A link that cannot be saved is silently not made.
-    links.save({linkPath, targetPath, targetPath, folderPartOf(targetPath)});
+    return links.save({linkPath, targetPath, targetPath, folderPartOf(targetPath)});
 }
 
 }  // namespace velmora

@@ -8,7 +8,8 @@
 namespace velmora {
 
 // Writes one shell link: the target, the target as description, and the target's folder part
-// (with its trailing backslash) as working directory. Never raises.
-void MakeShortcut(ShellLinks& links, const std::string& linkPath, const std::string& targetPath);
+// (with its trailing backslash) as working directory. Never raises: returns the save's failure
+// (0 when made), which the run logs and otherwise ignores.
+OsError MakeShortcut(ShellLinks& links, const std::string& linkPath, const std::string& targetPath);
 
 }  // namespace velmora

@@ -101,6 +101,9 @@ public:
     virtual OsError deleteFile(const std::string& path) = 0;
     // CopyFile with overwrite of an existing target.
     virtual OsError copyFile(const std::string& from, const std::string& to) = 0;
+    // MoveFile: renames a file within its folder's volume; never replaces anything (183 when the
+    // new name is taken, as a file or a folder).
+    virtual OsError moveFile(const std::string& from, const std::string& to) = 0;
 
     // FindFirstFile/FindNextFile on a pattern such as "C:\x\*.*": every entry, hidden, system and
     // folder entries included, "." and ".." included where the system reports them. Order is the

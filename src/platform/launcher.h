@@ -1,7 +1,10 @@
 // Port: opening a program or document through the shell, optionally waiting for it to end.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "platform/os_result.h"
 
 namespace velmora {
 
@@ -20,9 +23,11 @@ class ProgramLauncher {
 public:
     virtual ~ProgramLauncher() = default;
     // Starts the file. A waited start returns only after the program has ended, and blocks the
-    // calling thread without handling window messages. Failures pass silently; the result is the
-    // shell's error number (0 on success) for logs and tests only.
-    virtual unsigned start(const LaunchRequest& request) = 0;
+    // calling thread without handling window messages. Failures pass silently. The result, for
+    // logs and tests: the program's exit code after a waited start (0 after one not waited for,
+    // or when the shell handed the file to a program already running), or the shell's error
+    // number when it could not start.
+    virtual OsResult<std::uint32_t> start(const LaunchRequest& request) = 0;
 };
 
 }  // namespace velmora

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/os_result.h"
+
 namespace velmora {
 
 struct ShellLink {
@@ -15,8 +17,10 @@ struct ShellLink {
 class ShellLinks {
 public:
     virtual ~ShellLinks() = default;
-    // Saves the link, replacing an existing file. Never raises; false when it could not be saved.
-    virtual bool save(const ShellLink& link) = 0;
+    // Saves the link, replacing an existing file. Never raises. The reason it could not be
+    // saved: a COM failure that carries a Windows error (FACILITY_WIN32) as that error's number,
+    // any other HRESULT as its own 32-bit value (high bit set, so never taken for an error number).
+    virtual OsError save(const ShellLink& link) = 0;
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 
 #include "database/database_engine.h"
 #include "platform/win32/ado_host_engine.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/launcher.h"
@@ -22,6 +23,7 @@ struct HostAdapters {
     win32::Win32SystemInfo systemInfo;
     win32::ShellLauncher launcher;
     win32::ComShellLinks shellLinks;
+    win32::LocalClock clock;
     win32::Win32AnsiCodePage ansiCodePage;
     // The engine the database file asks for (see ado_host_engine.h). Made after COM is up; reads
     // file headers through the file system above, declared first so that it is made first.

@@ -168,8 +168,8 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
     Services services{adapters.fileSystem, adapters.registry,   adapters.systemInfo,
-                      adapters.launcher,   adapters.shellLinks, programPath,
-                      archive.password};
+                      adapters.launcher,   adapters.shellLinks, adapters.clock,
+                      programPath,         archive.password};
     services.databaseEngine = adapters.database.get();
     services.ansiCodePage = &adapters.ansiCodePage;
 
@@ -189,6 +189,9 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         if (&page == &form.tsInstallFiles) log.note("install directory: " + form.FInstallDir);
     };
     form.onInstallStep = [&log](const std::string& step) { log.installStep(step); };
+    form.onOutcomeShown = [&log](const std::string& title, const std::string& details) {
+        log.outcome(title, details);
+    };
     // The windows go before the form and the application they point to (the renderer itself
     // outlives both): a message sent while they are torn down then reaches nothing destroyed.
     struct WindowsGoFirst {

@@ -22,7 +22,8 @@ public:
     // the program has ended. Failures pass silently.
     void Launch() {
         if (FileName.empty()) return;
-        port_.start({Action, FileName, Parameters, StartDir, showMode, WaitUntilFinished});
+        // Silent by design: the wizard's one start (the product at Finish) says nothing on failure.
+        static_cast<void>(port_.start({Action, FileName, Parameters, StartDir, showMode, WaitUntilFinished}));
     }
 
 private:

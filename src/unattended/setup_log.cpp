@@ -33,4 +33,8 @@ void SetupLog::messageBox(DialogKind kind, const std::string& caption, const std
           escaped(caption) + "\" \"" + escaped(text) + "\" -> " + answerName(answer));
 }
 
+void SetupLog::outcome(const std::string& title, const std::string& details) {
+    write("outcome \"" + escaped(title) + "\" \"" + escaped(details) + "\"");
+}
+
 }  // namespace velmora::unattended

@@ -19,6 +19,8 @@ public:
     void pageEntered(const std::string& pageName) { write("page " + pageName); }
     void messageBox(DialogKind kind, const std::string& caption, const std::string& text, DialogAnswer answer);
     void installStep(const std::string& step) { write("step " + step); }
+    // A page that reports an outcome: its title and details as shown, line breaks as "\r\n".
+    void outcome(const std::string& title, const std::string& details);
     void note(const std::string& text) { write(text); }
 
 private:

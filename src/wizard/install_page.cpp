@@ -39,10 +39,10 @@ install::InstallPlan TfmMain::CaptureInstallPlan() const {
 
 void TfmMain::RunInstallation() {
     const install::InstallPlan plan = CaptureInstallPlan();
-    install::InstallPorts ports{services_.fileSystem, services_.registry, services_.shellLinks,
-                                services_.launcher,   uzSetup,            services_.ansiCodePage};
+    install::InstallPorts ports{services_.fileSystem, services_.registry, services_.shellLinks, services_.launcher,
+                                uzSetup, services_.clock, services_.ansiCodePage};
     try {
-        install::runInstallation(plan, ports, installProgress_);
+        keptDatabase_ = install::runInstallation(plan, ports, installProgress_).keptDatabase;
     } catch (const install::FatalInstallStop& fatal) {
         switch (fatal.stop) {
             case install::FatalStop::TempFolder:

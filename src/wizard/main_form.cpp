@@ -13,6 +13,14 @@ namespace {
 
 ui::Font boldHeading() { return ui::Font{"MS Sans Serif", 16, true}; }
 
+// The product's completion sentence and, when the install run kept the clinic's earlier
+// database, a line naming where, so that nobody takes the new one for lost data.
+std::string completionDetails(const std::string& keptDatabase) {
+    std::string details = product::kCompletionDetails;
+    if (!keptDatabase.empty()) details += "\r\nThe existing database was kept as " + keptDatabase + ".";
+    return details;
+}
+
 }  // namespace
 
 TfmMain::TfmMain(ui::Application& application, Services& services)
@@ -61,7 +69,7 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       tsSetupComplete("tsSetupComplete", &pcSetup, kSetupCompletePage),
       laSetupCompleteTitle("laSetupCompleteTitle", &tsSetupComplete, {16, 16, 409, 20},
                            "Default Therapist"),
-      laSetupCompleteDetails("laSetupCompleteDetails", &tsSetupComplete, {16, 48, 409, 40},
+      laSetupCompleteDetails("laSetupCompleteDetails", &tsSetupComplete, {16, 48, 409, 96},
                              "At least one therapist must be configured for use with Velmora"),
       cbRunVL("cbRunVL", &tsSetupComplete, {16, 180, 200, 17}, "Run Velmora now?", false),
       Panel3("Panel3", &Panel2, {0, 230, 444, 33}, true),
@@ -168,7 +176,8 @@ void TfmMain::btNextClick() {
         ClearTempFolder();
         if (FNewInstall) {
             laSetupCompleteTitle.setCaption("Installation Complete");
-            laSetupCompleteDetails.setCaption(product::kCompletionDetails);
+            laSetupCompleteDetails.setCaption(completionDetails(keptDatabase_));
+            noteOutcomeShown();
         }
         btBack.hide();
         btNext.hide();

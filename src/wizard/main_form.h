@@ -42,6 +42,11 @@ public:
     void noteInstallStep(const std::string& text) {
         if (onInstallStep) onInstallStep(text);
     }
+    // Told when the completion page reports an outcome, with its title and details as shown.
+    std::function<void(const std::string& title, const std::string& details)> onOutcomeShown;
+    void noteOutcomeShown() {
+        if (onOutcomeShown) onOutcomeShown(laSetupCompleteTitle.caption(), laSetupCompleteDetails.caption());
+    }
 
     // Closes the window: the program ends when control returns to the message loop.
     void Close() { application_.closeMainWindow(); }
@@ -119,6 +124,7 @@ private:
     ui::Application& application_;
     Services& services_;
     InstallPageProgress installProgress_{*this};  // the unzipper's handlers refer to it after a run
+    std::string keptDatabase_;  // where the install run kept the clinic's earlier database, if anywhere
 };
 
 // The licence agreement shown on the licence page.

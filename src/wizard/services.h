@@ -4,6 +4,7 @@
 #include <string>
 
 #include "database/database_engine.h"
+#include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/launcher.h"
@@ -19,6 +20,7 @@ struct Services {
     SystemInfo& systemInfo;
     ProgramLauncher& launcher;
     ShellLinks& shellLinks;
+    Clock& clock;
     // The setup program's own full file name, e.g. "C:\Dist\Setup.exe".
     std::string programPath;
     // The ArchivePassword setting (see common/settings.h). Never shown, logged or stored elsewhere.

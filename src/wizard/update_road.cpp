@@ -19,6 +19,7 @@ void showNothingToUpdate(TfmMain& form, const char* details) {
     form.pcSetup.setActivePage(form.tsSetupComplete);
     form.laSetupCompleteTitle.setCaption("Nothing to Update");
     form.laSetupCompleteDetails.setCaption(details);
+    form.noteOutcomeShown();
     form.ClearTempFolder();  // under FInstallDir as just read; nothing for an unknown (empty) one
     form.btBack.hide();
     form.btNext.hide();

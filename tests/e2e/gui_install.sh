@@ -2,6 +2,7 @@
 # A whole installation clicked through in the real Setup.exe under Wine and Xvfb, with a
 # screenshot of every page: the completion page reads "Installation Complete", and Finish with
 # "Run Velmora now?" starts the sample Velmora.exe, whose window shows the therapist's name.
+# The completion page's texts are read from the log, as the program wrote them.
 # Usage: gui_install.sh DIST_DIR OUTPUT_DIR   (run under xvfb-run)
 set -euo pipefail
 dist=$(realpath -e "$1")
@@ -35,6 +36,8 @@ sleep 0.5
 screenshot "$wid" "$out/4b-tsTherapist-typed.png"
 click_at "$wid" 411 246                       # Next >
 shot tsSetupComplete 5
+grep -qF 'outcome "Installation Complete" "Velmora version 2.0.1.023 has successfully been installed on your system."' \
+  "$log" || fail "the log does not show the completion page's texts"
 install_win=$(logged_default_install_dir "$log") ||
   fail "the log names no Program Files folder"
 sqlite3 "$(win_to_unix "$install_win")/vl_data.mdb" \

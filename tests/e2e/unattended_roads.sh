@@ -44,6 +44,16 @@ setup() {
   install=$(win_to_unix "$install_win")
 }
 logged() { grep -qF -- "$1" "$c/setup.log" || fail "the log lacks: $1"; }
+# Every link and registration the run tried, with what became of it: none may have failed.
+check_step_lines() {  # number of links made
+  local made failed
+  made=$(tr -d '\r' < "$c/setup.log" | grep -cE 'step link .*\.lnk: made$' || true)
+  expect_eq "$made" "$1" "links logged as made"
+  failed=$(grep -E 'step link .*: (failed|not made)' "$c/setup.log" || true)
+  [ -z "$failed" ] || fail "links not made: $failed"
+  logged "step registration crystl32.ocx: regsvr32 exit code 0"
+  logged "step registration esendexsdk2.dll: regsvr32 exit code 0"
+}
 
 # A value of the record as "reg query" prints it: everything after its name and type.
 reg_value() {
@@ -113,13 +123,17 @@ case "$road" in
     expect_eq "$(therapist)" "Dr Amelia Stone|1|T" "first therapist"
     expect_eq "$(therapist_count)" 3 "therapists of the demo data"
     logged "page tsSetupComplete"; logged "exit 0 (the installation completed)"
+    check_step_lines 9
+    logged "step database: vl_data.mdb from demodb.mdb: copied"
+    logged 'outcome "Installation Complete" "Velmora version 2.0.1.023 has successfully been installed on your system."'
     if grep -q hplm1993wqsdk "$c/setup.log"; then fail "the log holds the password"; fi ;;
   links-off)
     make_dist
     setup 0 /SUPPRESSMSGBOXES /TASKS=demodata
     check_link "$(startup_link)" "$install_win\\VLNotivo.exe"
     [ ! -e "$c/users/Public/Desktop/Velmora 2006.lnk" ] || fail "desktop link made with the option off"
-    [ ! -e "$common_programs/Velmora" ] || fail "program group made with the option off" ;;
+    [ ! -e "$common_programs/Velmora" ] || fail "program group made with the option off"
+    check_step_lines 1 ;;
   current-user)
     make_dist
     setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu /CURRENTUSER
@@ -152,7 +166,25 @@ case "$road" in
     make_dist
     setup 0 /SUPPRESSMSGBOXES
     setup 5 /SUPPRESSMSGBOXES
-    logged "page tsSetupComplete"; logged "exit 5 (nothing to update)" ;;
+    logged "page tsSetupComplete"; logged "exit 5 (nothing to update)"
+    logged 'outcome "Nothing to Update" "Your installed version and Setup version are the same."' ;;
+  reinstall-keeps-database)
+    # The record is lost (a reinstalled Windows, say) but the clinic's database is still there.
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES '/THERAPIST=Dr Kept Records'
+    program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
+    rm -f "$c/setup.log"
+    setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr New'
+    backups=("$install"/vl_data.20[0-9][0-9]-[01][0-9]-[0-3][0-9]_[0-2][0-9][0-5][0-9].mdb)
+    [ -f "${backups[0]}" ] || { fail "no dated backup of the clinic's database"; backups=(/nonexistent); }
+    [ ${#backups[@]} -eq 1 ] || fail "more than one backup: ${backups[*]}"
+    expect_eq "$(sqlite3 "${backups[0]}" "SELECT Therapist_Name FROM Therapists ORDER BY rowid LIMIT 1" 2>&1)" \
+      "Dr Kept Records" "the kept database's therapist"
+    expect_eq "$(therapist)" "Dr New|1|T" "the new database's therapist"
+    expect_eq "$(therapist_count)" 3 "therapists of the new demo data"
+    kept_win="$install_win\\$(basename "${backups[0]}")"
+    logged "step database: existing vl_data.mdb backed up as $kept_win"
+    logged "outcome \"Installation Complete\" \"Velmora version 2.0.1.023 has successfully been installed on your system.\\r\\nThe existing database was kept as $kept_win.\"" ;;
   older-record|newer-record)
     make_dist
     program_reg add 'HKLM\Software\Velmora' /v InstallDir /d 'C:\Clinic\Velmora' /f >/dev/null 2>&1

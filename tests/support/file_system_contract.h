@@ -252,6 +252,17 @@ TYPED_TEST_P(FileSystemContract, CopyWritesOverAnExistingFileAndKeepsTheSource) 
     EXPECT_EQ(this->contentOf(this->at("source.txt")), "new content");
 }
 
+TYPED_TEST_P(FileSystemContract, AMoveRenamesAFileButNeverReplacesOne) {
+    this->sandbox.writeFile(this->at("data.mdb"), "the clinic's data");
+    this->sandbox.writeFile(this->at("taken.mdb"), "earlier backup");
+    EXPECT_EQ(this->fs().moveFile(this->at("data.mdb"), this->at("taken.mdb")), 183u);
+    EXPECT_EQ(this->contentOf(this->at("taken.mdb")), "earlier backup");
+    EXPECT_EQ(this->fs().moveFile(this->at("data.mdb"), this->at("kept.mdb")), 0u);
+    EXPECT_EQ(this->contentOf(this->at("kept.mdb")), "the clinic's data");
+    EXPECT_FALSE(this->fs().exists(this->at("data.mdb")));
+    EXPECT_EQ(this->fs().moveFile(this->at("data.mdb"), this->at("again.mdb")), 2u);
+}
+
 TYPED_TEST_P(FileSystemContract, ReadingAtOffsetsStopsAtTheEnd) {
     this->sandbox.writeFile(this->at("data.bin"), "0123456789");
     OsError error = 0;
@@ -449,7 +460,8 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKi
                             FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty,
                             ListingGivesEveryKindOfEntryWithItsBits,
                             APatternTakesOneWholeCharacterForEachQuestionMark,
-                            CopyWritesOverAnExistingFileAndKeepsTheSource, ReadingAtOffsetsStopsAtTheEnd,
+                            CopyWritesOverAnExistingFileAndKeepsTheSource,
+                            AMoveRenamesAFileButNeverReplacesOne, ReadingAtOffsetsStopsAtTheEnd,
                             StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
                             TargetFolderWritesEachNameOnceWhateverItsSpelling,
                             ReadOnlyFilesRefuseDeletionAndOverwriting, FilesListTheirBitsAsWindowsKeepsThem,

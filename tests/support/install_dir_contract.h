@@ -35,6 +35,7 @@ public:
     OsError removeDirectory(const std::string& path) override { return inner_.removeDirectory(path); }
     OsError deleteFile(const std::string& path) override { return inner_.deleteFile(path); }
     OsError copyFile(const std::string& from, const std::string& to) override { return inner_.copyFile(from, to); }
+    OsError moveFile(const std::string& from, const std::string& to) override { return inner_.moveFile(from, to); }
     OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override {
         return inner_.list(pattern, entries);
     }
@@ -93,7 +94,8 @@ protected:
         fakes::FakeSystemInfo systemInfo;
         fakes::FakeLauncher launcher;
         fakes::FakeShellLinks shellLinks;
-        Services services{recorder, registry, systemInfo, launcher, shellLinks, "C:\\Dist\\Setup.exe", ""};
+        fakes::FakeClock clock;
+        Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
         ui::ScriptedDriver driver;
         ui::Application application{driver, driver};
         application.setTitle(product::kApplicationTitle);

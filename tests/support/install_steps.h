@@ -1,6 +1,8 @@
 // The link and registration steps, each run as one handler, as inside the Next click.
 #pragma once
 
+#include <vector>
+
 #include "install/component_registration.h"
 #include "install/link_steps.h"
 #include "ui/application.h"
@@ -9,20 +11,25 @@ namespace velmora::testing {
 
 // An error a step raises ends the handler and is shown by the default error handler.
 
-// The three link steps, in the install run's order.
-inline void runLinkSteps(ui::Application& application, const LinkPlan& plan, FileSystem& fileSystem,
-                         ShellLinks& links) {
+// The three link steps, in the install run's order; each link's outcome, as far as they came.
+inline std::vector<LinkOutcome> runLinkSteps(ui::Application& application, const LinkPlan& plan,
+                                             FileSystem& fileSystem, ShellLinks& links) {
+    std::vector<LinkOutcome> outcomes;
     application.runHandler([&] {
-        MakeStartupLink(plan, fileSystem, links);
-        MakeDesktopLinks(plan, fileSystem, links);
-        MakeProgramGroup(plan, fileSystem, links);
+        MakeStartupLink(plan, fileSystem, links, outcomes);
+        MakeDesktopLinks(plan, fileSystem, links, outcomes);
+        MakeProgramGroup(plan, fileSystem, links, outcomes);
     });
+    return outcomes;
 }
 
-// The registration, with the plan's install directory and System folder.
-inline void runRegistration(ui::Application& application, const LinkPlan& plan, FileSystem& fileSystem,
-                            ProgramLauncher& launcher) {
-    application.runHandler([&] { RegisterComponents(plan.installDir, plan.folders.system, fileSystem, launcher); });
+// The registration, with the plan's install directory and System folder; each component's outcome.
+inline std::vector<RegistrationOutcome> runRegistration(ui::Application& application, const LinkPlan& plan,
+                                                        FileSystem& fileSystem, ProgramLauncher& launcher) {
+    std::vector<RegistrationOutcome> outcomes;
+    application.runHandler(
+        [&] { outcomes = RegisterComponents(plan.installDir, plan.folders.system, fileSystem, launcher); });
+    return outcomes;
 }
 
 }  // namespace velmora::testing

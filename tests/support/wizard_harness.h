@@ -26,7 +26,7 @@ public:
         fileSystem.makeFolders("C:\\Program Files");
         fileSystem.makeFolders("C:\\windows\\system32");
         services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher,
-                                                       shellLinks, std::move(programPath), "pw"});
+                                                       shellLinks, clock, std::move(programPath), "pw"});
         // The database the install run would leave in the default install directory.
         makeTherapistDatabase(databaseEngine.realPath(DriveFolderEngine::kDefaultDatabase));
         services->databaseEngine = &databaseEngine;
@@ -61,6 +61,7 @@ public:
     fakes::FakeSystemInfo systemInfo;
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
+    fakes::FakeClock clock;
     fakes::FakeAnsiCodePage ansiCodePage;  // 1252, as on a Western European system
     std::unique_ptr<Services> services;
     DriveFolderEngine databaseEngine;  // real SQLite files; outlives the form's connection

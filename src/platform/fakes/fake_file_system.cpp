@@ -63,6 +63,8 @@ public:
     }
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (fs_.commitFault)
+            if (OsError error = fs_.commitFault(target_)) return error;
         if (OsError error = fs_.parentError(target_)) return error;
         if (fs_.locked(target_)) return os_error::kSharingViolation;
         if (FakeFileSystem::Node* existing = fs_.find(target_)) {
@@ -232,6 +234,25 @@ OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to)
     }
     copy.name = leafOf(target);
     nodes_[key(target)] = copy;
+    return 0;
+}
+
+OsError FakeFileSystem::moveFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return os_error::kPathNotFound;
+    const std::string source = absolute(from);
+    OsError error = 0;
+    if (!attributes(source, &error)) return error;
+    if (find(source)->directory) return os_error::kAccessDenied;
+    if (locked(source)) return os_error::kSharingViolation;
+    const std::string target = absolute(to);
+    if (target.empty()) return kBadNetPath;
+    if (OsError parent = parentError(target)) return parent;
+    // A new spelling of the same name is a rename in place, as on Windows.
+    if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
+    Node moved = *find(source);
+    moved.name = leafOf(target);
+    nodes_.erase(key(source));
+    nodes_[key(target)] = std::move(moved);
     return 0;
 }
 

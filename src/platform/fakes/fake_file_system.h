@@ -34,6 +34,8 @@ public:
     // Fault injection: called before each write of a staged file with the target path and the
     // bytes written so far; a non-zero result fails that write with the error.
     std::function<OsError(const std::string& target, std::uint64_t written)> writeFault;
+    // Called before a staged file's commit with its target path; a non-zero result fails the commit.
+    std::function<OsError(const std::string& target)> commitFault;
     // Paths whose files another process holds open without sharing: opening, deleting,
     // replacing or copying over them fails with 32.
     std::vector<std::string> lockedPaths;
@@ -44,6 +46,7 @@ public:
     OsError removeDirectory(const std::string& path) override;
     OsError deleteFile(const std::string& path) override;
     OsError copyFile(const std::string& from, const std::string& to) override;
+    OsError moveFile(const std::string& from, const std::string& to) override;
     OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override;
     OsError setCurrentDirectory(const std::string& path) override;
     std::string currentDirectory() override;

@@ -2,6 +2,7 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -90,6 +91,18 @@ OsError PosixFileSystem::copyFile(const std::string& from, const std::string& to
     if (::futimens(out.get(), times) != 0) return errorFromErrno(errno, target);
     if (!(sourceInfo.st_mode & S_IWUSR) && ::fchmod(out.get(), 0444) != 0) return errorFromErrno(errno, target);
     if (int failure = out.close()) return errorFromErrno(failure, target);
+    return 0;
+}
+
+OsError PosixFileSystem::moveFile(const std::string& from, const std::string& to) {
+    const std::string source = nativePath(from);
+    const std::string target = nativePath(to);
+    struct stat info {};
+    if (::lstat(source.c_str(), &info) != 0) return errorFromErrno(errno, source);
+    if (S_ISDIR(info.st_mode)) return os_error::kAccessDenied;
+    // RENAME_NOREPLACE refuses a taken name in the same system call, as MoveFile does.
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+        return errorFromErrno(errno, target);
     return 0;
 }
 

@@ -100,6 +100,12 @@ OsError Win32FileSystem::copyFile(const std::string& from, const std::string& to
     return CopyFileW(widen(from).c_str(), widen(to).c_str(), FALSE) ? 0 : lastError();
 }
 
+OsError Win32FileSystem::moveFile(const std::string& from, const std::string& to) {
+    // No MOVEFILE_REPLACE_EXISTING and no MOVEFILE_COPY_ALLOWED: a taken name is refused, and a
+    // rename never turns into a slow copy that could fail half-way.
+    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), 0) ? 0 : lastError();
+}
+
 OsError Win32FileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
     entries.clear();
     WIN32_FIND_DATAW found{};

@@ -22,6 +22,7 @@ public:
     OsError removeDirectory(const std::string& path) override;
     OsError deleteFile(const std::string& path) override;
     OsError copyFile(const std::string& from, const std::string& to) override;
+    OsError moveFile(const std::string& from, const std::string& to) override;
     OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override;
     OsError setCurrentDirectory(const std::string& path) override;
     std::string currentDirectory() override;

@@ -42,9 +42,8 @@ const wchar_t* orNull(const std::wstring& text) { return text.empty() ? nullptr 
 
 }  // namespace
 
-unsigned ShellLauncher::start(const LaunchRequest& request) {
-    lastExitCode_.reset();
-    if (request.fileName.empty()) return 0;
+OsResult<std::uint32_t> ShellLauncher::start(const LaunchRequest& request) {
+    if (request.fileName.empty()) return osFailure(ERROR_FILE_NOT_FOUND);
     const std::wstring verb = widen(request.action);
     const std::wstring file = widen(request.fileName);
     const std::wstring parameters = widen(request.parameters);
@@ -63,9 +62,9 @@ unsigned ShellLauncher::start(const LaunchRequest& request) {
     if (!ShellExecuteExW(&info)) {
         const DWORD error = GetLastError();
         // Some shells report only the old SE_ERR_ value in hInstApp.
-        if (error != 0) return error;
+        if (error != 0) return osFailure(error);
         const auto instance = reinterpret_cast<INT_PTR>(info.hInstApp);
-        return instance > 0 && instance <= 32 ? static_cast<unsigned>(instance) : ERROR_GEN_FAILURE;
+        return osFailure(instance > 0 && instance <= 32 ? static_cast<OsError>(instance) : ERROR_GEN_FAILURE);
     }
 
     // The shell gives no handle when the file was handed to a program that was already running
@@ -73,12 +72,12 @@ unsigned ShellLauncher::start(const LaunchRequest& request) {
     const ProcessHandle process(info.hProcess);
     if (request.waitUntilFinished && process.get()) {
         // A full stop: no message handling, no time limit, as the registration step relies on.
-        if (WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return GetLastError();
+        if (WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return osFailure(GetLastError());
         DWORD exitCode = 0;
-        if (!GetExitCodeProcess(process.get(), &exitCode)) return GetLastError();
-        lastExitCode_ = exitCode;
+        if (!GetExitCodeProcess(process.get(), &exitCode)) return osFailure(GetLastError());
+        return static_cast<std::uint32_t>(exitCode);
     }
-    return 0;
+    return std::uint32_t{0};
 }
 
 }  // namespace velmora::win32

@@ -1,7 +1,7 @@
 // The program launcher port over ShellExecuteExW: opens a file through the shell, waited or not.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 
 #include "platform/launcher.h"
 
@@ -11,15 +11,9 @@ class ShellLauncher : public ProgramLauncher {
 public:
     // No owner window and no error UI: a failure passes silently and its number is returned.
     // A waited start blocks the calling thread (no message handling, no time limit) until the
-    // started program has ended.
-    unsigned start(const LaunchRequest& request) override;
-
-    // The exit code of the program that the last waited start waited for; empty after any
-    // other start. For tests and logs: the setup program itself does not use it.
-    std::optional<unsigned long> lastExitCode() const { return lastExitCode_; }
-
-private:
-    std::optional<unsigned long> lastExitCode_;
+    // started program has ended, and returns its exit code. An empty file name starts nothing
+    // and fails with 2.
+    OsResult<std::uint32_t> start(const LaunchRequest& request) override;
 };
 
 }  // namespace velmora::win32

@@ -10,27 +10,35 @@
 
 namespace velmora::win32 {
 
-bool ComShellLinks::save(const ShellLink& link) {
+OsError osErrorOfHresult(long result) {
+    if (SUCCEEDED(result)) return os_error::kSuccess;
+    if (HRESULT_FACILITY(result) == FACILITY_WIN32) return static_cast<OsError>(HRESULT_CODE(result));
+    return static_cast<OsError>(result);
+}
+
+OsError ComShellLinks::save(const ShellLink& link) {
     // The link path is limited as a MAX_PATH buffer of the link object would be; checked before
     // any COM work so that an over-long path leaves no object behind.
     const std::wstring linkPath = widen(link.linkPath);
-    if (linkPath.empty() || linkPath.size() > kMaxLinkPath) return false;
+    if (linkPath.empty()) return ERROR_PATH_NOT_FOUND;
+    if (linkPath.size() > kMaxLinkPath) return ERROR_FILENAME_EXCED_RANGE;
 
     ComPtr<IShellLinkW> shellLink;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                shellLink.putVoid())))
-        return false;
+    HRESULT result =
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, shellLink.putVoid());
+    if (FAILED(result)) return osErrorOfHresult(result);
     ComPtr<IPersistFile> file;
-    if (FAILED(shellLink.queryInterface(file))) return false;
+    if (FAILED(result = shellLink.queryInterface(file))) return osErrorOfHresult(result);
 
     // A value that the object refuses would leave a link pointing somewhere else than asked:
     // better no link than a wrong one.
-    if (FAILED(shellLink->SetPath(widen(link.targetPath).c_str()))) return false;
-    if (FAILED(shellLink->SetDescription(widen(link.description).c_str()))) return false;
-    if (FAILED(shellLink->SetWorkingDirectory(widen(link.workingDirectory).c_str()))) return false;
+    if (FAILED(result = shellLink->SetPath(widen(link.targetPath).c_str()))) return osErrorOfHresult(result);
+    if (FAILED(result = shellLink->SetDescription(widen(link.description).c_str()))) return osErrorOfHresult(result);
+    if (FAILED(result = shellLink->SetWorkingDirectory(widen(link.workingDirectory).c_str())))
+        return osErrorOfHresult(result);
 
     // TRUE: the object remembers the file as its own. Saving replaces an existing file.
-    return SUCCEEDED(file->Save(linkPath.c_str(), TRUE));
+    return osErrorOfHresult(file->Save(linkPath.c_str(), TRUE));
 }
 
 }  // namespace velmora::win32

@@ -14,7 +14,11 @@ public:
 
     // Writes the target, description and working directory, nothing else. COM must already be
     // initialised on the calling thread (the program entry does it). Never raises.
-    bool save(const ShellLink& link) override;
+    OsError save(const ShellLink& link) override;
 };
+
+// A COM result as the ports report it: 0 for success, a Windows error (FACILITY_WIN32) as its
+// number, any other failure as the HRESULT's own bits.
+OsError osErrorOfHresult(long result);
 
 }  // namespace velmora::win32

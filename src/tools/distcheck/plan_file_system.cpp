@@ -50,6 +50,7 @@ OsError PlanFileSystem::createDirectory(const std::string& path) { return machin
 OsError PlanFileSystem::removeDirectory(const std::string& path) { return machine_.removeDirectory(path); }
 OsError PlanFileSystem::deleteFile(const std::string& path) { return machine_.deleteFile(path); }
 OsError PlanFileSystem::copyFile(const std::string& from, const std::string& to) { return machine_.copyFile(from, to); }
+OsError PlanFileSystem::moveFile(const std::string& from, const std::string& to) { return machine_.moveFile(from, to); }
 OsError PlanFileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
     return machine_.list(pattern, entries);
 }

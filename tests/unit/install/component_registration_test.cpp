@@ -50,13 +50,28 @@ TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
     EXPECT_TRUE(machine.driver.dialogs().empty());
 }
 
-TEST(Registration, AFailedStartIsSilentAndTheSecondStillRuns) {
+std::vector<std::string> logLinesOf(const std::vector<RegistrationOutcome>& outcomes) {
+    std::vector<std::string> lines;
+    for (const RegistrationOutcome& outcome : outcomes) lines.push_back(logLineOf(outcome));
+    return lines;
+}
+
+// What regsvr32 answered, or why it did not start, reaches the log for each component; the
+// screen stays silent and the second registration runs whatever became of the first.
+TEST(Registration, EachComponentsOutcomeIsLoggedAndNoneStopsTheOther) {
     LinkTestMachine machine;
     int calls = 0;
-    machine.launcher.onStart = [&](const LaunchRequest&) { return ++calls == 1 ? 2u : 0u; };
-    machine.runRegistration();
+    machine.launcher.onStart = [&](const LaunchRequest&) -> OsResult<std::uint32_t> {
+        if (++calls == 1) return osFailure(os_error::kFileNotFound);
+        return 5u;  // regsvr32's code for a failed DllRegisterServer
+    };
+    const std::vector<RegistrationOutcome> outcomes = machine.runRegistration();
     EXPECT_EQ(machine.launcher.starts.size(), 2u);
     EXPECT_TRUE(machine.driver.dialogs().empty());
+    EXPECT_EQ(logLinesOf(outcomes),
+              (std::vector<std::string>{
+                  "registration crystl32.ocx: not started: " + describeOsError(os_error::kFileNotFound) + " (error 2)",
+                  "registration esendexsdk2.dll: regsvr32 exit code 5"}));
 }
 
 TEST(Registration, AnInstallDirectoryThatCannotBeMadeCurrentRaisesAnIoErrorAfterBothStarts) {
@@ -79,6 +94,11 @@ TEST(Registration, WithoutAKnownSystemFolderNothingIsStarted) {
     const std::vector<Start> starts = runRegistration(machine);
     // "\regsvr32.exe" would name a program at the root of the current drive.
     EXPECT_TRUE(starts.empty());
+    machine.launcher.onStart = nullptr;
+    EXPECT_EQ(logLinesOf(machine.runRegistration()),
+              (std::vector<std::string>{
+                  "registration crystl32.ocx: not started: the host did not report the folder System",
+                  "registration esendexsdk2.dll: not started: the host did not report the folder System"}));
     EXPECT_EQ(machine.fileSystem.currentDirectory(), "C:\\Program Files\\Velmora");
     EXPECT_TRUE(machine.driver.dialogs().empty());
 }

@@ -122,7 +122,9 @@ TEST(InstallFaults, EachFaultEndsAsDefinedAndNothingEarlierIsLost) {
          "tsInstallFiles", "Failed to create key \\Software\\Velmora.", false},
         {"regsvr32 is missing",
          [](WizardHarness& h) {
-             h.launcher.onStart = [](const LaunchRequest&) -> unsigned { return os_error::kFileNotFound; };
+             h.launcher.onStart = [](const LaunchRequest&) -> OsResult<std::uint32_t> {
+                 return osFailure(os_error::kFileNotFound);
+             };
          },
          {}, "tsTherapist", "", true},
     };

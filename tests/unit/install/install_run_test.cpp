@@ -2,6 +2,7 @@
 // database, the order of the later steps, and the ways the run stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,7 +127,7 @@ TEST(InstallRun, ProgressPlanCountsEveryLineButMovesOnlyOnTabs) {
     }
 }
 
-TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndReplacesAnOldOne) {
+TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndKeepsAnOldOneAsABackup) {
     struct Case {
         bool demoData;
         std::optional<std::string> existing;
@@ -139,11 +140,46 @@ TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndReplacesAnOldOne) {
                                                         ZipEntry::file("blankdb.mdb", "BLANK")}));
         bench.form->cbDemoData.setChecked(c.demoData);
         if (c.existing) bench.h.fileSystem.writeFile(in("vl_data.mdb"), *c.existing);
+        std::vector<std::string> steps;
+        bench.form->onInstallStep = [&steps](const std::string& step) { steps.push_back(step); };
         bench.run();
         EXPECT_EQ(bench.h.fileSystem.readFile(in("vl_data.mdb")), c.expected) << what;
+        // The clock stands at 2026-12-16 09:30 local time.
+        const std::string backup = in("vl_data.2026-12-16_0930.mdb");
+        EXPECT_EQ(bench.h.fileSystem.readFile(backup), c.existing.value_or("")) << what;
+        EXPECT_EQ(bench.h.fileSystem.exists(backup), c.existing.has_value()) << what;
+        const auto noted = [&steps](const std::string& step) {
+            return std::find(steps.begin(), steps.end(), step) != steps.end();
+        };
+        EXPECT_EQ(noted("database: existing vl_data.mdb backed up as " + backup), c.existing.has_value()) << what;
+        EXPECT_TRUE(noted(std::string("database: vl_data.mdb from ") + (c.demoData ? "demodb" : "blankdb") +
+                          ".mdb: copied"))
+            << what;
         EXPECT_EQ(bench.h.fileSystem.readFile(in("demodb.mdb")), "DEMO") << what;    // templates stay
         EXPECT_EQ(bench.h.fileSystem.readFile(in("blankdb.mdb")), "BLANK") << what;
     }
+}
+
+// Without a reported Windows folder a <Windows> line would extract into the current folder or a
+// drive's root: it is passed over, the log says why, and every other line is installed.
+TEST(InstallRun, AWindowsLineWithoutAReportedWindowsFolderInstallsNothing) {
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n<Windows>\tVLRemove.exe\r\n",
+                                    {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("VLRemove.exe", "remover")}));
+    bench.form->FWindowsDir.clear();
+    std::vector<std::string> steps;
+    bench.form->onInstallStep = [&steps](const std::string& step) { steps.push_back(step); };
+    bench.run();
+
+    auto& fs = bench.h.fileSystem;
+    EXPECT_TRUE(bench.h.driver.dialogs().empty());
+    EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program");
+    for (const std::string& key : fs.allPaths())
+        EXPECT_EQ(key.find("VLREMOVE.EXE"), std::string::npos) << key;
+    EXPECT_NE(std::find(steps.begin(), steps.end(),
+                        "manifest line 2: <Windows> not installed: the host did not report the folder Windows"),
+              steps.end());
+    EXPECT_EQ(bench.form->pbOverall.position(), 5);  // the line still counts as done
+    EXPECT_TRUE(bench.recordWritten());
 }
 
 TEST(InstallRun, MissingTemplateIsPassedOverSilently) {
@@ -320,7 +356,8 @@ TEST(InstallRun, FatalEndsReachTheCallerAsStopsBeforeAnyLaterStep) {
         plan.installDir = c.installDir;
         plan.folders.windows = "C:\\windows";
         plan.folders.system = "C:\\windows\\system32";
-        install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks, h.launcher, unzipper, &h.ansiCodePage};
+        install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks, h.launcher, unzipper, h.clock,
+                                    &h.ansiCodePage};
         RecordedProgress progress;
 
         try {

@@ -135,6 +135,81 @@ TEST(LinkSteps, MissingFoldersMeanNoLinksThereAndNoMessage) {
     }
 }
 
+// Every link tried is one outcome, in the order made: the log's "made" is never a guess.
+TEST(LinkSteps, EachLinkReportsWhetherItWasMadeAndWhyNot) {
+    LinkTestMachine machine;
+    machine.chooseCurrentUser();
+    ASSERT_EQ(machine.fileSystem.removeDirectory(kUserPrograms), 0u);
+    machine.shellLinks.refusal = os_error::kPathNotFound;  // what the shell says without the folder
+    const std::vector<LinkOutcome> outcomes = machine.runLinkSteps();
+
+    std::vector<std::string> made, failed;
+    for (const LinkOutcome& outcome : outcomes) {
+        EXPECT_EQ(outcome.notMade, "") << outcome.link;
+        (outcome.error ? failed : made).push_back(outcome.link);
+        if (outcome.error) {
+            EXPECT_EQ(outcome.error, os_error::kPathNotFound) << outcome.link;
+        }
+    }
+    EXPECT_EQ(made, machine.savedLinkPaths());
+    EXPECT_EQ(made, (std::vector<std::string>{kStartupLink, "C:\\users\\tester\\Desktop\\Velmora 2006.lnk",
+                                              "C:\\users\\tester\\Desktop\\Velmora Tools.lnk"}));
+    EXPECT_EQ(failed, groupLinks(kUserPrograms));
+}
+
+// A folder the host did not report is empty; a link path built from it would name the root of
+// the current drive ("\\Velmora\\..." is C:\\Velmora). Such links are not made, and each says why.
+TEST(LinkSteps, ALinkWhoseFolderTheHostDidNotReportIsNotMadeAtTheRoot) {
+    const std::string notReported = ": not made: the host did not report the folder ";
+    std::vector<std::string> groupNotMade;
+    for (const char* name : {"Velmora 2006", "Velmora Tools", "Velmora Notivo", "Velmora Users Guide",
+                             "Velmora Tools Users Guide", "Uninstall"})
+        groupNotMade.push_back(std::string("link Velmora\\") + name + ".lnk" + notReported);
+    struct Case {
+        const char* name;
+        bool currentUser;
+        std::string SystemFolders::*cleared;
+        std::vector<std::string> lines;  // the outcomes' log lines that are not "made"
+        std::size_t made;
+    };
+    const auto withFolder = [](std::vector<std::string> lines, const std::string& folder) {
+        for (std::string& line : lines) line += folder;
+        return lines;
+    };
+    const std::vector<Case> cases = {
+        {"no user Programs folder, current user", true, &SystemFolders::programs,
+         withFolder(groupNotMade, "Programs"), 3},
+        {"no common Programs folder, all users", false, &SystemFolders::commonPrograms,
+         withFolder(concat({{"link Startup\\VLNotivo.lnk" + notReported}, groupNotMade}), "CommonPrograms"), 2},
+        {"no user Desktop folder, current user", true, &SystemFolders::desktop,
+         {"link Velmora 2006.lnk" + notReported + "DesktopDir", "link Velmora Tools.lnk" + notReported + "DesktopDir"},
+         7},
+        {"no common Desktop folder, all users", false, &SystemFolders::commonDesktop,
+         {"link Velmora 2006.lnk" + notReported + "CommonDesktopDir",
+          "link Velmora Tools.lnk" + notReported + "CommonDesktopDir"},
+         7},
+        {"no Windows folder", false, &SystemFolders::windows,
+         {"link " + kCommonPrograms + "\\Velmora\\Uninstall.lnk" + notReported + "Windows, where its target lies"}, 8},
+    };
+    for (const Case& c : cases) {
+        LinkTestMachine machine;
+        if (c.currentUser) machine.chooseCurrentUser();
+        machine.plan.folders.*c.cleared = "";
+        const std::vector<LinkOutcome> outcomes = machine.runLinkSteps();
+
+        std::vector<std::string> notMade;
+        for (const LinkOutcome& outcome : outcomes)
+            if (!outcome.notMade.empty()) notMade.push_back(logLineOf(outcome));
+        EXPECT_EQ(notMade, c.lines) << c.name;
+        EXPECT_EQ(machine.savedLinkPaths().size(), c.made) << c.name;
+        for (const std::string& path : machine.savedLinkPaths())
+            EXPECT_EQ(path.rfind("C:\\", 0), 0u) << c.name << ": " << path;
+        for (const char* root : {"C:\\Velmora", "C:\\Startup", "C:\\Velmora 2006.lnk", "C:\\Velmora Tools.lnk"})
+            EXPECT_FALSE(machine.fileSystem.exists(root)) << c.name << ": " << root;
+        EXPECT_TRUE(machine.driver.dialogs().empty()) << c.name;
+    }
+}
+
 TEST(LinkSteps, AMissingGroupFolderIsCreatedAndTheCurrentDirectoryIsLeftAlone) {
     LinkTestMachine machine;
     machine.setOptions(false, true);

@@ -85,8 +85,10 @@ public:
         plan.options.desktopShortcut = desktop;
         plan.options.startMenuItems = startMenu;
     }
-    void runLinkSteps() { testing::runLinkSteps(application, plan, fileSystem, shellLinks); }
-    void runRegistration() { testing::runRegistration(application, plan, fileSystem, launcher); }
+    std::vector<LinkOutcome> runLinkSteps() { return testing::runLinkSteps(application, plan, fileSystem, shellLinks); }
+    std::vector<RegistrationOutcome> runRegistration() {
+        return testing::runRegistration(application, plan, fileSystem, launcher);
+    }
     std::vector<std::string> savedLinkPaths() const {
         std::vector<std::string> paths;
         for (const ShellLink& link : shellLinks.saved) paths.push_back(link.linkPath);

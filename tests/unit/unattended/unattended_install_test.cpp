@@ -2,10 +2,12 @@
 // user's clicks run, with a log of pages, message boxes and the outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/error.h"
 #include "common/exit_codes.h"
+#include "common/product.h"
 #include "support/wizard_harness.h"
 #include "ui/user_actions.h"
 #include "unattended/logging_dialogs.h"
@@ -23,6 +25,10 @@ struct UnattendedBench {
         TfmMain& form = h.create();
         if (prepare) prepare(form);
         form.pcSetup.onPageChange = [this](ui::Page& page) { log.pageEntered(page.name()); };
+        form.onInstallStep = [this](const std::string& step) { log.installStep(step); };
+        form.onOutcomeShown = [this](const std::string& title, const std::string& details) {
+            log.outcome(title, details);
+        };
         log.pageEntered(form.pcSetup.activePage()->name());
         try {
             h.application.runHandler([&form] { form.FormShow(); });
@@ -75,6 +81,36 @@ TEST(UnattendedInstall, ANewInstallationWithEveryOptionCompletes) {
                              "page tsTherapist", "page tsSetupComplete"})
         EXPECT_TRUE(b.logged(page)) << page;
     for (const std::string& line : b.lines) EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+    EXPECT_TRUE(b.logged("outcome \"Installation Complete\" \"Velmora version 2.0.1.023 has successfully been "
+                         "installed on your system.\""));
+    // One line per link and per registration, each with what became of it.
+    for (const char* line :
+         {"step link C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\VLNotivo.lnk: made",
+          "step registration crystl32.ocx: regsvr32 exit code 0",
+          "step registration esendexsdk2.dll: regsvr32 exit code 0"})
+        EXPECT_TRUE(b.logged(line)) << line;
+}
+
+// A reinstallation into a folder that holds a clinic's database: the run's database is the
+// template, the clinic's is kept beside it, and the completion page says where.
+TEST(UnattendedInstall, AReinstallationOverAClinicsDatabaseSaysWhereItWasKept) {
+    UnattendedBench b(silent());
+    b.h.addMinimalArchive();
+    const std::string folder = "C:\\Program Files\\Velmora";
+    b.h.fileSystem.writeFile(folder + "\\demodb.mdb", "DEMO");  // "Install Demo Data" is checked
+    b.h.fileSystem.writeFile(folder + "\\vl_data.mdb", "the clinic's records");
+    EXPECT_EQ(b.run(), kExitCompleted);
+    const std::string backup = folder + "\\vl_data.2026-12-16_0930.mdb";
+    EXPECT_EQ(b.h.fileSystem.readFile(backup), "the clinic's records");
+    EXPECT_EQ(b.h.fileSystem.readFile(folder + "\\vl_data.mdb"), "DEMO");
+    TfmMain& form = *b.h.form;
+    EXPECT_EQ(form.laSetupCompleteTitle.caption(), "Installation Complete");
+    EXPECT_EQ(form.laSetupCompleteDetails.caption(),
+              std::string(product::kCompletionDetails) + "\r\nThe existing database was kept as " + backup + ".");
+    EXPECT_TRUE(b.logged("step database: existing vl_data.mdb backed up as " + backup));
+    EXPECT_TRUE(b.logged("outcome \"Installation Complete\" \"" + std::string(product::kCompletionDetails) +
+                         "\\r\\nThe existing database was kept as " + backup + ".\""));
+    EXPECT_TRUE(b.h.driver.dialogs().empty());
 }
 
 // The temp folder holds only the extracted manifest, which the cleanup deletes at the completion
@@ -128,8 +164,14 @@ TEST(UnattendedInstall, UpdateRecordsEndWithTheirOwnCodes) {
     struct Case {
         std::uint32_t build;
         int exitCode;
+        const char* outcome;  // the completion page's texts as logged; none on the update page
     };
-    for (const Case& c : {Case{23, kExitNothingToUpdate}, Case{100, kExitNothingToUpdate}, Case{5, kExitUpdatePage}}) {
+    for (const Case& c :
+         {Case{23, kExitNothingToUpdate,
+               "outcome \"Nothing to Update\" \"Your installed version and Setup version are the same.\""},
+          Case{100, kExitNothingToUpdate,
+               "outcome \"Nothing to Update\" \"Your installed version is more up to date then the Setup version.\""},
+          Case{5, kExitUpdatePage, nullptr}}) {
         UnattendedBench b(silent());
         auto& key = b.h.registry.ensureKey("Software\\Velmora");
         key.values["INSTALLDIR"] = {reg_type::kString, "C:\\Program Files\\Velmora", 0};
@@ -138,6 +180,12 @@ TEST(UnattendedInstall, UpdateRecordsEndWithTheirOwnCodes) {
         key.values["RELEASENUMBER"] = {reg_type::kDword, {}, 1};
         key.values["BUILDNUMBER"] = {reg_type::kDword, {}, c.build};
         EXPECT_EQ(b.run(), c.exitCode) << c.build;
+        const auto outcomes = std::count_if(b.lines.begin(), b.lines.end(),
+                                            [](const std::string& line) { return line.rfind("outcome ", 0) == 0; });
+        EXPECT_EQ(outcomes, c.outcome ? 1 : 0) << c.build;
+        if (c.outcome) {
+            EXPECT_TRUE(b.logged(c.outcome)) << c.build;
+        }
     }
 }
 

@@ -163,6 +163,18 @@ TEST_F(LinkStepsOnWindows, AMissingStartMenuFolderMeansNoGroupLinksAndNoMessage)
     expectLinkTo(root.path() + "\\Common Programs\\Startup\\VLNotivo.lnk", installDir() + "\\VLNotivo.exe");
 }
 
+// A COM result reaches the log as a Windows error where it carries one, else as itself.
+TEST(ShellLinkResults, AnHresultIsItsWindowsErrorWhereItCarriesOne) {
+    struct Case {
+        long result;
+        OsError expected;
+    };
+    for (const Case& c : {Case{S_OK, 0u}, Case{S_FALSE, 0u}, Case{HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), 5u},
+                          Case{HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), 3u}, Case{E_ACCESSDENIED, 5u},
+                          Case{REGDB_E_CLASSNOTREG, 0x80040154u}, Case{E_FAIL, 0x80004005u}})
+        EXPECT_EQ(win32::osErrorOfHresult(c.result), c.expected) << std::hex << c.result;
+}
+
 TEST_F(LinkStepsOnWindows, TheShellLinkAdapterSavesAnyCharactersAndFailsQuietly) {
     // UTF-8 inside, UTF-16 at the shell: bytes taken as ANSI would turn "ü" into "Ã¼". (Letters
     // outside the ANSI code page are not used: Wine's link object keeps the target path as ANSI.)
@@ -176,13 +188,16 @@ TEST_F(LinkStepsOnWindows, TheShellLinkAdapterSavesAnyCharactersAndFailsQuietly)
     struct Case {
         const char* name;
         std::string linkPath;
+        OsError error;  // 0: any failure; the link object's own reason differs between systems
     };
     const std::vector<Case> failures = {
-        {"missing folder", root.path() + "\\No Such Folder\\x.lnk"},
-        {"longer than 259 characters", root.path() + "\\" + std::string(260, 'a') + ".lnk"},
+        {"missing folder", root.path() + "\\No Such Folder\\x.lnk", 0},
+        {"longer than 259 characters", root.path() + "\\" + std::string(260, 'a') + ".lnk", ERROR_FILENAME_EXCED_RANGE},
     };
     for (const Case& c : failures) {
-        EXPECT_FALSE(machine.shellLinks.save({c.linkPath, installDir() + "\\Velmora.exe", "", ""})) << c.name;
+        const OsError error = machine.shellLinks.save({c.linkPath, installDir() + "\\Velmora.exe", "", ""});
+        EXPECT_NE(error, 0u) << c.name;
+        if (c.error) EXPECT_EQ(error, c.error) << c.name;
         EXPECT_FALSE(fileExists(c.linkPath)) << c.name;
     }
 }

@@ -88,7 +88,8 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         fakes::FakeSystemInfo systemInfo;
         fakes::FakeLauncher launcher;
         fakes::FakeShellLinks shellLinks;
-        Services services{fileSystem, registry, systemInfo, launcher, shellLinks, win32::narrow(dist) + "\\Setup.exe", "pw"};
+        fakes::FakeClock clock;
+        Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, win32::narrow(dist) + "\\Setup.exe", "pw"};
         services.ansiCodePage = &codePage;
         ui::ScriptedDriver driver;
         ui::Application application{driver, driver};

@@ -14,8 +14,10 @@ namespace velmora::testing {
 
 class RealMachine {
 public:
-    void runLinkSteps() { testing::runLinkSteps(application, plan, fileSystem, shellLinks); }
-    void runRegistration() { testing::runRegistration(application, plan, fileSystem, launcher); }
+    std::vector<LinkOutcome> runLinkSteps() { return testing::runLinkSteps(application, plan, fileSystem, shellLinks); }
+    std::vector<RegistrationOutcome> runRegistration() {
+        return testing::runRegistration(application, plan, fileSystem, launcher);
+    }
 
     win32::Win32FileSystem fileSystem;
     win32::ShellLauncher launcher;

@@ -72,11 +72,12 @@ protected:
 };
 
 TEST_F(LauncherOnWindows, AWaitedStartReturnsOnlyAfterTheProgramHasEnded) {
-    EXPECT_EQ(launcher.start(waiterRequest("300 7", true, ShowMode::Minimized)), 0u);
+    const OsResult<std::uint32_t> started = launcher.start(waiterRequest("300 7", true, ShowMode::Minimized));
 
     const std::vector<std::string> lines = recordLines(record());
     EXPECT_TRUE(contains(lines, "end")) << "returned before the program ended";
-    EXPECT_EQ(launcher.lastExitCode(), 7u);
+    ASSERT_TRUE(started.ok()) << started.error();
+    EXPECT_EQ(started.value(), 7u);  // the program's exit code
     EXPECT_TRUE(contains(lines, "cwd=" + workDir()));
     EXPECT_TRUE(contains(lines, "arg=" + record()));
     EXPECT_TRUE(contains(lines, "arg=300"));
@@ -93,7 +94,7 @@ TEST_F(LauncherOnWindows, TheShowModeReachesTheProgram) {
                                      {ShowMode::Hide, SW_HIDE}};
     for (const Case& c : cases) {
         DeleteFileW(win32::widen(record()).c_str());
-        ASSERT_EQ(launcher.start(waiterRequest("0 0", true, c.mode)), 0u);
+        ASSERT_EQ(launcher.start(waiterRequest("0 0", true, c.mode)).error(), 0u);
         EXPECT_TRUE(contains(recordLines(record()), "show=" + std::to_string(c.showCommand))) << c.showCommand;
     }
 }
@@ -101,8 +102,9 @@ TEST_F(LauncherOnWindows, TheShowModeReachesTheProgram) {
 TEST_F(LauncherOnWindows, AStartWithoutWaitingReturnsWhileTheProgramStillRuns) {
     // The waiter cannot end before the release file exists, and only this test makes it.
     const std::string release = root.path() + "\\release";
-    EXPECT_EQ(launcher.start(waiterRequest("0 0 " + quoted(release), false)), 0u);
-    EXPECT_FALSE(launcher.lastExitCode());
+    const OsResult<std::uint32_t> started = launcher.start(waiterRequest("0 0 " + quoted(release), false));
+    ASSERT_TRUE(started.ok()) << started.error();
+    EXPECT_EQ(started.value(), 0u);  // no exit code yet: nothing was waited for
     EXPECT_FALSE(contains(recordLines(record()), "end"));
 
     // Let it end, so that no process outlives the test (and the scratch folder can go).
@@ -115,11 +117,12 @@ TEST_F(LauncherOnWindows, FailuresAreSilentAndReturnTheirNumber) {
     LaunchRequest missing;
     missing.fileName = root.path() + "\\no such program.exe";
     missing.waitUntilFinished = true;
-    EXPECT_NE(launcher.start(missing), 0u);
-    EXPECT_FALSE(launcher.lastExitCode());
+    const OsResult<std::uint32_t> notStarted = launcher.start(missing);
+    EXPECT_FALSE(notStarted.ok());
+    EXPECT_NE(notStarted.error(), 0u);
 
     LaunchRequest empty;  // no file name: nothing is started
-    EXPECT_EQ(launcher.start(empty), 0u);
+    EXPECT_EQ(launcher.start(empty).error(), 2u);
 }
 
 }  // namespace

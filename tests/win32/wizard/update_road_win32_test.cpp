@@ -24,7 +24,8 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     fakes::FakeSystemInfo systemInfo;
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
-    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, "C:\\Dist\\Setup.exe", ""};
+    fakes::FakeClock clock;
+    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
     ui::ScriptedDriver driver;
     ui::Application application{driver, driver};
     application.setTitle(product::kApplicationTitle);

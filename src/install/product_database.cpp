@@ -1,0 +1,123 @@
+// The product database: a staged copy of its template, an existing database kept as a dated backup.
+#include "install/product_database.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "common/product.h"
+
+namespace velmora::install {
+
+namespace {
+
+constexpr const char* kDemoTemplateName = "\\demodb.mdb";
+constexpr const char* kBlankTemplateName = "\\blankdb.mdb";
+constexpr const char* kBackupStem = "\\vl_data.";
+constexpr const char* kBackupExtension = ".mdb";
+// Far more backups in one minute than any run makes; past it the name search gives up rather
+// than loop over a folder that refuses every name.
+constexpr int kBackupAttempts = 1000;
+
+// The moment as a ZIP-style DOS stamp: the copy is a new file, written now.
+DosDateTime dosStampOf(const LocalTime& time) {
+    const int year = time.year < 1980 ? 0 : time.year - 1980;
+    DosDateTime stamp;
+    stamp.date = static_cast<std::uint16_t>((year << 9) | (time.month << 5) | time.day);
+    stamp.time = static_cast<std::uint16_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2));
+    return stamp;
+}
+
+std::string reason(const std::string& what, OsError error) { return what + ": " + describeOsError(error); }
+
+// The template's bytes into a staged vl_data.mdb; nullptr and `failure` set when any read or
+// write fails (the staged file then goes, leaving nothing).
+std::unique_ptr<StagedFile> stageCopy(FileSystem& fileSystem, const std::string& from, const std::string& to,
+                                      const std::string& templateName, std::string& failure) {
+    OsError error = 0;
+    std::unique_ptr<InputFile> source = fileSystem.openForReading(from, error);
+    if (!source) {
+        failure = reason("cannot open " + templateName, error);
+        return nullptr;
+    }
+    std::unique_ptr<StagedFile> staged = fileSystem.stageFile(to, error);
+    if (!staged) {
+        failure = reason("cannot write " + to, error);
+        return nullptr;
+    }
+    char buffer[64 * 1024];
+    for (std::uint64_t offset = 0;;) {
+        const std::optional<std::size_t> got = source->readAt(offset, buffer, sizeof buffer, error);
+        if (!got) {
+            failure = reason("cannot read " + templateName, error);
+            return nullptr;
+        }
+        if (*got == 0) return staged;
+        if ((error = staged->write(buffer, *got))) {
+            failure = reason("cannot write " + to, error);
+            return nullptr;
+        }
+        offset += *got;
+    }
+}
+
+// Renames the existing database to the first free backup name of this minute; the backup's path,
+// or nothing and `failure` set.
+std::optional<std::string> keepExisting(FileSystem& fileSystem, const LocalTime& time, const std::string& installDir,
+                                        const std::string& database, std::string& failure) {
+    OsError error = 0;
+    for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
+        const std::string backup = installDir + "\\" + DatabaseBackupName(time, attempt);
+        if (fileSystem.exists(backup)) continue;
+        // The move refuses a name taken meanwhile (183): that name is then passed over too.
+        error = fileSystem.moveFile(database, backup);
+        if (error == os_error::kSuccess) return backup;
+        if (error != os_error::kAlreadyExists) break;
+    }
+    failure = error ? reason("cannot rename the existing " + database + " to a backup", error)
+                    : "cannot keep the existing " + database + ": every backup name of this minute is taken";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string DatabaseBackupName(const LocalTime& time, int attempt) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", time.year, time.month, time.day, time.hour,
+                  time.minute);
+    std::string name = std::string(kBackupStem + 1) + stamp;
+    if (attempt > 1) name += "_" + std::to_string(attempt);
+    return name + kBackupExtension;
+}
+
+DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
+                                       bool demoData) {
+    const char* templateName = demoData ? kDemoTemplateName : kBlankTemplateName;
+    const std::string database = installDir + product::kDatabaseFile;
+    DatabaseOutcome outcome;
+
+    // The whole copy is written first: nothing is renamed or replaced before it is complete.
+    std::unique_ptr<StagedFile> staged =
+        stageCopy(fileSystem, installDir + templateName, database, templateName + 1, outcome.failure);
+    if (!staged) return outcome;
+
+    const LocalTime now = clock.now();
+    if (fileSystem.isFile(database)) {
+        const std::optional<std::string> backup = keepExisting(fileSystem, now, installDir, database, outcome.failure);
+        if (!backup) return outcome;  // the staged copy goes; the database stays as it was
+        outcome.keptAs = *backup;
+    }
+
+    if (const OsError error = staged->commit(dosStampOf(now), file_attr::kArchive)) {
+        outcome.failure = reason("cannot move the copy into place as " + database, error);
+        // The database goes back under its own name, so the run leaves things as they were.
+        if (!outcome.keptAs.empty() && fileSystem.moveFile(outcome.keptAs, database) == os_error::kSuccess)
+            outcome.keptAs.clear();
+        return outcome;
+    }
+    outcome.copied = true;
+    return outcome;
+}
+
+}  // namespace velmora::install

@@ -1,0 +1,33 @@
+// The setup log's wording of the link and registration steps' outcomes.
+#include "install/step_outcomes.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+std::string describeStepFailure(OsError code) {
+    char number[40];
+    // An HRESULT failure has its top bit set; no Windows error number does.
+    if (code & 0x80000000u) std::snprintf(number, sizeof number, "HRESULT 0x%08X", static_cast<unsigned>(code));
+    else std::snprintf(number, sizeof number, "error %u", static_cast<unsigned>(code));
+    return describeOsError(code) + " (" + number + ")";
+}
+
+std::string logLineOf(const LinkOutcome& outcome) {
+    if (!outcome.notMade.empty()) return "link " + outcome.link + ": not made: " + outcome.notMade;
+    if (outcome.error) return "link " + outcome.link + ": failed: " + describeStepFailure(outcome.error);
+    return "link " + outcome.link + ": made";
+}
+
+std::string logLineOf(const RegistrationOutcome& outcome) {
+    const std::string head = "registration " + outcome.component + ": ";
+    if (!outcome.notStarted.empty()) return head + "not started: " + outcome.notStarted;
+    if (outcome.error) return head + "not started: " + describeStepFailure(outcome.error);
+    return head + "regsvr32 exit code " + std::to_string(outcome.exitCode.value_or(0));
+}
+
+std::string folderNotReported(const char* folder) {
+    return std::string("the host did not report the folder ") + folder;
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+// What the link and registration steps did, one entry per link or component, for the setup log.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/os_error.h"
+
+namespace velmora {
+
+// One link: made, failed to save (the shell-link port's error), or not tried because a folder
+// it needs was not reported by the host.
+struct LinkOutcome {
+    std::string link;     // the link's path; its name alone when its folder is unknown
+    OsError error = 0;    // the save's failure
+    std::string notMade;  // why it was not tried; empty when it was
+};
+
+// One component: regsvr32's exit code, or why regsvr32 could not start (the launcher's error, or
+// a folder that was not reported).
+struct RegistrationOutcome {
+    std::string component;  // the file name, e.g. "crystl32.ocx"
+    std::optional<std::uint32_t> exitCode;
+    OsError error = 0;
+    std::string notStarted;
+};
+
+// A port's failure as the log words it: the system's text, then the number in brackets, as
+// "(error 5)" for a Windows error or "(HRESULT 0x80040154)" for a COM result that carries none.
+std::string describeStepFailure(OsError code);
+
+// The log lines: "link <path>: made", "link <path>: failed: <reason>", "link <name>: not made:
+// <why>"; "registration <file>: regsvr32 exit code <n>", "registration <file>: not started: <why>".
+std::string logLineOf(const LinkOutcome& outcome);
+std::string logLineOf(const RegistrationOutcome& outcome);
+
+// Why a step was not taken when the host left out a folder; `folder` as the log's "folder"
+// lines name it (e.g. "CommonPrograms").
+std::string folderNotReported(const char* folder);
+
+}  // namespace velmora
