@@ -6,26 +6,12 @@
 
 #include <string>
 
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
 
 namespace {
-
-// Owns a process handle that the shell handed out.
-class ProcessHandle {
-public:
-    explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
-    ~ProcessHandle() {
-        if (handle_) CloseHandle(handle_);
-    }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 int showCommandOf(ShowMode mode) {
     switch (mode) {
@@ -70,8 +56,8 @@ unsigned ShellLauncher::start(const LaunchRequest& request) {
 
     // The shell gives no handle when the file was handed to a program that was already running
     // (DDE and the like): there is then nothing to wait for.
-    const ProcessHandle process(info.hProcess);
-    if (request.waitUntilFinished && process.get()) {
+    const ScopedKernelHandle process(info.hProcess);
+    if (request.waitUntilFinished && process.valid()) {
         // A full stop: no message handling, no time limit, as the registration step relies on.
         if (WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return GetLastError();
         DWORD exitCode = 0;
