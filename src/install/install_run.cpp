@@ -33,12 +33,12 @@ constexpr int kFixedProgressSteps = 4;
 std::string readWholeFile(FileSystem& fileSystem, const std::string& path) {
     OsError error = 0;
     std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
-    if (!file) throw Error("Cannot open file \"" + path + "\". " + describeOsError(error));
+    if (!file) throw Error("Cannot open file \"" + path + "\". " + fileSystem.describeError(error));
     std::string bytes;
     char buffer[64 * 1024];
     for (std::uint64_t offset = 0;;) {
         const std::optional<std::size_t> got = file->readAt(offset, buffer, sizeof buffer, error);
-        if (!got) throw Error("Cannot read file \"" + path + "\". " + describeOsError(error));
+        if (!got) throw Error("Cannot read file \"" + path + "\". " + fileSystem.describeError(error));
         if (*got == 0) break;
         bytes.append(buffer, *got);
         offset += *got;
@@ -167,7 +167,7 @@ private:
         // A failed copy (a missing template, say) is ignored: the run goes on without it.
         const OsError error = fileSystem_.copyFile(installDir + templateName, installDir + product::kDatabaseFile);
         progress_.noteStep(std::string("database: ") + (product::kDatabaseFile + 1) + " from " + (templateName + 1) +
-                           ": " + (error ? describeOsError(error) : "copied"));
+                           ": " + (error ? fileSystem_.describeError(error) : "copied"));
     }
 
     void makeLinks() {

@@ -9,6 +9,7 @@
 
 #include "platform/win32/file_writers.h"
 #include "platform/win32/last_error.h"
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/target_folder.h"
 #include "platform/win32/text.h"
@@ -171,6 +172,8 @@ std::unique_ptr<TargetFolder> Win32FileSystem::openTargetFolder(const std::strin
     if (auto listed = openWin32TargetFolder(*this, folder)) return listed;
     return FileSystem::openTargetFolder(folder);
 }
+
+std::string Win32FileSystem::describeError(OsError code) const { return describeOsError(code); }
 
 std::wstring Win32FileSystem::nextTemporaryName() {
     return L"~vlm" + hex(GetCurrentProcessId()) + L"-" + hex(++stagedCounter_) + L".tmp";
