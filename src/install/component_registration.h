@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 
 namespace velmora {
 

@@ -8,8 +8,8 @@
 #include "platform/win32/ado_host_engine.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
-#include "platform/win32/launcher.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/shell_launcher.h"
 #include "platform/win32/shell_links.h"
 #include "platform/win32/system_info.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 #include "platform/shell_links.h"
 #include "platform/system_info.h"
 

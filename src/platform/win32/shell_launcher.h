@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 
 namespace velmora::win32 {
 

@@ -1,5 +1,5 @@
 // Starts programs through the shell with the launcher's flags, and waits for them when asked.
-#include "platform/win32/launcher.h"
+#include "platform/win32/shell_launcher.h"
 
 #include <windows.h>
 #include <shellapi.h>
