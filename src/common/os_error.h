@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace velmora {
 
@@ -28,9 +27,5 @@ inline constexpr OsError kDirNotEmpty = 145;
 inline constexpr OsError kAlreadyExists = 183;
 inline constexpr OsError kDirectory = 267;
 }  // namespace os_error
-
-// The system's text for an error number, without a trailing line break. The one place where
-// error numbers become words: FormatMessage on Windows, a table elsewhere.
-std::string describeOsError(OsError code);
 
 }  // namespace velmora

@@ -7,8 +7,8 @@ namespace velmora {
 
 namespace {
 
-std::string cannotRead(const std::string& path, OsError error) {
-    return "Setup cannot read its settings file \"" + path + "\": " + describeOsError(error) + " (" +
+std::string cannotRead(const FileSystem& fileSystem, const std::string& path, OsError error) {
+    return "Setup cannot read its settings file \"" + path + "\": " + fileSystem.describeError(error) + " (" +
            std::to_string(error) + ")";
 }
 
@@ -21,14 +21,14 @@ ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<
     const std::unique_ptr<InputFile> file = fileSystem.openForReading(settingsPath, error);
     if (!file) {
         if (error == os_error::kFileNotFound || error == os_error::kPathNotFound) return {};
-        return {"", cannotRead(settingsPath, error)};
+        return {"", cannotRead(fileSystem, settingsPath, error)};
     }
     if (file->size() > kSettingsFileLimit)
         return {"", "Setup's settings file \"" + settingsPath + "\" is larger than 64 KiB (" +
                         std::to_string(file->size()) + " bytes): it is not read"};
     std::string text(static_cast<std::size_t>(file->size()), '\0');
     const std::optional<std::size_t> read = file->readAt(0, text.data(), text.size(), error);
-    if (!read) return {"", cannotRead(settingsPath, error)};
+    if (!read) return {"", cannotRead(fileSystem, settingsPath, error)};
     text.resize(*read);
     return {resolveArchivePassword(std::nullopt, text), ""};
 }

@@ -6,7 +6,7 @@
 
 #include "install/step_outcomes.h"
 #include "platform/file_system.h"
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 
 namespace velmora {
 

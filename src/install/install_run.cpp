@@ -33,12 +33,12 @@ constexpr int kFixedProgressSteps = 4;
 std::string readWholeFile(FileSystem& fileSystem, const std::string& path) {
     OsError error = 0;
     std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
-    if (!file) throw Error("Cannot open file \"" + path + "\". " + describeOsError(error));
+    if (!file) throw Error("Cannot open file \"" + path + "\". " + fileSystem.describeError(error));
     std::string bytes;
     char buffer[64 * 1024];
     for (std::uint64_t offset = 0;;) {
         const std::optional<std::size_t> got = file->readAt(offset, buffer, sizeof buffer, error);
-        if (!got) throw Error("Cannot read file \"" + path + "\". " + describeOsError(error));
+        if (!got) throw Error("Cannot read file \"" + path + "\". " + fileSystem.describeError(error));
         if (*got == 0) break;
         bytes.append(buffer, *got);
         offset += *got;
@@ -187,22 +187,23 @@ private:
         MakeStartupLink(links, fileSystem_, ports_.shellLinks, outcomes);
         MakeDesktopLinks(links, fileSystem_, ports_.shellLinks, outcomes);
         progress_.advanceOverall();
-        noteEach(outcomes);
+        noteEach(outcomes, ports_.shellLinks);
         outcomes.clear();
         // Noted before a group that raises, so the log holds every link made until then.
         MakeProgramGroup(links, fileSystem_, ports_.shellLinks, outcomes);
-        noteEach(outcomes);
+        noteEach(outcomes, ports_.shellLinks);
         progress_.advanceOverall();
     }
 
     void registerComponents() {
         progress_.showCurrentProcess("Registering Components...");
-        noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher));
+        noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher), ports_.launcher);
     }
 
-    template <typename Outcome>
-    void noteEach(const std::vector<Outcome>& outcomes) {
-        for (const Outcome& outcome : outcomes) progress_.noteStep(logLineOf(outcome));
+    // Each outcome worded by the port that reported it.
+    template <typename Outcome, typename Port>
+    void noteEach(const std::vector<Outcome>& outcomes, const Port& port) {
+        for (const Outcome& outcome : outcomes) progress_.noteStep(logLineOf(outcome, port));
     }
 
     std::string manifestPath() const { return tempFolder_ + "\\" + product::kManifestName; }

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 #include "platform/registry.h"
 #include "platform/shell_links.h"
 #include "zip/unzipper.h"

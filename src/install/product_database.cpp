@@ -29,7 +29,9 @@ DosDateTime dosStampOf(const LocalTime& time) {
     return stamp;
 }
 
-std::string reason(const std::string& what, OsError error) { return what + ": " + describeOsError(error); }
+std::string reason(const FileSystem& fileSystem, const std::string& what, OsError error) {
+    return what + ": " + fileSystem.describeError(error);
+}
 
 // The template's bytes into a staged vl_data.mdb; nullptr and `failure` set when any read or
 // write fails (the staged file then goes, leaving nothing).
@@ -38,24 +40,24 @@ std::unique_ptr<StagedFile> stageCopy(FileSystem& fileSystem, const std::string&
     OsError error = 0;
     std::unique_ptr<InputFile> source = fileSystem.openForReading(from, error);
     if (!source) {
-        failure = reason("cannot open " + templateName, error);
+        failure = reason(fileSystem, "cannot open " + templateName, error);
         return nullptr;
     }
     std::unique_ptr<StagedFile> staged = fileSystem.stageFile(to, error);
     if (!staged) {
-        failure = reason("cannot write " + to, error);
+        failure = reason(fileSystem, "cannot write " + to, error);
         return nullptr;
     }
     char buffer[64 * 1024];
     for (std::uint64_t offset = 0;;) {
         const std::optional<std::size_t> got = source->readAt(offset, buffer, sizeof buffer, error);
         if (!got) {
-            failure = reason("cannot read " + templateName, error);
+            failure = reason(fileSystem, "cannot read " + templateName, error);
             return nullptr;
         }
         if (*got == 0) return staged;
         if ((error = staged->write(buffer, *got))) {
-            failure = reason("cannot write " + to, error);
+            failure = reason(fileSystem, "cannot write " + to, error);
             return nullptr;
         }
         offset += *got;
@@ -75,7 +77,7 @@ std::optional<std::string> keepExisting(FileSystem& fileSystem, const LocalTime&
         if (error == os_error::kSuccess) return backup;
         if (error != os_error::kAlreadyExists) break;
     }
-    failure = error ? reason("cannot rename the existing " + database + " to a backup", error)
+    failure = error ? reason(fileSystem, "cannot rename the existing " + database + " to a backup", error)
                     : "cannot keep the existing " + database + ": every backup name of this minute is taken";
     return std::nullopt;
 }
@@ -110,7 +112,7 @@ DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, con
     }
 
     if (const OsError error = staged->commit(dosStampOf(now), file_attr::kArchive)) {
-        outcome.failure = reason("cannot move the copy into place as " + database, error);
+        outcome.failure = reason(fileSystem, "cannot move the copy into place as " + database, error);
         // The database goes back under its own name, so the run leaves things as they were.
         if (!outcome.keptAs.empty() && fileSystem.moveFile(outcome.keptAs, database) == os_error::kSuccess)
             outcome.keptAs.clear();

@@ -5,24 +5,25 @@
 
 namespace velmora {
 
-std::string describeStepFailure(OsError code) {
+std::string describeStepFailure(OsError code, const std::string& words) {
     char number[40];
     // An HRESULT failure has its top bit set; no Windows error number does.
     if (code & 0x80000000u) std::snprintf(number, sizeof number, "HRESULT 0x%08X", static_cast<unsigned>(code));
     else std::snprintf(number, sizeof number, "error %u", static_cast<unsigned>(code));
-    return describeOsError(code) + " (" + number + ")";
+    return words + " (" + number + ")";
 }
 
-std::string logLineOf(const LinkOutcome& outcome) {
+std::string logLineOf(const LinkOutcome& outcome, const ShellLinks& links) {
     if (!outcome.notMade.empty()) return "link " + outcome.link + ": not made: " + outcome.notMade;
-    if (outcome.error) return "link " + outcome.link + ": failed: " + describeStepFailure(outcome.error);
+    if (outcome.error) return "link " + outcome.link + ": failed: " + describeStepFailure(outcome.error, links.describeError(outcome.error));
     return "link " + outcome.link + ": made";
 }
 
-std::string logLineOf(const RegistrationOutcome& outcome) {
+std::string logLineOf(const RegistrationOutcome& outcome, const ProgramLauncher& launcher) {
     const std::string head = "registration " + outcome.component + ": ";
     if (!outcome.notStarted.empty()) return head + "not started: " + outcome.notStarted;
-    if (outcome.error) return head + "not started: " + describeStepFailure(outcome.error);
+    if (outcome.error)
+        return head + "not started: " + describeStepFailure(outcome.error, launcher.describeError(outcome.error));
     return head + "regsvr32 exit code " + std::to_string(outcome.exitCode.value_or(0));
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/os_error.h"
+#include "platform/program_launcher.h"
+#include "platform/shell_links.h"
 
 namespace velmora {
 
@@ -27,14 +29,16 @@ struct RegistrationOutcome {
     std::string notStarted;
 };
 
-// A port's failure as the log words it: the system's text, then the number in brackets, as
-// "(error 5)" for a Windows error or "(HRESULT 0x80040154)" for a COM result that carries none.
-std::string describeStepFailure(OsError code);
+// A port's failure as the log words it: the system's text (the reporting port's words), then the
+// number in brackets, as "(error 5)" for a Windows error or "(HRESULT 0x80040154)" for a COM
+// result that carries none.
+std::string describeStepFailure(OsError code, const std::string& words);
 
 // The log lines: "link <path>: made", "link <path>: failed: <reason>", "link <name>: not made:
 // <why>"; "registration <file>: regsvr32 exit code <n>", "registration <file>: not started: <why>".
-std::string logLineOf(const LinkOutcome& outcome);
-std::string logLineOf(const RegistrationOutcome& outcome);
+// The port that made the outcome words its error.
+std::string logLineOf(const LinkOutcome& outcome, const ShellLinks& links);
+std::string logLineOf(const RegistrationOutcome& outcome, const ProgramLauncher& launcher);
 
 // Why a step was not taken when the host left out a folder; `folder` as the log's "folder"
 // lines name it (e.g. "CommonPrograms").

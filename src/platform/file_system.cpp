@@ -1,5 +1,8 @@
-// The plain target folder: every question and every file goes to the file system by full path.
+// The file system's shared defaults: the plain target folder, where every question and every file
+// goes to the file system by full path, and Windows' words for its errors.
 #include "platform/file_system.h"
+
+#include "platform/windows_error_text.h"
 
 namespace velmora {
 
@@ -25,5 +28,7 @@ private:
 std::unique_ptr<TargetFolder> FileSystem::openTargetFolder(const std::string& folder) {
     return std::make_unique<PathTargetFolder>(*this, folder);
 }
+
+std::string FileSystem::describeError(OsError code) const { return windowsErrorText(code); }
 
 }  // namespace velmora

@@ -122,6 +122,11 @@ public:
     // may list the folder once and write new names in place instead.
     virtual std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder);
 
+    // The system's words for an error this file system reported, without a trailing line break.
+    // This form gives Windows' English texts (windows_error_text.h); an adapter on a system with
+    // texts of its own gives those.
+    virtual std::string describeError(OsError code) const;
+
     // Convenience over attributes().
     bool exists(const std::string& path) { return attributes(path).has_value(); }
     bool isDirectory(const std::string& path) {

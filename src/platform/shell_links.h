@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/windows_error_text.h"
+
 #include "platform/os_result.h"
 
 namespace velmora {
@@ -21,6 +23,8 @@ public:
     // saved: a COM failure that carries a Windows error (FACILITY_WIN32) as that error's number,
     // any other HRESULT as its own 32-bit value (high bit set, so never taken for an error number).
     virtual OsError save(const ShellLink& link) = 0;
+    // The system's words for an error `save` reported (Windows' English texts unless overridden).
+    virtual std::string describeError(OsError code) const { return windowsErrorText(code); }
 };
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 
 #include "common/exit_codes.h"
 #include "common/os_error.h"
+#include "platform/win32/os_error_text.h"
 #include "common/product.h"
 #include "platform/win32/text.h"
 
@@ -24,7 +25,7 @@ DelayLoadFailureHandler& currentHandler() {
 
 std::string reasonFor(unsigned notification, const DelayLoadInfo& info) {
     const std::string dll = info.szDll ? info.szDll : "a system DLL";
-    const std::string error = describeOsError(info.dwLastError) + " (" + std::to_string(info.dwLastError) + ")";
+    const std::string error = win32::describeOsError(info.dwLastError) + " (" + std::to_string(info.dwLastError) + ")";
     if (notification == dliFailLoadLib) return "Cannot load " + dll + ": " + error;
     std::string function = "the function ";
     if (info.dlp.fImportByName)

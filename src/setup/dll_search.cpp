@@ -1,6 +1,8 @@
 // Limits the process's DLL search to the System folder before anything else runs.
 #include "setup/dll_search.h"
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // DLLs that system DLLs load for themselves by a path that may ignore the default directories:
 // Wine's uxtheme resolves its delayed import of msimg32 (when it first draws a themed control)
 // through the process's plain search path, which starts at the program's folder. Loaded here from
-// the System folder, kept for the process's life, so that such a request finds it loaded. On
+// the System folder, kept while the program runs, so that such a request finds it loaded. On
 // Windows the load is merely early.
 constexpr struct {
     const wchar_t* wide;
@@ -17,7 +19,10 @@ constexpr struct {
 
 void loadAhead(DllSearchOutcome& outcome) {
     for (const auto& dll : kLoadedAhead) {
-        if (!LoadLibraryExW(dll.wide, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32) && !outcome.notLoadedAhead) {
+        win32::ScopedModule module(LoadLibraryExW(dll.wide, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+        if (module.valid()) {
+            outcome.loadedAhead.push_back(std::move(module));
+        } else if (!outcome.notLoadedAhead) {
             outcome.notLoadedAhead = dll.name;
             outcome.loadAheadError = GetLastError();
         }

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "platform/win32/scoped_handle.h"
+
 namespace velmora {
 
 enum class DllSearch {
@@ -17,6 +21,9 @@ struct DllSearchOutcome {
     // A DLL that could not be loaded ahead from the System folder (see dll_search.cpp), and why.
     const char* notLoadedAhead = nullptr;
     DWORD loadAheadError = 0;
+    // The DLLs loaded ahead: held by the program until its end, so that they stay loaded while
+    // any window can draw.
+    std::vector<win32::ScopedModule> loadedAhead;
 };
 
 // Limits where every later load by bare name looks, in this process, to the System folder:

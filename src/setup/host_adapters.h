@@ -10,8 +10,8 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
-#include "platform/win32/launcher.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/shell_launcher.h"
 #include "platform/win32/shell_links.h"
 #include "platform/win32/system_info.h"
 

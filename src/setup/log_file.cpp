@@ -9,12 +9,8 @@ namespace velmora {
 
 LogFile::LogFile(const std::string& path) {
     if (path.empty()) return;
-    handle_ = CreateFileW(win32::widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-LogFile::~LogFile() {
-    if (isOpen()) CloseHandle(handle_);
+    file_.reset(CreateFileW(win32::widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 void LogFile::writeLine(const std::string& line) {
@@ -26,7 +22,7 @@ void LogFile::writeLine(const std::string& line) {
                   now.wMinute, now.wSecond);
     const std::string text = stamp + line + "\r\n";
     DWORD written = 0;
-    WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    WriteFile(file_.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace velmora

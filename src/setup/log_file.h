@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/win32/scoped_handle.h"
+
 namespace velmora {
 
 class LogFile {
@@ -12,15 +14,12 @@ public:
     // Opens (creating or appending to) the file; an empty path or a file that cannot be opened
     // gives a log that writes nothing.
     explicit LogFile(const std::string& path);
-    ~LogFile();
-    LogFile(const LogFile&) = delete;
-    LogFile& operator=(const LogFile&) = delete;
 
-    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool isOpen() const { return file_.valid(); }
     void writeLine(const std::string& line);
 
 private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    win32::ScopedKernelHandle file_;
 };
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "common/error.h"
 #include "common/exit_codes.h"
 #include "common/os_error.h"
+#include "platform/win32/os_error_text.h"
 #include "common/product.h"
 #include "common/settings.h"
 #include "host/archive_password.h"
@@ -80,13 +81,13 @@ void showError(const std::string& text) {
 }
 
 std::string withOsError(const std::string& text, DWORD error) {
-    return text + ": " + describeOsError(error) + " (" + std::to_string(error) + ")";
+    return text + ": " + win32::describeOsError(error) + " (" + std::to_string(error) + ")";
 }
 
 std::string withHresult(const std::string& text, HRESULT result) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-    return text + ": " + describeOsError(static_cast<DWORD>(result)) + " (" + code + ")";
+    return text + ": " + win32::describeOsError(static_cast<DWORD>(result)) + " (" + code + ")";
 }
 
 void logExit(unattended::SetupLog& log, int exitCode) {

@@ -10,7 +10,7 @@
 #include "install/install_run.h"
 #include "ui/application.h"
 #include "ui/controls.h"
-#include "ui/launcher.h"
+#include "ui/launcher_component.h"
 #include "wizard/install_page.h"
 #include "wizard/services.h"
 #include "wizard/setup_state.h"

@@ -12,7 +12,7 @@ Archive::Archive(std::unique_ptr<InputFile> file, std::vector<CentralEntry> entr
 std::unique_ptr<Archive> Archive::open(FileSystem& fileSystem, const std::string& path) {
     OsError error = 0;
     std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
-    if (!file) throw Error("Cannot open the archive " + path + ": " + describeOsError(error));
+    if (!file) throw Error("Cannot open the archive " + path + ": " + fileSystem.describeError(error));
     const std::uint64_t size = file->size();
     if (size == 0) throw Error("The archive " + path + " is empty");
     try {
@@ -21,7 +21,7 @@ std::unique_ptr<Archive> Archive::open(FileSystem& fileSystem, const std::string
         return std::unique_ptr<Archive>(new Archive(std::move(file), std::move(entries)));
     } catch (const ArchiveError& problem) {
         if (problem.osError())
-            throw Error("Cannot read the archive " + path + ": " + describeOsError(problem.osError()));
+            throw Error("Cannot read the archive " + path + ": " + fileSystem.describeError(problem.osError()));
         throw Error("The file " + path + " is not a ZIP archive that can be read: " + problem.what());
     }
 }

@@ -50,7 +50,7 @@ public:
         const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, buffer_.size()));
         OsError error = 0;
         const auto got = file_.readAt(offset_, buffer_.data(), wanted, error);
-        if (!got) throw EntryError(EntryProblem::io, "the archive could not be read: " + describeOsError(error));
+        if (!got) throw EntryError(EntryProblem::io, "the archive could not be read", error);
         if (*got < wanted) throw EntryError(EntryProblem::format, "data runs past the end of the archive");
         offset_ += wanted;
         remaining_ -= wanted;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/os_error.h"
+
 namespace velmora::zip {
 
 // Why an entry selected by a mask was not written. Each kind maps to the reason text that
@@ -23,15 +25,18 @@ enum class EntryProblem {
 // A short lower-case name for the kind ("wrong password", "CRC", ...).
 const char* problemName(EntryProblem problem);
 
-// Thrown inside the extraction of one entry; the entry is then skipped and the run goes on.
+// Thrown inside the extraction of one entry; the entry is then skipped and the run goes on. An
+// operating-system failure carries its number: the unzipper adds the file system's words for it.
 class EntryError : public std::runtime_error {
 public:
-    EntryError(EntryProblem problem, const std::string& reason)
-        : std::runtime_error(reason), problem_(problem) {}
+    EntryError(EntryProblem problem, const std::string& reason, OsError osError = os_error::kSuccess)
+        : std::runtime_error(reason), problem_(problem), osError_(osError) {}
     EntryProblem problem() const { return problem_; }
+    OsError osError() const { return osError_; }
 
 private:
     EntryProblem problem_;
+    OsError osError_;
 };
 
 }  // namespace velmora::zip

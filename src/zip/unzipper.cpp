@@ -18,8 +18,7 @@ class StagedSink : public DataSink {
 public:
     StagedSink(StagedFile& file, const std::string& path) : file_(file), path_(path) {}
     void write(const std::uint8_t* data, std::size_t length) override {
-        if (OsError error = file_.write(data, length))
-            throw EntryError(EntryProblem::io, "cannot write " + path_ + ": " + describeOsError(error));
+        if (OsError error = file_.write(data, length)) throw EntryError(EntryProblem::io, "cannot write " + path_, error);
     }
 
 private:
@@ -92,6 +91,7 @@ EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& fol
     } catch (const EntryError& error) {
         outcome.problem = error.problem();
         outcome.reason = error.what();
+        if (error.osError()) outcome.reason += ": " + fileSystem_.describeError(error.osError());
     }
     return outcome;
 }
@@ -110,7 +110,7 @@ void Unzipper::writeEntry(const CentralEntry& entry, TargetFolder& folder, const
     OsError error = 0;
     std::unique_ptr<StagedFile> staged = targetPath == formedPath ? folder.stageFile(fileName, error)
                                                                   : fileSystem_.stageFile(targetPath, error);
-    if (!staged) throw EntryError(EntryProblem::io, "cannot create " + targetPath + ": " + describeOsError(error));
+    if (!staged) throw EntryError(EntryProblem::io, "cannot create " + targetPath, error);
     StagedSink sink(*staged, targetPath);
     const std::uint64_t size = entry.uncompressedSize;
     archive_->dataReader().read(archive_->file(), entry, password_, sink, [&](std::uint64_t done) {
@@ -120,7 +120,7 @@ void Unzipper::writeEntry(const CentralEntry& entry, TargetFolder& folder, const
     setMeter(kFullMeter);
     setMeter(0);
     if (OsError commitError = staged->commit({entry.dosDate, entry.dosTime}, attributesToRestore(entry)))
-        throw EntryError(EntryProblem::io, "cannot write " + targetPath + ": " + describeOsError(commitError));
+        throw EntryError(EntryProblem::io, "cannot write " + targetPath, commitError);
 }
 
 void Unzipper::setMeter(int blocks) {

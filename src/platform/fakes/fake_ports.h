@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 #include "platform/shell_links.h"
 #include "platform/system_info.h"
 

@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "common/os_error.h"
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {

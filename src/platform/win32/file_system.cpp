@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/win32/file_handles.h"
 #include "platform/win32/file_writers.h"
+#include "platform/win32/last_error.h"
+#include "platform/win32/os_error_text.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/target_folder.h"
 #include "platform/win32/text.h"
 
@@ -18,7 +20,7 @@ namespace {
 
 class Win32InputFile : public InputFile {
 public:
-    explicit Win32InputFile(HANDLE handle) : file_(handle) {}
+    explicit Win32InputFile(ScopedKernelHandle file) : file_(std::move(file)) {}
 
     std::uint64_t size() const override {
         LARGE_INTEGER size{};
@@ -53,7 +55,7 @@ public:
     }
 
 private:
-    UniqueFileHandle file_;
+    ScopedKernelHandle file_;
 };
 
 // The folder part of a path with its separator ("C:\x\" of "C:\x\a.txt", "C:" of "C:a.txt",
@@ -109,7 +111,7 @@ OsError Win32FileSystem::moveFile(const std::string& from, const std::string& to
 OsError Win32FileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
     entries.clear();
     WIN32_FIND_DATAW found{};
-    UniqueFindHandle search(FindFirstFileW(widen(pattern).c_str(), &found));
+    ScopedFindHandle search(FindFirstFileW(widen(pattern).c_str(), &found));
     if (!search.valid()) {
         const OsError error = lastError();
         // 2: the folder exists but nothing matches, which is an empty listing, not a failure.
@@ -145,14 +147,14 @@ std::string Win32FileSystem::currentDirectory() {
 
 std::unique_ptr<InputFile> Win32FileSystem::openForReading(const std::string& path, OsError& error) {
     error = 0;
-    HANDLE handle = CreateFileW(widen(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    ScopedKernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
         error = lastError();
         return nullptr;
     }
-    return std::make_unique<Win32InputFile>(handle);
+    return std::make_unique<Win32InputFile>(std::move(file));
 }
 
 std::unique_ptr<StagedFile> Win32FileSystem::stageFile(const std::string& targetPath, OsError& error) {
@@ -163,9 +165,9 @@ std::unique_ptr<StagedFile> Win32FileSystem::stageFile(const std::string& target
     // id only moves us on to the next number.
     for (int attempt = 0; attempt < 64; ++attempt) {
         const std::wstring temporary = folder + nextTemporaryName();
-        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return makeTemporaryThenMovedFile(target, temporary, handle);
+        ScopedKernelHandle file(
+            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.valid()) return makeTemporaryThenMovedFile(target, temporary, std::move(file));
         error = lastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return nullptr;
     }
@@ -176,6 +178,8 @@ std::unique_ptr<TargetFolder> Win32FileSystem::openTargetFolder(const std::strin
     if (auto listed = openWin32TargetFolder(*this, folder)) return listed;
     return FileSystem::openTargetFolder(folder);
 }
+
+std::string Win32FileSystem::describeError(OsError code) const { return describeOsError(code); }
 
 std::wstring Win32FileSystem::nextTemporaryName() {
     return L"~vlm" + hex(GetCurrentProcessId()) + L"-" + hex(++stagedCounter_) + L".tmp";

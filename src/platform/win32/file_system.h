@@ -29,6 +29,8 @@ public:
     std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) override;
     std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) override;
     std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder) override;
+    // The system's own text (FormatMessage).
+    std::string describeError(OsError code) const override;
 
     // A bare name for the next staged file of this process ("~vlm<process>-<number>.tmp").
     std::wstring nextTemporaryName();

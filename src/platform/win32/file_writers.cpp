@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "platform/win32/file_handles.h"
+#include "platform/win32/last_error.h"
 
 namespace velmora::win32 {
 
@@ -23,7 +24,7 @@ constexpr std::size_t kDirectWrite = 64u << 10;
 // to clean up is the concern of the two kinds below.
 class BufferedFile : public StagedFile {
 public:
-    explicit BufferedFile(HANDLE handle) : file_(handle) {}
+    explicit BufferedFile(ScopedKernelHandle file) : file_(std::move(file)) {}
     BufferedFile(const BufferedFile&) = delete;
     BufferedFile& operator=(const BufferedFile&) = delete;
 
@@ -75,7 +76,7 @@ protected:
     // The bits the finished file gets: none asked for is a plain file.
     static DWORD attributeBits(std::uint32_t attributes) { return attributes ? attributes : FILE_ATTRIBUTE_NORMAL; }
 
-    UniqueFileHandle file_;
+    ScopedKernelHandle file_;
     bool finished_ = false;  // committed or given up: nothing left to do
 
 private:
@@ -96,12 +97,12 @@ private:
 
 class TemporaryThenMovedFile : public BufferedFile {
 public:
-    TemporaryThenMovedFile(std::wstring target, std::wstring temporary, HANDLE handle)
-        : BufferedFile(handle), target_(std::move(target)), temporary_(std::move(temporary)) {}
+    TemporaryThenMovedFile(std::wstring target, std::wstring temporary, ScopedKernelHandle file)
+        : BufferedFile(std::move(file)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
     ~TemporaryThenMovedFile() override {
         if (finished_) return;
-        file_.close();
+        file_.reset();
         // The temporary name is ours alone; a failure here leaves a stray "~vlm*.tmp" file only.
         DeleteFileW(temporary_.c_str());
     }
@@ -110,7 +111,7 @@ public:
         if (finished_) return os_error::kInvalidHandle;
         if (OsError error = flush()) return abandon(error);
         applyStamp(stamp);
-        if (!file_.close()) return abandon(lastError());
+        if (const OsError error = file_.close()) return abandon(error);
         // Windows refuses to replace a read-only file (access denied); Wine's move replaces it, as
         // a POSIX rename does. Asking first gives the same answer on both.
         const DWORD existing = GetFileAttributesW(target_.c_str());
@@ -127,7 +128,7 @@ public:
 private:
     // Gives up: the temporary file goes, the target stays untouched.
     OsError abandon(OsError error) {
-        file_.close();
+        file_.reset();
         DeleteFileW(temporary_.c_str());
         finished_ = true;
         return error;
@@ -139,8 +140,8 @@ private:
 
 class InPlaceNewFile : public BufferedFile {
 public:
-    InPlaceNewFile(std::wstring target, HANDLE handle, std::function<void()> onDiscarded)
-        : BufferedFile(handle), target_(std::move(target)), onDiscarded_(std::move(onDiscarded)) {}
+    InPlaceNewFile(std::wstring target, ScopedKernelHandle file, std::function<void()> onDiscarded)
+        : BufferedFile(std::move(file)), target_(std::move(target)), onDiscarded_(std::move(onDiscarded)) {}
 
     ~InPlaceNewFile() override {
         if (!finished_) discard();
@@ -154,7 +155,7 @@ public:
         const auto time = lastWriteTimeOf(stamp);
         const bool stamped = setLastWriteTimeAndAttributes(time ? &*time : nullptr, attributeBits(attributes));
         if (!stamped) applyStamp(stamp);
-        if (!file_.close()) return discard(lastError());
+        if (const OsError error = file_.close()) return discard(error);
         finished_ = true;
         if (!stamped && !SetFileAttributesW(target_.c_str(), attributeBits(attributes))) return lastError();
         return 0;
@@ -163,7 +164,7 @@ public:
 private:
     // Gives up: the file goes again and the name is free.
     OsError discard(OsError error = 0) {
-        file_.close();
+        file_.reset();
         DeleteFileW(target_.c_str());
         finished_ = true;
         if (onDiscarded_) onDiscarded_();
@@ -176,12 +177,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StagedFile> makeTemporaryThenMovedFile(std::wstring target, std::wstring temporary, HANDLE handle) {
-    return std::make_unique<TemporaryThenMovedFile>(std::move(target), std::move(temporary), handle);
+std::unique_ptr<StagedFile> makeTemporaryThenMovedFile(std::wstring target, std::wstring temporary,
+                                                       ScopedKernelHandle file) {
+    return std::make_unique<TemporaryThenMovedFile>(std::move(target), std::move(temporary), std::move(file));
 }
 
-std::unique_ptr<StagedFile> makeInPlaceNewFile(std::wstring target, HANDLE handle, std::function<void()> onDiscarded) {
-    return std::make_unique<InPlaceNewFile>(std::move(target), handle, std::move(onDiscarded));
+std::unique_ptr<StagedFile> makeInPlaceNewFile(std::wstring target, ScopedKernelHandle file,
+                                               std::function<void()> onDiscarded) {
+    return std::make_unique<InPlaceNewFile>(std::move(target), std::move(file), std::move(onDiscarded));
 }
 
 }  // namespace velmora::win32

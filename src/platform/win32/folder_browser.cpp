@@ -3,6 +3,8 @@
 
 #include <shlobj.h>
 
+#include <utility>
+
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
@@ -28,11 +30,9 @@ int CALLBACK onBrowseEvent(HWND dialog, UINT message, LPARAM, LPARAM data) {
 
 }  // namespace
 
-FolderBrowser::~FolderBrowser() { CoTaskMemFree(lastConfirmed_); }
-
 std::optional<std::string> FolderBrowser::browse(HWND owner, const std::string& title) {
     const std::wstring caption = widen(title);
-    OpeningSettings settings{caption.c_str(), lastConfirmed_};
+    OpeningSettings settings{caption.c_str(), lastConfirmed_.get()};
     wchar_t displayName[MAX_PATH] = {};
     BROWSEINFOW info{};
     info.hwndOwner = owner;
@@ -44,13 +44,12 @@ std::optional<std::string> FolderBrowser::browse(HWND owner, const std::string& 
     info.lpfn = onBrowseEvent;
     info.lParam = reinterpret_cast<LPARAM>(&settings);
 
-    LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
-    if (!chosen) return std::nullopt;  // Cancel, or the dialog could not be shown
-    CoTaskMemFree(lastConfirmed_);
-    lastConfirmed_ = chosen;
+    ScopedItemIdList chosen(SHBrowseForFolderW(&info));
+    if (!chosen.valid()) return std::nullopt;  // Cancel, or the dialog could not be shown
+    lastConfirmed_ = std::move(chosen);
 
     wchar_t path[MAX_PATH + 1] = {};
-    if (!SHGetPathFromIDListW(chosen, path)) return std::string();
+    if (!SHGetPathFromIDListW(lastConfirmed_.get(), path)) return std::string();
     return narrow(path);
 }
 

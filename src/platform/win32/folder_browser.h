@@ -2,10 +2,11 @@
 #pragma once
 
 #include <windows.h>
-#include <shtypes.h>
 
 #include <optional>
 #include <string>
+
+#include "platform/win32/scoped_handle.h"
 
 namespace velmora::win32 {
 
@@ -17,7 +18,6 @@ public:
     FolderBrowser() = default;
     FolderBrowser(const FolderBrowser&) = delete;
     FolderBrowser& operator=(const FolderBrowser&) = delete;
-    ~FolderBrowser();
 
     // The chosen item's file-system path on OK ("" for an item without one, such as the
     // computer itself); nullopt on Cancel.
@@ -25,7 +25,7 @@ public:
 
 private:
     // The item last confirmed (an absolute item ID list from the shell's task allocator).
-    LPITEMIDLIST lastConfirmed_ = nullptr;
+    ScopedItemIdList lastConfirmed_;
 };
 
 }  // namespace velmora::win32

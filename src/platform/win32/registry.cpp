@@ -4,26 +4,15 @@
 #include <windows.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
 
 namespace {
-
-// Owns an open HKEY.
-class UniqueKey {
-public:
-    explicit UniqueKey(HKEY key) : key_(key) {}
-    UniqueKey(const UniqueKey&) = delete;
-    UniqueKey& operator=(const UniqueKey&) = delete;
-    ~UniqueKey() { RegCloseKey(key_); }
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_;
-};
 
 // A string value's text: UTF-16 code units up to the first terminating zero, if the data has one
 // (a value written without its terminator is taken as it is).
@@ -37,7 +26,7 @@ std::string textOf(const std::vector<BYTE>& data) {
 
 class Win32Key : public RegistryKey {
 public:
-    explicit Win32Key(HKEY key) : key_(key) {}
+    explicit Win32Key(ScopedRegistryKey key) : key_(std::move(key)) {}
 
     std::optional<RegistryValue> read(const std::string& name, OsError* error) override {
         const std::wstring wideName = widen(name);
@@ -86,26 +75,26 @@ public:
     }
 
 private:
-    UniqueKey key_;
+    ScopedRegistryKey key_;
 };
 
 }  // namespace
 
 std::unique_ptr<RegistryKey> Win32Registry::openLocalMachine(const std::string& path, OsError& error) {
-    HKEY key = nullptr;
-    const LSTATUS status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, KEY_ALL_ACCESS, &key);
+    ScopedRegistryKey key;
+    const LSTATUS status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, KEY_ALL_ACCESS, key.receive());
     error = static_cast<OsError>(status);
     if (status != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32Key>(key);
+    return std::make_unique<Win32Key>(std::move(key));
 }
 
 std::unique_ptr<RegistryKey> Win32Registry::createLocalMachine(const std::string& path, OsError& error) {
-    HKEY key = nullptr;
+    ScopedRegistryKey key;
     const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, nullptr,
-                                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr);
     error = static_cast<OsError>(status);
     if (status != ERROR_SUCCESS) return nullptr;
-    return std::make_unique<Win32Key>(key);
+    return std::make_unique<Win32Key>(std::move(key));
 }
 
 }  // namespace velmora::win32

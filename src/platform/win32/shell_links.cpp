@@ -1,4 +1,5 @@
 // Writes .lnk files through the shell's link object.
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/shell_links.h"
 
 #include <windows.h>
@@ -40,5 +41,7 @@ OsError ComShellLinks::save(const ShellLink& link) {
     // TRUE: the object remembers the file as its own. Saving replaces an existing file.
     return osErrorOfHresult(file->Save(linkPath.c_str(), TRUE));
 }
+
+std::string ComShellLinks::describeError(OsError code) const { return describeOsError(code); }
 
 }  // namespace velmora::win32

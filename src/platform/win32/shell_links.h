@@ -15,6 +15,8 @@ public:
     // Writes the target, description and working directory, nothing else. COM must already be
     // initialised on the calling thread (the program entry does it). Never raises.
     OsError save(const ShellLink& link) override;
+    // The system's own text (FormatMessage), for HRESULTs as for Windows errors.
+    std::string describeError(OsError code) const override;
 };
 
 // A COM result as the ports report it: 0 for success, a Windows error (FACILITY_WIN32) as its

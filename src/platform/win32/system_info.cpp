@@ -7,45 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
 
 namespace {
 
-// Owns the block from GetEnvironmentStringsW.
-class EnvironmentBlock {
-public:
-    EnvironmentBlock() : block_(GetEnvironmentStringsW()) {}
-    EnvironmentBlock(const EnvironmentBlock&) = delete;
-    EnvironmentBlock& operator=(const EnvironmentBlock&) = delete;
-    ~EnvironmentBlock() {
-        if (block_) FreeEnvironmentStringsW(block_);
-    }
-    const wchar_t* get() const { return block_; }
-
-private:
-    wchar_t* block_;
-};
-
-// Owns an item ID list that the shell allocated with the task allocator.
-class UniqueItemIdList {
-public:
-    UniqueItemIdList() = default;
-    UniqueItemIdList(const UniqueItemIdList&) = delete;
-    UniqueItemIdList& operator=(const UniqueItemIdList&) = delete;
-    ~UniqueItemIdList() { CoTaskMemFree(list_); }
-    PIDLIST_ABSOLUTE* out() { return &list_; }
-    PCIDLIST_ABSOLUTE get() const { return list_; }
-
-private:
-    PIDLIST_ABSOLUTE list_ = nullptr;
-};
-
 std::vector<std::string> environmentEntries() {
     std::vector<std::string> entries;
-    EnvironmentBlock block;
-    if (!block.get()) return entries;  // no block: an empty list, as for an empty environment
+    const ScopedEnvironmentBlock block(GetEnvironmentStringsW());
+    if (!block.valid()) return entries;  // no block: an empty list, as for an empty environment
     // "NAME=value\0NAME=value\0...\0\0"
     for (const wchar_t* entry = block.get(); *entry; entry += wcslen(entry) + 1)
         if (entry[0] != L'=') entries.push_back(narrow(entry));
@@ -63,8 +35,8 @@ std::string systemFolder(Call call) {
 
 // A shell folder's file-system path, "" when the shell has no such folder or it has no path.
 std::string shellFolder(int csidl) {
-    UniqueItemIdList list;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, list.out())) || !list.get()) return {};
+    ScopedItemIdList list;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, list.receive())) || !list.valid()) return {};
     wchar_t path[MAX_PATH + 1] = {};
     if (!SHGetPathFromIDListW(list.get(), path)) return {};
     return narrow(path);

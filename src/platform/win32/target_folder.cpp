@@ -6,9 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/win32/file_handles.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/file_writers.h"
+#include "platform/win32/last_error.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
@@ -43,12 +44,12 @@ public:
         const std::wstring key = nameKey(widen(name));
         if (!taken_->count(key)) {
             const std::wstring target = widen(path);
-            HANDLE created = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                         nullptr);
-            if (created != INVALID_HANDLE_VALUE) {
+            ScopedKernelHandle created(
+                CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (created.valid()) {
                 taken_->insert(key);
                 std::weak_ptr<NameSet> names = taken_;
-                return makeInPlaceNewFile(target, created, [names, key] {
+                return makeInPlaceNewFile(target, std::move(created), [names, key] {
                     if (auto set = names.lock()) set->erase(key);
                 });
             }

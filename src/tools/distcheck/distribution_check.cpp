@@ -349,7 +349,7 @@ private:
             hint = std::string(" (the Windows folder is written exactly ") + std::string(install::kWindowsFolderToken) + ")";
         report_.error("folder-invalid", entry.line,
                       "the install run cannot make the folder " + quoted(shownFolder(target)) + ": " +
-                          describeOsError(error) + hint +
+                          in_.fileSystem.describeError(error) + hint +
                           "; it ends with \"Setup Program Experienced Problems Creating Installation Folders\"");
     }
 

@@ -8,6 +8,7 @@
 #include "common/os_error.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/text.h"
 #include "tools/distcheck/distcheck.h"
 #include "tools/distcheck/signature.h"
@@ -19,7 +20,7 @@ std::string makeScratchFolder(std::string& failure) {
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
     if (length == 0 || length > MAX_PATH) {
-        failure = velmora::describeOsError(GetLastError());
+        failure = velmora::win32::describeOsError(GetLastError());
         return {};
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -28,7 +29,7 @@ std::string makeScratchFolder(std::string& failure) {
         if (CreateDirectoryW(folder.c_str(), nullptr)) return velmora::win32::narrow(folder);
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS) {
-            failure = velmora::describeOsError(error);
+            failure = velmora::win32::describeOsError(error);
             return {};
         }
     }

@@ -29,9 +29,9 @@ private:
 std::optional<std::string> writeScratch(FileSystem& fileSystem, const std::string& path, const std::string& data) {
     OsError error = 0;
     std::unique_ptr<StagedFile> file = fileSystem.stageFile(path, error);
-    if (!file) return "cannot create " + path + ": " + describeOsError(error);
+    if (!file) return "cannot create " + path + ": " + fileSystem.describeError(error);
     if ((error = file->write(data.data(), data.size())) != 0 || (error = file->commit({}, file_attr::kArchive)) != 0)
-        return "cannot write " + path + ": " + describeOsError(error);
+        return "cannot write " + path + ": " + fileSystem.describeError(error);
     return std::nullopt;
 }
 

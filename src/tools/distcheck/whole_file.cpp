@@ -9,7 +9,7 @@ std::optional<std::string> readWholeFile(FileSystem& fileSystem, const std::stri
     OsError error = 0;
     std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
     if (!file) {
-        why = describeOsError(error);
+        why = fileSystem.describeError(error);
         return std::nullopt;
     }
     std::string bytes;
@@ -17,7 +17,7 @@ std::optional<std::string> readWholeFile(FileSystem& fileSystem, const std::stri
     for (std::uint64_t offset = 0;;) {
         const std::optional<std::size_t> got = file->readAt(offset, buffer, sizeof buffer, error);
         if (!got) {
-            why = describeOsError(error);
+            why = fileSystem.describeError(error);
             return std::nullopt;
         }
         if (*got == 0) return bytes;

@@ -42,7 +42,7 @@ void paintBanner(HWND window, HDC dc) {
     if (!GdiGradientFill(dc, vertices, 2, &gradient, 1, GRADIENT_FILL_RECT_V)) {
         // The banner's deep blue all over rather than whatever was behind it.
         GdiObject<HBRUSH> plain(CreateSolidBrush(RGB(0x0A, 0x24, 0x52)));
-        if (plain) FillRect(dc, &rect, plain.get());
+        if (plain.valid()) FillRect(dc, &rect, plain.get());
     }
 
     const int width = rect.right - rect.left;

@@ -3,38 +3,28 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "platform/win32/scoped_handle.h"
 
 namespace velmora::win32 {
 
-// Owns a GDI object (font, brush, bitmap) and deletes it on destruction.
-template <typename Handle>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : handle_(handle) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
+namespace handle_traits {
 
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void reset() {
-        if (handle_) DeleteObject(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    Handle handle_ = nullptr;
+// A GDI object (font, brush, bitmap) of the type Object.
+template <typename Object>
+struct Gdi {
+    using Handle = Object;
+    static Handle invalid() { return nullptr; }
+    static bool isValid(Handle handle) { return handle != nullptr; }
+    // DeleteObject leaves no error number: it fails only for a handle that is no GDI object or
+    // one still selected into a device context.
+    static OsError close(Handle handle) { return DeleteObject(handle) ? os_error::kSuccess : os_error::kInvalidHandle; }
 };
+
+}  // namespace handle_traits
+
+// Owns a GDI object and deletes it on destruction.
+template <typename Object>
+using GdiObject = ScopedHandle<handle_traits::Gdi<Object>>;
 
 // Selects an object into a device context for the lifetime of the holder.
 class SelectedObject {

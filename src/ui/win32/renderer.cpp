@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/os_error.h"
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/text.h"
 #include "ui/win32/custom_controls.h"
 

@@ -4,6 +4,7 @@
 
 #include "host/archive_password.h"
 #include "platform/fakes/fake_file_system.h"
+#include "platform/windows_error_text.h"
 
 namespace velmora {
 namespace {
@@ -28,9 +29,9 @@ TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
         std::function<void(fakes::FakeFileSystem&)> arrange;
         std::string problem;
     };
-    // The system's words for the error (Windows' and Wine's differ), with the file and the number.
+    // The file system's words for the error (the fake's: Windows' English texts), the file and the number.
     auto cannotRead = [](OsError error) {
-        return "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": " + describeOsError(error) + " (" +
+        return "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": " + windowsErrorText(error) + " (" +
                std::to_string(error) + ")";
     };
     const Case cases[] = {

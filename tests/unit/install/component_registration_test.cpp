@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "unit/install/link_test_machine.h"
+#include "platform/windows_error_text.h"
 
 namespace velmora {
 namespace {
@@ -50,9 +51,9 @@ TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
     EXPECT_TRUE(machine.driver.dialogs().empty());
 }
 
-std::vector<std::string> logLinesOf(const std::vector<RegistrationOutcome>& outcomes) {
+std::vector<std::string> logLinesOf(const std::vector<RegistrationOutcome>& outcomes, const ProgramLauncher& launcher) {
     std::vector<std::string> lines;
-    for (const RegistrationOutcome& outcome : outcomes) lines.push_back(logLineOf(outcome));
+    for (const RegistrationOutcome& outcome : outcomes) lines.push_back(logLineOf(outcome, launcher));
     return lines;
 }
 
@@ -68,9 +69,9 @@ TEST(Registration, EachComponentsOutcomeIsLoggedAndNoneStopsTheOther) {
     const std::vector<RegistrationOutcome> outcomes = machine.runRegistration();
     EXPECT_EQ(machine.launcher.starts.size(), 2u);
     EXPECT_TRUE(machine.driver.dialogs().empty());
-    EXPECT_EQ(logLinesOf(outcomes),
+    EXPECT_EQ(logLinesOf(outcomes, machine.launcher),
               (std::vector<std::string>{
-                  "registration crystl32.ocx: not started: " + describeOsError(os_error::kFileNotFound) + " (error 2)",
+                  "registration crystl32.ocx: not started: " + windowsErrorText(os_error::kFileNotFound) + " (error 2)",
                   "registration esendexsdk2.dll: regsvr32 exit code 5"}));
 }
 
@@ -95,7 +96,7 @@ TEST(Registration, WithoutAKnownSystemFolderNothingIsStarted) {
     // "\regsvr32.exe" would name a program at the root of the current drive.
     EXPECT_TRUE(starts.empty());
     machine.launcher.onStart = nullptr;
-    EXPECT_EQ(logLinesOf(machine.runRegistration()),
+    EXPECT_EQ(logLinesOf(machine.runRegistration(), machine.launcher),
               (std::vector<std::string>{
                   "registration crystl32.ocx: not started: the host did not report the folder System",
                   "registration esendexsdk2.dll: not started: the host did not report the folder System"}));

@@ -409,7 +409,7 @@ TEST(InstallRun, NoArchiveStopsTheRunOnTheFilePage) {
 
 TEST(InstallRun, ArchiveWithoutTheManifestStopsWithTheFileOpenError) {
     const std::string expected = ui::withFullStop(std::string("Cannot open file \"") + kManifestCopy + "\". " +
-                                                  describeOsError(os_error::kFileNotFound));
+                                                  fakes::FakeFileSystem().describeError(os_error::kFileNotFound));
     for (const bool staleCopy : {false, true}) {
         const std::string what = staleCopy ? "a copy left by an earlier run" : "no copy";
         ZipWriter zip;

@@ -199,7 +199,7 @@ TEST(LinkSteps, ALinkWhoseFolderTheHostDidNotReportIsNotMadeAtTheRoot) {
 
         std::vector<std::string> notMade;
         for (const LinkOutcome& outcome : outcomes)
-            if (!outcome.notMade.empty()) notMade.push_back(logLineOf(outcome));
+            if (!outcome.notMade.empty()) notMade.push_back(logLineOf(outcome, machine.shellLinks));
         EXPECT_EQ(notMade, c.lines) << c.name;
         EXPECT_EQ(machine.savedLinkPaths().size(), c.made) << c.name;
         for (const std::string& path : machine.savedLinkPaths())

@@ -10,6 +10,7 @@
 #include "install/product_database.h"
 #include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_ports.h"
+#include "platform/windows_error_text.h"
 
 namespace velmora {
 namespace {
@@ -57,13 +58,13 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
                  return endsWith(target, "vl_data.mdb") && written > 0 ? os_error::kDiskFull : 0;
              };
          },
-         describeOsError(os_error::kDiskFull)},
+         windowsErrorText(os_error::kDiskFull)},
         {"the template is missing", [](Machine& m) { m.fs.deleteFile(in("blankdb.mdb")); },
-         "cannot open blankdb.mdb: " + describeOsError(os_error::kFileNotFound)},
+         "cannot open blankdb.mdb: " + windowsErrorText(os_error::kFileNotFound)},
         {"another program holds the database open",
          [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
          "cannot rename the existing " + in("vl_data.mdb") + " to a backup: " +
-             describeOsError(os_error::kSharingViolation)},
+             windowsErrorText(os_error::kSharingViolation)},
     };
     for (const Case& c : cases) {
         Machine m;
@@ -94,7 +95,7 @@ TEST(ProductDatabase, ACopyThatCannotBeMovedIntoPlacePutsTheDatabaseBack) {
     EXPECT_FALSE(outcome.copied);
     EXPECT_EQ(outcome.keptAs, "");
     EXPECT_EQ(outcome.failure, "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
-                                   describeOsError(os_error::kAccessDenied));
+                                   windowsErrorText(os_error::kAccessDenied));
     EXPECT_EQ(m.fs.readFile(in("vl_data.mdb")), "the clinic's records");
     EXPECT_EQ(m.names(), before);
 }

@@ -183,7 +183,8 @@ TEST(UnzipperExtract, AWriteFailureSkipsTheEntryWithoutAPartialFileAndGoesOn) {
     const auto outcomes = rig.extract();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].problem, EntryProblem::io);
-    EXPECT_NE(outcomes[0].reason.find(describeOsError(os_error::kDiskFull)), std::string::npos) << outcomes[0].reason;
+    // The words are the file system's, which reported the failure.
+    EXPECT_EQ(outcomes[0].reason, "cannot write C:\\out\\FULL.bin: " + rig.fs.describeError(os_error::kDiskFull));
     EXPECT_TRUE(outcomes[1].extracted);
     EXPECT_EQ(rig.targetContents(), std::vector<std::string>{"FINE.TXT"});
 }

@@ -26,8 +26,9 @@ TEST(UnzipperOpen, AnArchiveThatCannotBeReadGivesAClearErrorAndLeavesNoneOpen) {
         std::string textPart;
     };
     const Case cases[] = {
-        // The system's own words for the error: Windows' and Wine's differ.
-        {"missing", std::nullopt, "Cannot open the archive C:\\Dist\\Setup.zip: " + describeOsError(os_error::kFileNotFound)},
+        // The file system's own words for the error.
+        {"missing", std::nullopt,
+         "Cannot open the archive C:\\Dist\\Setup.zip: " + fakes::FakeFileSystem().describeError(os_error::kFileNotFound)},
         {"empty", std::string(), "The archive C:\\Dist\\Setup.zip is empty"},
         {"not an archive", std::string("just some text, no zip here"), "is not a ZIP archive that can be read"},
         {"cut before its end record", ZipWriter().addFile("a.txt", "abc").bytes().substr(0, 40),

@@ -4,7 +4,7 @@
 
 #include "install/link_steps.h"
 #include "platform/win32/file_system.h"
-#include "platform/win32/launcher.h"
+#include "platform/win32/shell_launcher.h"
 #include "platform/win32/shell_links.h"
 #include "support/install_steps.h"
 #include "ui/application.h"

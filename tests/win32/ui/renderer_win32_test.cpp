@@ -74,22 +74,20 @@ protected:
         }
     }
     // The window showing a control, found by its text (or, for the edit box, its class).
+    struct TextSearch {
+        const wchar_t* text;
+        HWND found;
+    };
+    // A named callback: on i686 a window enumeration callback is stdcall, which a lambda is not.
+    static BOOL CALLBACK matchText(HWND window, LPARAM data) {
+        auto* search = reinterpret_cast<TextSearch*>(data);
+        if (textOf(window) != search->text) return TRUE;
+        search->found = window;
+        return FALSE;
+    }
     HWND windowWithText(const wchar_t* text) {
-        struct Search {
-            const wchar_t* text;
-            HWND found;
-        } search{text, nullptr};
-        EnumChildWindows(
-            renderer.mainWindow(),
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                if (textOf(window) == s->text) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        TextSearch search{text, nullptr};
+        EnumChildWindows(renderer.mainWindow(), matchText, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
     HWND editWindow() { return FindWindowExW(GetParent(windowWithText(L"Agree")), nullptr, L"Edit", nullptr); }

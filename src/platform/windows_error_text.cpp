@@ -1,9 +1,10 @@
-// Error numbers to text away from Windows: the texts Windows gives for the numbers we meet.
-#include "common/os_error.h"
+// The texts an English Windows gives for the error numbers the ports meet, for a port with no
+// system to ask.
+#include "platform/windows_error_text.h"
 
 namespace velmora {
 
-std::string describeOsError(OsError code) {
+std::string windowsErrorText(OsError code) {
     switch (code) {
         case 0: return "The operation completed successfully.";
         case 2: return "The system cannot find the file specified.";

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 
 namespace velmora::win32 {
 
@@ -14,6 +14,8 @@ public:
     // started program has ended, and returns its exit code. An empty file name starts nothing
     // and fails with 2.
     OsResult<std::uint32_t> start(const LaunchRequest& request) override;
+    // The system's own text (FormatMessage).
+    std::string describeError(OsError code) const override;
 };
 
 }  // namespace velmora::win32

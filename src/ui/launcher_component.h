@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/launcher.h"
+#include "platform/program_launcher.h"
 
 namespace velmora::ui {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/os_result.h"
+#include "platform/windows_error_text.h"
 
 namespace velmora {
 
@@ -28,6 +29,8 @@ public:
     // or when the shell handed the file to a program already running), or the shell's error
     // number when it could not start.
     virtual OsResult<std::uint32_t> start(const LaunchRequest& request) = 0;
+    // The system's words for an error `start` reported (Windows' English texts unless overridden).
+    virtual std::string describeError(OsError code) const { return windowsErrorText(code); }
 };
 
 }  // namespace velmora

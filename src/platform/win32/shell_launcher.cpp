@@ -1,31 +1,18 @@
 // Starts programs through the shell with the launcher's flags, and waits for them when asked.
-#include "platform/win32/launcher.h"
+#include "platform/win32/os_error_text.h"
+#include "platform/win32/shell_launcher.h"
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
 
 namespace {
-
-// Owns a process handle that the shell handed out.
-class ProcessHandle {
-public:
-    explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
-    ~ProcessHandle() {
-        if (handle_) CloseHandle(handle_);
-    }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 int showCommandOf(ShowMode mode) {
     switch (mode) {
@@ -69,8 +56,8 @@ OsResult<std::uint32_t> ShellLauncher::start(const LaunchRequest& request) {
 
     // The shell gives no handle when the file was handed to a program that was already running
     // (DDE and the like): there is then nothing to wait for.
-    const ProcessHandle process(info.hProcess);
-    if (request.waitUntilFinished && process.get()) {
+    const ScopedKernelHandle process(info.hProcess);
+    if (request.waitUntilFinished && process.valid()) {
         // A full stop: no message handling, no time limit, as the registration step relies on.
         if (WaitForSingleObject(process.get(), INFINITE) == WAIT_FAILED) return osFailure(GetLastError());
         DWORD exitCode = 0;
@@ -79,5 +66,7 @@ OsResult<std::uint32_t> ShellLauncher::start(const LaunchRequest& request) {
     }
     return std::uint32_t{0};
 }
+
+std::string ShellLauncher::describeError(OsError code) const { return describeOsError(code); }
 
 }  // namespace velmora::win32

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/launcher.h"
+#include "platform/win32/shell_launcher.h"
 #include "platform/win32/text.h"
 #include "win32/install/scratch_folder.h"
 

@@ -1,0 +1,60 @@
+# Checks, when the build is configured, that the libraries link only downwards and that no
+# portable library compiles a Win32 file: a link upwards would make two layers one again.
+
+# Each library and its layer; a library may link only libraries of a lower layer. The fakes and
+# the POSIX adapter share the zip reader's layer: above the ports, beside everything else.
+set(VELMORA_LAYERS
+  velmora_common:0 velmora_ports:1 velmora_zip:2 velmora_fakes:2 velmora_posix:2 velmora_core:3
+  velmora_win32:4 Setup:5)
+# Layers up to this one are portable: built natively, never with a Win32 source.
+set(VELMORA_HIGHEST_PORTABLE_LAYER 3)
+
+function(velmora_layer_of target out)
+  set(layer "")
+  foreach(entry ${VELMORA_LAYERS})
+    string(REPLACE ":" ";" pair ${entry})
+    list(GET pair 0 name)
+    if(name STREQUAL target)
+      list(GET pair 1 layer)
+    endif()
+  endforeach()
+  set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+function(velmora_check_layers)
+  foreach(entry ${VELMORA_LAYERS})
+    string(REPLACE ":" ";" pair ${entry})
+    list(GET pair 0 target)
+    list(GET pair 1 layer)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+      if(interface_links)
+        list(APPEND links ${interface_links})
+      endif()
+    endif()
+    foreach(link ${links})
+      velmora_layer_of(${link} link_layer)
+      if(NOT link_layer STREQUAL "" AND NOT link_layer LESS layer)
+        message(FATAL_ERROR "${target} (layer ${layer}) links ${link} (layer ${link_layer}): "
+                            "libraries link only downwards (cmake/Layers.cmake)")
+      endif()
+    endforeach()
+    if(layer GREATER VELMORA_HIGHEST_PORTABLE_LAYER)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      if(source MATCHES "(^|/)win32/")
+        message(FATAL_ERROR "${target} is portable but compiles ${source}, a Win32 file (cmake/Layers.cmake)")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
