@@ -89,7 +89,10 @@ std::string DatabaseBackupName(const LocalTime& time, int attempt) {
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", time.year, time.month, time.day, time.hour,
                   time.minute);
     std::string name = std::string(kBackupStem + 1) + stamp;
-    if (attempt > 1) name += "_" + std::to_string(attempt);
+    if (attempt > 1) {
+        name += '_';
+        name += std::to_string(attempt);
+    }
     return name + kBackupExtension;
 }
 

@@ -197,7 +197,9 @@ TEST_F(LinkStepsOnWindows, TheShellLinkAdapterSavesAnyCharactersAndFailsQuietly)
     for (const Case& c : failures) {
         const OsError error = machine.shellLinks.save({c.linkPath, installDir() + "\\Velmora.exe", "", ""});
         EXPECT_NE(error, 0u) << c.name;
-        if (c.error) EXPECT_EQ(error, c.error) << c.name;
+        if (c.error) {
+            EXPECT_EQ(error, c.error) << c.name;
+        }
         EXPECT_FALSE(fileExists(c.linkPath)) << c.name;
     }
 }
