@@ -7,12 +7,9 @@
 set -euo pipefail
 dist=$(realpath -e "$1")
 out=$(realpath -m "$2")   # -m: the output folder need not exist yet
-here=$(cd "$(dirname "$0")" && pwd)
-VELMORA_SOURCE_DIR=$(cd "$here/../.." && pwd)
+rm -rf "$out"
 SETUP_EXE="$dist/Setup.exe"
-rm -rf "$out" && mkdir -p "$out"
-export WINEPREFIX="$out/prefix"
-source "$here/gui_lib.sh"
+source "$(dirname "$0")/gui_lib.sh"
 wine_prepare_prefix
 
 log="$WINEPREFIX/drive_c/gui_install.log"

@@ -1,8 +1,13 @@
 # Sourced by the GUI tests: a private Wine prefix with a display, Setup.exe started in a
 # distribution folder, and helpers to click, sample pixels and take screenshots.
-# Needs: DISPLAY (run under xvfb-run), xdotool, ImageMagick.
+# Needs: DISPLAY (run under xvfb-run), xdotool, ImageMagick. Set before sourcing: SETUP_EXE (its
+# bitness picks Wine) and out, the test's output folder (made here if missing), which holds the
+# Wine prefix and Wine's output.
 
-: "${VELMORA_SOURCE_DIR:?}"
+: "${SETUP_EXE:?}" "${out:?}"
+VELMORA_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+mkdir -p "$out"
+export WINEPREFIX="$out/prefix"
 export VELMORA_KEEP_DISPLAY=1
 # shellcheck source=../../cmake/wine-env.sh
 source "$VELMORA_SOURCE_DIR/cmake/wine-env.sh" "$SETUP_EXE"

@@ -5,11 +5,8 @@
 set -euo pipefail
 SETUP_EXE=$(realpath -e "$1")
 out=$(realpath -m "$2")   # -m: the output folder need not exist yet
-here=$(cd "$(dirname "$0")" && pwd)
-VELMORA_SOURCE_DIR=$(cd "$here/../.." && pwd)
-rm -rf "$out" && mkdir -p "$out"
-export WINEPREFIX="$out/prefix"
-source "$here/gui_lib.sh"
+rm -rf "$out"
+source "$(dirname "$0")/gui_lib.sh"
 wine_prepare_prefix
 
 # A distribution folder: the program, an archive holding an empty manifest, the settings.

@@ -10,27 +10,17 @@
 #include <string>
 
 #include "platform/win32/file_system.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
+#include "win32/platform/temp_tree.h"
 
 namespace velmora::testing {
 
 class Win32Sandbox {
 public:
     Win32Sandbox() {
-        wchar_t temp[MAX_PATH + 1] = {};
-        const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-        if (length == 0 || length > MAX_PATH) throw std::runtime_error("no temp folder");
-        std::wstring base(temp, length);
-        if (base.back() == L'\\') base.pop_back();
-        for (unsigned attempt = 0;; ++attempt) {
-            const std::wstring candidate = base + L"\\velmora-host-" + std::to_wstring(GetCurrentProcessId()) +
-                                           L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(attempt);
-            if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-                root_ = candidate;
-                break;
-            }
-            if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 100) throw std::runtime_error("no sandbox");
-        }
+        root_ = makeUniqueTempFolder(L"host");
+        if (root_.empty()) throw std::runtime_error("no sandbox under the temp folder");
         GetCurrentDirectoryW(MAX_PATH + 1, previousCurrent_);
     }
     ~Win32Sandbox() {
@@ -48,13 +38,13 @@ public:
         if (!CreateDirectoryW(win32::widen(path).c_str(), nullptr)) fail("CreateDirectoryW", path);
     }
     void writeFile(const std::string& path, const std::string& content) {
-        HANDLE file = CreateFileW(win32::widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) fail("CreateFileW", path);
+        win32::ScopedKernelHandle file(CreateFileW(win32::widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) fail("CreateFileW", path);
         DWORD written = 0;
-        const BOOL ok = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-        CloseHandle(file);
+        const BOOL ok = WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
         if (!ok || written != content.size()) fail("WriteFile", path);
+        if (file.close() != 0) fail("CloseHandle", path);
     }
     void setAttributes(const std::string& path, std::uint32_t bits) {
         if (!SetFileAttributesW(win32::widen(path).c_str(), bits)) fail("SetFileAttributesW", path);
@@ -66,9 +56,9 @@ public:
         const std::wstring probe = root_ + L"\\~readonly-probe";
         writeFile(win32::narrow(probe), "p");
         SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
-        HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        const bool stopped = file == INVALID_HANDLE_VALUE;
-        if (!stopped) CloseHandle(file);
+        const bool stopped =
+            !win32::ScopedKernelHandle(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))
+                 .valid();
         SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(probe.c_str());
         if (!stopped && GetEnvironmentVariableW(L"VELMORA_EXPECT_READ_ONLY_ENFORCED", nullptr, 0) != 0)
@@ -86,25 +76,6 @@ public:
 private:
     [[noreturn]] static void fail(const char* call, const std::string& path) {
         throw std::runtime_error(std::string(call) + " failed with " + std::to_string(GetLastError()) + " for " + path);
-    }
-
-    // Read-only, hidden and system entries included; best effort, as a test's clean-up.
-    static void removeTree(const std::wstring& folder) {
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..") continue;
-                const std::wstring child = folder + L"\\" + name;
-                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(child);
-                else DeleteFileW(child.c_str());
-            } while (FindNextFileW(find, &found));
-            FindClose(find);
-        }
-        SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-        RemoveDirectoryW(folder.c_str());
     }
 
     std::wstring root_;
