@@ -31,11 +31,10 @@ const char* formatName(DatabaseFileFormat format) {
 
 DatabaseFileFormat detectDatabaseFileFormat(FileSystem& fileSystem, const std::string& path) {
     if (path.empty()) return DatabaseFileFormat::Unknown;
-    OsError error = 0;
-    const auto file = fileSystem.openForReading(path, error);
+    const auto file = fileSystem.openForReading(path);
     if (!file) return DatabaseFileFormat::Unknown;
     std::array<char, kHeaderBytes> header{};
-    const auto read = file->readAt(0, header.data(), header.size(), error);
+    const auto read = (*file)->readAt(0, header.data(), header.size());
     if (!read) return DatabaseFileFormat::Unknown;
     if (startsWith(header, *read, 0, kSqliteSignature, sizeof kSqliteSignature)) return DatabaseFileFormat::Sqlite;
     if (startsWith(header, *read, kJetSignatureOffset, kJetSignature, sizeof kJetSignature - 1))

@@ -17,18 +17,18 @@ std::string cannotRead(const FileSystem& fileSystem, const std::string& path, Os
 ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
                                     const std::string& settingsPath) {
     if (environmentValue) return {resolveArchivePassword(environmentValue, ""), ""};
-    OsError error = 0;
-    const std::unique_ptr<InputFile> file = fileSystem.openForReading(settingsPath, error);
-    if (!file) {
-        if (error == os_error::kFileNotFound || error == os_error::kPathNotFound) return {};
-        return {"", cannotRead(fileSystem, settingsPath, error)};
+    const auto opened = fileSystem.openForReading(settingsPath);
+    if (!opened) {
+        if (opened.error() == os_error::kFileNotFound || opened.error() == os_error::kPathNotFound) return {};
+        return {"", cannotRead(fileSystem, settingsPath, opened.error())};
     }
-    if (file->size() > kSettingsFileLimit)
+    InputFile& file = **opened;
+    if (file.size() > kSettingsFileLimit)
         return {"", "Setup's settings file \"" + settingsPath + "\" is larger than 64 KiB (" +
-                        std::to_string(file->size()) + " bytes): it is not read"};
-    std::string text(static_cast<std::size_t>(file->size()), '\0');
-    const std::optional<std::size_t> read = file->readAt(0, text.data(), text.size(), error);
-    if (!read) return {"", cannotRead(fileSystem, settingsPath, error)};
+                        std::to_string(file.size()) + " bytes): it is not read"};
+    std::string text(static_cast<std::size_t>(file.size()), '\0');
+    const OsResult<std::size_t> read = file.readAt(0, text.data(), text.size());
+    if (!read) return {"", cannotRead(fileSystem, settingsPath, read.error())};
     text.resize(*read);
     return {resolveArchivePassword(std::nullopt, text), ""};
 }

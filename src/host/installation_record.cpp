@@ -9,40 +9,38 @@
 namespace velmora {
 
 bool InstallationRecordExists(Registry& registry) {
-    OsError error = 0;
-    return registry.openLocalMachine(kRecordKeyPath, error) != nullptr;
+    return registry.openLocalMachine(kRecordKeyPath).ok();
 }
 
 void WriteInstallationRecord(const std::string& installDir, Registry& registry) {
-    OsError error = 0;
     {
-        auto key = registry.openLocalMachine(kRecordKeyPath, error);
-        if (!key) key = registry.createLocalMachine(kRecordKeyPath, error);
+        auto key = registry.openLocalMachine(kRecordKeyPath);
+        if (!key) key = registry.createLocalMachine(kRecordKeyPath);
         if (!key) throw Error(std::string("Failed to create key ") + kRecordKeyShownPath);
     }
     // The values are written through a second opening; from here on every failure is silent.
-    auto key = registry.openLocalMachine(kRecordKeyPath, error);
-    if (!key) return;
+    const auto opened = registry.openLocalMachine(kRecordKeyPath);
+    if (!opened) return;
+    RegistryKey& key = **opened;
     // Each write runs only when every write before it succeeded: the first failure ends them.
     [[maybe_unused]] const bool stopped =
-        key->writeString("InstallDir", installDir) != 0 ||
-        key->writeString("CurrentVersion", product::kVersionText) != 0 ||
-        key->writeDword("MajorVersion", product::kMajorVersion) != 0 ||
-        key->writeDword("MinorVersion", product::kMinorVersion) != 0 ||
-        key->writeDword("ReleaseNumber", product::kReleaseNumber) != 0 ||
-        key->writeDword("BuildNumber", product::kBuildNumber) != 0 ||
-        key->writeString("NTVCurrentVersion", "1.0.0.001") != 0 ||
-        key->writeString("UPDCurrentVersion", "1.0.0.002") != 0;
+        key.writeString("InstallDir", installDir) != 0 ||
+        key.writeString("CurrentVersion", product::kVersionText) != 0 ||
+        key.writeDword("MajorVersion", product::kMajorVersion) != 0 ||
+        key.writeDword("MinorVersion", product::kMinorVersion) != 0 ||
+        key.writeDword("ReleaseNumber", product::kReleaseNumber) != 0 ||
+        key.writeDword("BuildNumber", product::kBuildNumber) != 0 ||
+        key.writeString("NTVCurrentVersion", "1.0.0.001") != 0 ||
+        key.writeString("UPDCurrentVersion", "1.0.0.002") != 0;
 }
 
 namespace {
 
 // A text value: false ends the reading. A missing value is no failure: it reads as empty.
 bool readText(RegistryKey& key, const char* name, std::string& into) {
-    OsError error = 0;
-    const auto value = key.read(name, &error);
+    const auto value = key.read(name);
     if (!value) {
-        if (error != os_error::kFileNotFound) return false;
+        if (value.error() != os_error::kFileNotFound) return false;
         into.clear();
         return true;
     }

@@ -31,14 +31,14 @@ constexpr int kFixedProgressSteps = 4;
 // Reads a whole file through the port; raises the file-open (or read) error with the path and
 // the system's reason.
 std::string readWholeFile(FileSystem& fileSystem, const std::string& path) {
-    OsError error = 0;
-    std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
-    if (!file) throw Error("Cannot open file \"" + path + "\". " + fileSystem.describeError(error));
+    const auto opened = fileSystem.openForReading(path);
+    if (!opened) throw Error("Cannot open file \"" + path + "\". " + fileSystem.describeError(opened.error()));
+    InputFile& file = **opened;
     std::string bytes;
     char buffer[64 * 1024];
     for (std::uint64_t offset = 0;;) {
-        const std::optional<std::size_t> got = file->readAt(offset, buffer, sizeof buffer, error);
-        if (!got) throw Error("Cannot read file \"" + path + "\". " + fileSystem.describeError(error));
+        const OsResult<std::size_t> got = file.readAt(offset, buffer, sizeof buffer);
+        if (!got) throw Error("Cannot read file \"" + path + "\". " + fileSystem.describeError(got.error()));
         if (*got == 0) break;
         bytes.append(buffer, *got);
         offset += *got;

@@ -37,26 +37,25 @@ std::string reason(const FileSystem& fileSystem, const std::string& what, OsErro
 // write fails (the staged file then goes, leaving nothing).
 std::unique_ptr<StagedFile> stageCopy(FileSystem& fileSystem, const std::string& from, const std::string& to,
                                       const std::string& templateName, std::string& failure) {
-    OsError error = 0;
-    std::unique_ptr<InputFile> source = fileSystem.openForReading(from, error);
+    const auto source = fileSystem.openForReading(from);
     if (!source) {
-        failure = reason(fileSystem, "cannot open " + templateName, error);
+        failure = reason(fileSystem, "cannot open " + templateName, source.error());
         return nullptr;
     }
-    std::unique_ptr<StagedFile> staged = fileSystem.stageFile(to, error);
+    auto staged = fileSystem.stageFile(to);
     if (!staged) {
-        failure = reason(fileSystem, "cannot write " + to, error);
+        failure = reason(fileSystem, "cannot write " + to, staged.error());
         return nullptr;
     }
     char buffer[64 * 1024];
     for (std::uint64_t offset = 0;;) {
-        const std::optional<std::size_t> got = source->readAt(offset, buffer, sizeof buffer, error);
+        const OsResult<std::size_t> got = (*source)->readAt(offset, buffer, sizeof buffer);
         if (!got) {
-            failure = reason(fileSystem, "cannot read " + templateName, error);
+            failure = reason(fileSystem, "cannot read " + templateName, got.error());
             return nullptr;
         }
-        if (*got == 0) return staged;
-        if ((error = staged->write(buffer, *got))) {
+        if (*got == 0) return std::move(staged).value();
+        if (const OsError error = (*staged)->write(buffer, *got)) {
             failure = reason(fileSystem, "cannot write " + to, error);
             return nullptr;
         }

@@ -19,11 +19,11 @@ constexpr std::uint32_t kNotListed =
     file_attr::kHidden | file_attr::kSystem | file_attr::kVolumeLabel | file_attr::kDirectory;
 
 std::vector<std::string> listedFileNames(FileSystem& fileSystem, const std::string& folder) {
-    std::vector<DirectoryEntry> entries;
     // A listing that fails leaves an empty list, as an empty folder would.
-    if (fileSystem.list(folder + "\\*.*", entries) != 0) return {};
+    const auto entries = fileSystem.list(folder + "\\*.*");
+    if (!entries) return {};
     std::vector<std::string> names;
-    for (const DirectoryEntry& entry : entries)
+    for (const DirectoryEntry& entry : *entries)
         if ((entry.attributes & kNotListed) == 0) names.push_back(entry.name);
     // The list box's order: names compared without regard to letter case.
     std::stable_sort(names.begin(), names.end(),

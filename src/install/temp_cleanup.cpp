@@ -19,10 +19,9 @@ constexpr std::uint32_t kKnownAttributes = 0x3F;
 void ClearTempFolder(FileSystem& fileSystem, const std::string& installDir) {
     if (installDir.empty()) return;
     const std::string folder = installDir + product::kTempFolderName;
-    std::vector<DirectoryEntry> entries;
     // A missing folder lists nothing; its removal below then fails as silently.
-    if (fileSystem.list(folder + "\\*.*", entries) == 0) {
-        for (const DirectoryEntry& entry : entries) {
+    if (const auto entries = fileSystem.list(folder + "\\*.*")) {
+        for (const DirectoryEntry& entry : *entries) {
             if (entry.name == "." || entry.name == "..") continue;
             if ((entry.attributes & ~kKnownAttributes) != 0) continue;
             // Read-only files and subfolders refuse deletion as files, and stay.

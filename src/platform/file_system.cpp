@@ -15,8 +15,8 @@ public:
 
     bool contains(const std::string& name) override { return fileSystem_.exists(pathOf(name)); }
 
-    std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) override {
-        return fileSystem_.stageFile(pathOf(name), error);
+    OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& name) override {
+        return fileSystem_.stageFile(pathOf(name));
     }
 
 private:

@@ -4,12 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/os_error.h"
+#include "platform/os_result.h"
 
 namespace velmora {
 
@@ -43,11 +42,11 @@ struct DirectoryEntry {
 class InputFile {
 public:
     virtual ~InputFile() = default;
+    // The size when it was opened (an opening fails when the size cannot be read).
     virtual std::uint64_t size() const = 0;
-    // Reads up to `length` bytes at `offset`. Returns the bytes read (fewer only at the end of the
-    // file); on an I/O failure returns nullopt and sets `error`.
-    virtual std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
-                                              OsError& error) = 0;
+    // Reads up to `length` bytes at `offset`: the number read (fewer only at the end of the file),
+    // or the error of a failed read.
+    virtual OsResult<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length) = 0;
 };
 
 // A new file for a target path. A file that was at the target stays as it was until commit()
@@ -80,7 +79,7 @@ public:
     virtual bool contains(const std::string& name) = 0;
     // Starts a file for `name` (see StagedFile); a file that has appeared there since the folder
     // was opened is replaced on commit like any other.
-    virtual std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) = 0;
+    virtual OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& name) = 0;
 
 private:
     std::string folder_;
@@ -90,8 +89,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // GetFileAttributes: the attribute bits, or nullopt with the error (2 missing, 3 missing parent).
-    virtual std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) = 0;
+    // GetFileAttributes: the attribute bits, or the error (2 missing, 3 missing parent).
+    virtual OsResult<std::uint32_t> attributes(const std::string& path) = 0;
 
     // CreateDirectory: one level, default security. 183 when the name exists, 3 when the parent is missing.
     virtual OsError createDirectory(const std::string& path) = 0;
@@ -108,15 +107,15 @@ public:
     // FindFirstFile/FindNextFile on a pattern such as "C:\x\*.*": every entry, hidden, system and
     // folder entries included, "." and ".." included where the system reports them. Order is the
     // system's. A missing folder gives an error; an empty result is no error.
-    virtual OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) = 0;
+    virtual OsResult<std::vector<DirectoryEntry>> list(const std::string& pattern) = 0;
 
     virtual OsError setCurrentDirectory(const std::string& path) = 0;
     virtual std::string currentDirectory() = 0;
 
     // Opens a file read-only without denying others any access.
-    virtual std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) = 0;
+    virtual OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) = 0;
     // Starts a new file for `targetPath` (see StagedFile).
-    virtual std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) = 0;
+    virtual OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) = 0;
     // Opens `folder` (no trailing backslash but a root's) for a run of writes. Never fails: this
     // form asks the system about each name and stages each file by its path (pathOf); an adapter
     // may list the folder once and write new names in place instead.
@@ -128,7 +127,7 @@ public:
     virtual std::string describeError(OsError code) const;
 
     // Convenience over attributes().
-    bool exists(const std::string& path) { return attributes(path).has_value(); }
+    bool exists(const std::string& path) { return attributes(path).ok(); }
     bool isDirectory(const std::string& path) {
         auto bits = attributes(path);
         return bits && (*bits & file_attr::kDirectory);

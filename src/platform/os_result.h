@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cassert>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -31,6 +32,13 @@ template <typename T>
 class [[nodiscard]] OsResult {
 public:
     OsResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
+    // From anything T is made from (a std::unique_ptr<Derived> for a std::unique_ptr<Base>).
+    template <typename U,
+              typename = std::enable_if_t<!std::is_same_v<std::decay_t<U>, T> &&
+                                          !std::is_same_v<std::decay_t<U>, OsFailure> &&
+                                          !std::is_same_v<std::decay_t<U>, OsResult> &&
+                                          std::is_constructible_v<T, U&&>>>
+    OsResult(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}  // NOLINT
     OsResult(OsFailure failure) : state_(std::in_place_index<1>, failure.code) {}  // NOLINT
 
     bool ok() const { return state_.index() == 0; }
@@ -47,6 +55,9 @@ public:
     const T* operator->() const { return &value(); }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
+
+    // Whether the call succeeded with this value (as std::optional compares).
+    friend bool operator==(const OsResult& result, const T& value) { return result.ok() && result.value() == value; }
 
 private:
     std::variant<T, OsError> state_;

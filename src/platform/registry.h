@@ -3,10 +3,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "common/os_error.h"
+#include "platform/os_result.h"
 
 namespace velmora {
 
@@ -28,8 +27,8 @@ struct RegistryValue {
 class RegistryKey {
 public:
     virtual ~RegistryKey() = default;
-    // The value, or nullopt with the error (2 when it does not exist).
-    virtual std::optional<RegistryValue> read(const std::string& name, OsError* error = nullptr) = 0;
+    // The value, or the error (2 when it does not exist).
+    virtual OsResult<RegistryValue> read(const std::string& name) = 0;
     virtual OsError writeString(const std::string& name, const std::string& value) = 0;  // REG_SZ
     virtual OsError writeDword(const std::string& name, std::uint32_t value) = 0;       // REG_DWORD
 };
@@ -38,9 +37,9 @@ class Registry {
 public:
     virtual ~Registry() = default;
     // Opens HKEY_LOCAL_MACHINE\<path> with KEY_ALL_ACCESS. `path` has no leading backslash.
-    virtual std::unique_ptr<RegistryKey> openLocalMachine(const std::string& path, OsError& error) = 0;
+    virtual OsResult<std::unique_ptr<RegistryKey>> openLocalMachine(const std::string& path) = 0;
     // Opens the key with KEY_ALL_ACCESS, creating it (and missing parents) when it is missing.
-    virtual std::unique_ptr<RegistryKey> createLocalMachine(const std::string& path, OsError& error) = 0;
+    virtual OsResult<std::unique_ptr<RegistryKey>> createLocalMachine(const std::string& path) = 0;
 };
 
 }  // namespace velmora

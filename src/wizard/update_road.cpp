@@ -29,14 +29,14 @@ void showNothingToUpdate(TfmMain& form, const char* details) {
 }  // namespace
 
 void TfmMain::ShowUpdateRoad() {
-    OsError error = 0;
-    auto key = services_.registry.openLocalMachine(kRecordKeyPath, error);
-    if (!key) {
-        application_.dialogs().show(DialogKind::Error, application_.title(), kSettingsMissing);
-        application_.endAtOnce();
-    }
-    const InstalledRecord record = ReadInstallationRecord(*key);
-    key.reset();
+    const InstalledRecord record = [&] {
+        const auto key = services_.registry.openLocalMachine(kRecordKeyPath);
+        if (!key) {
+            application_.dialogs().show(DialogKind::Error, application_.title(), kSettingsMissing);
+            application_.endAtOnce();
+        }
+        return ReadInstallationRecord(**key);
+    }();  // the key is closed before the pages change
     FInstallDir = record.installDir;
 
     // The four numbers are compared part by part: for parts within their key slots this orders

@@ -10,9 +10,9 @@ Archive::Archive(std::unique_ptr<InputFile> file, std::vector<CentralEntry> entr
     : file_(std::move(file)), entries_(std::move(entries)) {}
 
 std::unique_ptr<Archive> Archive::open(FileSystem& fileSystem, const std::string& path) {
-    OsError error = 0;
-    std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
-    if (!file) throw Error("Cannot open the archive " + path + ": " + fileSystem.describeError(error));
+    auto opened = fileSystem.openForReading(path);
+    if (!opened) throw Error("Cannot open the archive " + path + ": " + fileSystem.describeError(opened.error()));
+    std::unique_ptr<InputFile> file = std::move(opened).value();
     const std::uint64_t size = file->size();
     if (size == 0) throw Error("The archive " + path + " is empty");
     try {

@@ -48,9 +48,8 @@ public:
     std::span<std::uint8_t> next() {
         if (remaining_ == 0) return {};
         const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, buffer_.size()));
-        OsError error = 0;
-        const auto got = file_.readAt(offset_, buffer_.data(), wanted, error);
-        if (!got) throw EntryError(EntryProblem::io, "the archive could not be read", error);
+        const auto got = file_.readAt(offset_, buffer_.data(), wanted);
+        if (!got) throw EntryError(EntryProblem::io, "the archive could not be read", got.error());
         if (*got < wanted) throw EntryError(EntryProblem::format, "data runs past the end of the archive");
         offset_ += wanted;
         remaining_ -= wanted;

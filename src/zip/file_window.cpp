@@ -14,10 +14,9 @@ const std::uint8_t* FileWindow::view(std::uint64_t offset, std::size_t length, s
     const std::size_t wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(std::clamp(readAhead, length, kCapacity), fileSize_ - offset));
     length_ = 0;
-    OsError error = 0;
-    const auto got = file_.readAt(offset, buffer_.data(), wanted, error);
+    const auto got = file_.readAt(offset, buffer_.data(), wanted);
     if (!got) {
-        readError_ = error ? error : os_error::kReadFault;
+        readError_ = got.error();
         return nullptr;
     }
     if (*got < length) return nullptr;  // the file shrank under us

@@ -107,11 +107,10 @@ void Unzipper::writeEntry(const CentralEntry& entry, TargetFolder& folder, const
     // The data goes to a staged file, which replaces the target only once size and CRC check
     // out: a failing entry never leaves a partial file nor harms the old one. The overwrite
     // handler may have named another path for it.
-    OsError error = 0;
-    std::unique_ptr<StagedFile> staged = targetPath == formedPath ? folder.stageFile(fileName, error)
-                                                                  : fileSystem_.stageFile(targetPath, error);
-    if (!staged) throw EntryError(EntryProblem::io, "cannot create " + targetPath, error);
-    StagedSink sink(*staged, targetPath);
+    const auto staging = targetPath == formedPath ? folder.stageFile(fileName) : fileSystem_.stageFile(targetPath);
+    if (!staging) throw EntryError(EntryProblem::io, "cannot create " + targetPath, staging.error());
+    StagedFile& staged = **staging;
+    StagedSink sink(staged, targetPath);
     const std::uint64_t size = entry.uncompressedSize;
     archive_->dataReader().read(archive_->file(), entry, password_, sink, [&](std::uint64_t done) {
         if (size != 0) setMeter(static_cast<int>(done * kFullMeter / size));
@@ -119,7 +118,7 @@ void Unzipper::writeEntry(const CentralEntry& entry, TargetFolder& folder, const
     // The entry reached 100 percent (an empty one does so at once): full, then cleared.
     setMeter(kFullMeter);
     setMeter(0);
-    if (OsError commitError = staged->commit({entry.dosDate, entry.dosTime}, attributesToRestore(entry)))
+    if (OsError commitError = staged.commit({entry.dosDate, entry.dosTime}, attributesToRestore(entry)))
         throw EntryError(EntryProblem::io, "cannot write " + targetPath, commitError);
 }
 

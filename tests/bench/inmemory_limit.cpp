@@ -119,8 +119,7 @@ int main(int argc, char** argv) {
         velmora::posix::PosixFileSystem fileSystem;
         const auto archive = velmora::zip::Archive::open(fileSystem, argv[1]);
         std::vector<std::uint8_t> bytes(archive->file().size());
-        velmora::OsError error = 0;
-        const auto got = archive->file().readAt(0, bytes.data(), bytes.size(), error);
+        const auto got = archive->file().readAt(0, bytes.data(), bytes.size());
         if (!got || *got != bytes.size()) throw std::runtime_error("cannot read the archive into memory");
 
         const std::string password = velmora::bench::passwordFromEnvironment();

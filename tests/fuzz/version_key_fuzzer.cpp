@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         registry.setValue(kKeyPath, name, value);
     }
 
-    velmora::OsError error = 0;
-    auto key = registry.openLocalMachine(kKeyPath, error);
-    FUZZ_CHECK(key != nullptr, "the record key did not open");
-    const velmora::InstalledRecord record = velmora::ReadInstallationRecord(*key);
+    const auto opened = registry.openLocalMachine(kKeyPath);
+    FUZZ_CHECK(opened.ok(), "the record key did not open");
+    velmora::RegistryKey& key = **opened;
+    const velmora::InstalledRecord record = velmora::ReadInstallationRecord(key);
     if (record.version) {
         for (int i = 2; i < 6; ++i) {
-            const auto number = key->read(kValueNames[i]);
+            const auto number = key.read(kValueNames[i]);
             FUZZ_CHECK(number && number->type == velmora::reg_type::kDword,
                        "a version was read from a value that is not a REG_DWORD");
         }

@@ -37,11 +37,11 @@ protected:
     std::string at(const std::string& relative) { return sandbox.root() + "\\" + relative; }
 
     std::map<std::string, std::uint32_t> listing(const std::string& pattern, OsError* error = nullptr) {
-        std::vector<DirectoryEntry> entries;
-        const OsError result = fs().list(pattern, entries);
-        if (error) *error = result;
+        const auto entries = fs().list(pattern);
+        if (error) *error = entries.error();
         std::map<std::string, std::uint32_t> byName;
-        for (const DirectoryEntry& entry : entries) byName[entry.name] = entry.attributes;
+        if (!entries) return byName;
+        for (const DirectoryEntry& entry : *entries) byName[entry.name] = entry.attributes;
         return byName;
     }
 
@@ -55,12 +55,11 @@ protected:
 
     // The whole content through the port, or "<error N>".
     std::string contentOf(const std::string& path) {
-        OsError error = 0;
-        auto file = fs().openForReading(path, error);
-        if (!file) return "<error " + std::to_string(error) + ">";
-        std::string content(static_cast<std::size_t>(file->size()), '\0');
-        const auto got = file->readAt(0, content.data(), content.size(), error);
-        if (!got) return "<error " + std::to_string(error) + ">";
+        const auto file = fs().openForReading(path);
+        if (!file) return "<error " + std::to_string(file.error()) + ">";
+        std::string content(static_cast<std::size_t>((*file)->size()), '\0');
+        const auto got = (*file)->readAt(0, content.data(), content.size());
+        if (!got) return "<error " + std::to_string(got.error()) + ">";
         content.resize(*got);
         return content;
     }
@@ -68,13 +67,12 @@ protected:
     // Writes `content` through a staged file in pieces of `piece` bytes; returns the commit result.
     OsError stage(const std::string& target, const std::string& content, std::uint32_t attributes,
                   std::size_t piece = 7) {
-        OsError error = 0;
-        auto staged = fs().stageFile(target, error);
-        if (!staged) return error;
+        const auto staged = fs().stageFile(target);
+        if (!staged) return staged.error();
         for (std::size_t at = 0; at < content.size(); at += piece)
-            if (OsError failed = staged->write(content.data() + at, std::min(piece, content.size() - at)))
+            if (OsError failed = (*staged)->write(content.data() + at, std::min(piece, content.size() - at)))
                 return failed;
-        return staged->commit({0x5A21, 0x6000}, attributes);  // 2025-01-01 12:00:00
+        return (*staged)->commit({0x5A21, 0x6000}, attributes);  // 2025-01-01 12:00:00
     }
 };
 
@@ -91,22 +89,10 @@ TYPED_TEST_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths) {
     const std::string folder = this->at("full");
     const std::string file = this->at("file.txt");
     const std::string copied = this->at("copy.txt");
-    auto attributesError = [&fs](const std::string& path) {
-        OsError error = 0;
-        return fs.attributes(path, &error) ? OsError{0} : error;
-    };
-    auto openError = [&fs](const std::string& path) {
-        OsError error = 0;
-        return fs.openForReading(path, error) ? OsError{0} : error;
-    };
-    auto stageError = [&fs](const std::string& path) {
-        OsError error = 0;
-        return fs.stageFile(path, error) ? OsError{0} : error;
-    };
-    auto listError = [&fs](const std::string& pattern) {
-        std::vector<DirectoryEntry> entries;
-        return fs.list(pattern, entries);
-    };
+    auto attributesError = [&fs](const std::string& path) { return fs.attributes(path).error(); };
+    auto openError = [&fs](const std::string& path) { return fs.openForReading(path).error(); };
+    auto stageError = [&fs](const std::string& path) { return fs.stageFile(path).error(); };
+    auto listError = [&fs](const std::string& pattern) { return fs.list(pattern).error(); };
     struct Case {
         const char* what;
         std::function<OsError()> call;
@@ -142,10 +128,7 @@ TYPED_TEST_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths) {
         {"open a folder as a file", [&] { return openError(folder); }, {5}},
         {"stage into a missing folder", [&] { return stageError(deep); }, {3}},
         {"stage in a missing target folder",
-         [&] {
-             OsError error = 0;
-             return fs.openTargetFolder(missing)->stageFile("a.txt", error) ? OsError{0} : error;
-         },
+         [&] { return fs.openTargetFolder(missing)->stageFile("a.txt").error(); },
          {3}},
     };
     for (const Case& c : cases) {
@@ -265,10 +248,10 @@ TYPED_TEST_P(FileSystemContract, AMoveRenamesAFileButNeverReplacesOne) {
 
 TYPED_TEST_P(FileSystemContract, ReadingAtOffsetsStopsAtTheEnd) {
     this->sandbox.writeFile(this->at("data.bin"), "0123456789");
-    OsError error = 0;
-    auto file = this->fs().openForReading(this->at("data.bin"), error);
-    ASSERT_TRUE(file) << error;
-    EXPECT_EQ(file->size(), 10u);
+    const auto opened = this->fs().openForReading(this->at("data.bin"));
+    ASSERT_TRUE(opened) << opened.error();
+    InputFile& file = **opened;
+    EXPECT_EQ(file.size(), 10u);
     struct Read {
         std::uint64_t offset;
         std::size_t length;
@@ -276,13 +259,13 @@ TYPED_TEST_P(FileSystemContract, ReadingAtOffsetsStopsAtTheEnd) {
     };
     for (const Read& r : {Read{0, 4, "0123"}, Read{6, 10, "6789"}, Read{10, 3, ""}, Read{99, 3, ""}}) {
         char buffer[16] = {};
-        const auto got = file->readAt(r.offset, buffer, r.length, error);
+        const auto got = file.readAt(r.offset, buffer, r.length);
         ASSERT_TRUE(got) << r.offset;
         EXPECT_EQ(std::string(buffer, *got), r.expected) << r.offset;
     }
     // Others may read, write and delete while it is open.
-    auto second = this->fs().openForReading(this->at("data.bin"), error);
-    EXPECT_TRUE(second) << error;
+    const auto second = this->fs().openForReading(this->at("data.bin"));
+    EXPECT_TRUE(second) << second.error();
 }
 
 // A staged file changes nothing at its target until commit; then it replaces what was there and
@@ -309,9 +292,9 @@ TYPED_TEST_P(FileSystemContract, StagedFileReplacesItsTargetOnlyOnCommit) {
     for (const Case& c : cases) {
         const std::string target = this->at("staged" + std::to_string(++n) + ".dat");
         if (c.existing) this->sandbox.writeFile(target, c.existing);
-        OsError error = 0;
-        auto staged = this->fs().stageFile(target, error);
-        ASSERT_TRUE(staged) << c.what << ": " << error;
+        auto staging = this->fs().stageFile(target);
+        ASSERT_TRUE(staging) << c.what << ": " << staging.error();
+        std::unique_ptr<StagedFile> staged = std::move(staging).value();
         ASSERT_EQ(staged->write(c.content.data(), std::min(c.piece, c.content.size())), 0u) << c.what;
         EXPECT_EQ(this->contentOf(target), c.existing ? c.existing : "<error 2>") << c.what << " before commit";
         for (std::size_t at = c.piece; at < c.content.size(); at += c.piece)
@@ -332,10 +315,9 @@ TYPED_TEST_P(FileSystemContract, AnUncommittedStagedFileLeavesNothingBehind) {
     const std::string kept = this->at("kept.txt");
     this->sandbox.writeFile(kept, "original");
     for (const std::string& target : {kept, this->at("never.txt")}) {
-        OsError error = 0;
-        auto staged = this->fs().stageFile(target, error);
-        ASSERT_TRUE(staged) << error;
-        ASSERT_EQ(staged->write("abandoned", 9), 0u);
+        const auto staged = this->fs().stageFile(target);
+        ASSERT_TRUE(staged) << staged.error();
+        ASSERT_EQ((*staged)->write("abandoned", 9), 0u);
     }
     EXPECT_EQ(this->contentOf(kept), "original");
     EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"kept.txt"}));
@@ -349,11 +331,10 @@ TYPED_TEST_P(FileSystemContract, TargetFolderWritesEachNameOnceWhateverItsSpelli
     this->sandbox.makeFolder(this->at("sub"));
     auto folder = this->fs().openTargetFolder(this->sandbox.root());
     auto write = [&folder](const std::string& name, const std::string& content, bool commit) {
-        OsError error = 0;
-        auto staged = folder->stageFile(name, error);
-        if (!staged) return error;
-        if (OsError failed = staged->write(content.data(), content.size())) return failed;
-        return commit ? staged->commit({0x5A21, 0x6000}, file_attr::kArchive) : OsError{0};
+        const auto staged = folder->stageFile(name);
+        if (!staged) return staged.error();
+        if (OsError failed = (*staged)->write(content.data(), content.size())) return failed;
+        return commit ? (*staged)->commit({0x5A21, 0x6000}, file_attr::kArchive) : OsError{0};
     };
     EXPECT_TRUE(folder->contains("kept.txt"));
     EXPECT_TRUE(folder->contains("SUB"));
@@ -417,11 +398,10 @@ TYPED_TEST_P(FileSystemContract, FilesListTheirBitsAsWindowsKeepsThem) {
     ASSERT_EQ(this->stage(this->at("staged-read-only.txt"), "r", kReadOnly), 0u);
     {
         std::unique_ptr<TargetFolder> folder = this->fs().openTargetFolder(this->sandbox.root());
-        OsError error = 0;
-        std::unique_ptr<StagedFile> staged = folder->stageFile("in-folder-none.txt", error);
-        ASSERT_TRUE(staged) << error;
-        ASSERT_EQ(staged->write("f", 1), 0u);
-        ASSERT_EQ(staged->commit({0x5A21, 0x6000}, 0), 0u);
+        const auto staged = folder->stageFile("in-folder-none.txt");
+        ASSERT_TRUE(staged) << staged.error();
+        ASSERT_EQ((*staged)->write("f", 1), 0u);
+        ASSERT_EQ((*staged)->commit({0x5A21, 0x6000}, 0), 0u);
     }
     ASSERT_EQ(this->fs().copyFile(this->at("staged-none.txt"), this->at("copy-of-normal.txt")), 0u);
     ASSERT_EQ(this->fs().copyFile(this->at("staged-read-only.txt"), this->at("copy-of-read-only.txt")), 0u);

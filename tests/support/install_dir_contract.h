@@ -25,9 +25,7 @@ public:
     explicit CreationRecorder(FileSystem& inner) : inner_(inner) {}
     std::vector<std::string> created;  // every createDirectory path, in order, made or not
 
-    std::optional<std::uint32_t> attributes(const std::string& path, OsError* error) override {
-        return inner_.attributes(path, error);
-    }
+    OsResult<std::uint32_t> attributes(const std::string& path) override { return inner_.attributes(path); }
     OsError createDirectory(const std::string& path) override {
         created.push_back(path);
         return inner_.createDirectory(path);
@@ -36,16 +34,14 @@ public:
     OsError deleteFile(const std::string& path) override { return inner_.deleteFile(path); }
     OsError copyFile(const std::string& from, const std::string& to) override { return inner_.copyFile(from, to); }
     OsError moveFile(const std::string& from, const std::string& to) override { return inner_.moveFile(from, to); }
-    OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override {
-        return inner_.list(pattern, entries);
-    }
+    OsResult<std::vector<DirectoryEntry>> list(const std::string& pattern) override { return inner_.list(pattern); }
     OsError setCurrentDirectory(const std::string& path) override { return inner_.setCurrentDirectory(path); }
     std::string currentDirectory() override { return inner_.currentDirectory(); }
-    std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) override {
-        return inner_.openForReading(path, error);
+    OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) override {
+        return inner_.openForReading(path);
     }
-    std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) override {
-        return inner_.stageFile(targetPath, error);
+    OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) override {
+        return inner_.stageFile(targetPath);
     }
 
 private:

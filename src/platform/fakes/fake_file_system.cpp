@@ -37,9 +37,8 @@ class FakeInputFile : public InputFile {
 public:
     explicit FakeInputFile(std::string content) : content_(std::move(content)) {}
     std::uint64_t size() const override { return content_.size(); }
-    std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
-                                      OsError&) override {
-        if (offset >= content_.size()) return 0;
+    OsResult<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length) override {
+        if (offset >= content_.size()) return std::size_t{0};
         const std::size_t n = std::min<std::size_t>(length, content_.size() - offset);
         std::memcpy(buffer, content_.data() + offset, n);
         return n;
@@ -158,16 +157,13 @@ bool hasInvalidCharacters(const std::string& absolutePath) {
 }
 }  // namespace
 
-std::optional<std::uint32_t> FakeFileSystem::attributes(const std::string& path, OsError* error) {
+OsResult<std::uint32_t> FakeFileSystem::attributes(const std::string& path) {
     const std::string abs = absolute(path);
-    OsError result = 0;
-    if (path.empty()) result = os_error::kPathNotFound;  // names nothing, not the current folder
-    else if (abs.empty()) result = kBadNetPath;
-    else if (hasInvalidCharacters(abs)) result = os_error::kInvalidName;
-    else if (Node* node = find(abs)) return node->attributes;
-    else result = parentError(abs) ? os_error::kPathNotFound : os_error::kFileNotFound;
-    if (error) *error = result;
-    return std::nullopt;
+    if (path.empty()) return osFailure(os_error::kPathNotFound);  // names nothing, not the current folder
+    if (abs.empty()) return osFailure(kBadNetPath);
+    if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
+    if (Node* node = find(abs)) return node->attributes;
+    return osFailure(parentError(abs) ? os_error::kPathNotFound : os_error::kFileNotFound);
 }
 
 OsError FakeFileSystem::createDirectory(const std::string& path) {
@@ -184,8 +180,7 @@ OsError FakeFileSystem::createDirectory(const std::string& path) {
 OsError FakeFileSystem::removeDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
-    OsError error = 0;
-    if (!attributes(abs, &error)) return error;
+    if (const auto bits = attributes(abs); !bits) return bits.error();
     Node* node = find(abs);
     if (!node->directory) return os_error::kDirectory;
     if (isRoot(abs)) return os_error::kAccessDenied;
@@ -200,8 +195,7 @@ OsError FakeFileSystem::removeDirectory(const std::string& path) {
 OsError FakeFileSystem::deleteFile(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
-    OsError error = 0;
-    if (!attributes(abs, &error)) return error;
+    if (const auto bits = attributes(abs); !bits) return bits.error();
     Node* node = find(abs);
     if (node->directory || (node->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
     if (locked(abs)) return os_error::kSharingViolation;
@@ -212,8 +206,7 @@ OsError FakeFileSystem::deleteFile(const std::string& path) {
 OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return os_error::kPathNotFound;
     const std::string source = absolute(from);
-    OsError error = 0;
-    if (!attributes(source, &error)) return error;
+    if (const auto bits = attributes(source); !bits) return bits.error();
     Node copy = *find(source);
     if (copy.directory) return os_error::kAccessDenied;
     if (locked(source)) return os_error::kSharingViolation;
@@ -240,8 +233,7 @@ OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to)
 OsError FakeFileSystem::moveFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return os_error::kPathNotFound;
     const std::string source = absolute(from);
-    OsError error = 0;
-    if (!attributes(source, &error)) return error;
+    if (const auto bits = attributes(source); !bits) return bits.error();
     if (find(source)->directory) return os_error::kAccessDenied;
     if (locked(source)) return os_error::kSharingViolation;
     const std::string target = absolute(to);
@@ -256,18 +248,17 @@ OsError FakeFileSystem::moveFile(const std::string& from, const std::string& to)
     return 0;
 }
 
-OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
-    entries.clear();
+OsResult<std::vector<DirectoryEntry>> FakeFileSystem::list(const std::string& pattern) {
     std::string normalized = pattern;
     std::replace(normalized.begin(), normalized.end(), '/', '\\');
     const auto slash = normalized.find_last_of('\\');
     const std::string folderPart = slash == std::string::npos ? "." : normalized.substr(0, slash + 1);
     const std::string mask = ascii::toUpper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
     const std::string folder = absolute(folderPart);
-    OsError error = 0;
-    auto bits = attributes(folder, &error);
-    if (!bits) return os_error::kPathNotFound;
-    if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
+    const auto bits = attributes(folder);
+    if (!bits) return osFailure(os_error::kPathNotFound);
+    if (!(*bits & file_attr::kDirectory)) return osFailure(os_error::kDirectory);
+    std::vector<DirectoryEntry> entries;
     const bool all = mask == "*.*" || mask == "*";
     if (!isRoot(folder)) {
         // A drive's root has no "." and ".."; elsewhere they come when the pattern takes them.
@@ -281,15 +272,14 @@ OsError FakeFileSystem::list(const std::string& pattern, std::vector<DirectoryEn
         if (all || wildcardMatches(mask, ascii::toUpper(node.name)))
             entries.push_back({node.name, node.attributes});
     }
-    return 0;
+    return entries;
 }
 
 OsError FakeFileSystem::setCurrentDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
-    OsError error = 0;
-    auto bits = attributes(abs, &error);
-    if (!bits) return error;
+    const auto bits = attributes(abs);
+    if (!bits) return bits.error();
     if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
     current_ = find(abs) ? abs : current_;
     return 0;
@@ -297,26 +287,21 @@ OsError FakeFileSystem::setCurrentDirectory(const std::string& path) {
 
 std::string FakeFileSystem::currentDirectory() { return current_; }
 
-std::unique_ptr<InputFile> FakeFileSystem::openForReading(const std::string& path, OsError& error) {
-    error = 0;
-    if (!attributes(path, &error)) return nullptr;
+OsResult<std::unique_ptr<InputFile>> FakeFileSystem::openForReading(const std::string& path) {
+    if (const auto bits = attributes(path); !bits) return osFailure(bits.error());
     const std::string abs = absolute(path);
     Node* node = find(abs);
-    if (node->directory) {
-        error = os_error::kAccessDenied;
-        return nullptr;
-    }
-    if (locked(abs)) {
-        error = os_error::kSharingViolation;
-        return nullptr;
-    }
+    if (node->directory) return osFailure(os_error::kAccessDenied);
+    if (locked(abs)) return osFailure(os_error::kSharingViolation);
     return std::make_unique<FakeInputFile>(node->content);
 }
 
-std::unique_ptr<StagedFile> FakeFileSystem::stageFile(const std::string& targetPath, OsError& error) {
+OsResult<std::unique_ptr<StagedFile>> FakeFileSystem::stageFile(const std::string& targetPath) {
     const std::string abs = absolute(targetPath);
-    error = targetPath.empty() ? os_error::kPathNotFound : abs.empty() ? kBadNetPath : hasInvalidCharacters(abs) ? os_error::kInvalidName : parentError(abs);
-    if (error) return nullptr;
+    if (targetPath.empty()) return osFailure(os_error::kPathNotFound);
+    if (abs.empty()) return osFailure(kBadNetPath);
+    if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
+    if (const OsError parent = parentError(abs)) return osFailure(parent);
     return std::make_unique<FakeStagedFile>(*this, abs);
 }
 

@@ -11,12 +11,9 @@ class FakeKey : public RegistryKey {
 public:
     FakeKey(FakeRegistry& registry, FakeRegistry::Key& key) : registry_(registry), key_(key) {}
 
-    std::optional<RegistryValue> read(const std::string& name, OsError* error) override {
+    OsResult<RegistryValue> read(const std::string& name) override {
         auto it = key_.values.find(ascii::toUpper(name));
-        if (it == key_.values.end()) {
-            if (error) *error = os_error::kFileNotFound;
-            return std::nullopt;
-        }
+        if (it == key_.values.end()) return osFailure(os_error::kFileNotFound);
         return it->second;
     }
     OsError writeString(const std::string& name, const std::string& value) override {
@@ -48,11 +45,11 @@ FakeRegistry::Key* FakeRegistry::key(const std::string& path) {
 
 FakeRegistry::Key& FakeRegistry::ensureKey(const std::string& path) { return keys_[ascii::toUpper(path)]; }
 
-std::unique_ptr<RegistryKey> FakeRegistry::openLocalMachine(const std::string& path, OsError& error) {
+OsResult<std::unique_ptr<RegistryKey>> FakeRegistry::openLocalMachine(const std::string& path) {
     Key* found = key(path);
     const bool refused = denyOpen || (denyOpenAfter >= 0 && opens >= denyOpenAfter);
-    error = !found ? os_error::kFileNotFound : refused ? os_error::kAccessDenied : 0;
-    if (error) return nullptr;
+    if (!found) return osFailure(os_error::kFileNotFound);
+    if (refused) return osFailure(os_error::kAccessDenied);
     ++opens;
     return std::make_unique<FakeKey>(*this, *found);
 }
@@ -61,13 +58,9 @@ void FakeRegistry::setValue(const std::string& path, const std::string& name, Re
     ensureKey(path).values[ascii::toUpper(name)] = std::move(value);
 }
 
-std::unique_ptr<RegistryKey> FakeRegistry::createLocalMachine(const std::string& path, OsError& error) {
-    if (key(path)) return openLocalMachine(path, error);
-    if (denyCreate) {
-        error = os_error::kAccessDenied;
-        return nullptr;
-    }
-    error = 0;
+OsResult<std::unique_ptr<RegistryKey>> FakeRegistry::createLocalMachine(const std::string& path) {
+    if (key(path)) return openLocalMachine(path);
+    if (denyCreate) return osFailure(os_error::kAccessDenied);
     return std::make_unique<FakeKey>(*this, ensureKey(path));
 }
 

@@ -32,8 +32,8 @@ public:
     int writes = 0;
     int opens = 0;  // successful opens (creation of a missing key not counted)
 
-    std::unique_ptr<RegistryKey> openLocalMachine(const std::string& path, OsError& error) override;
-    std::unique_ptr<RegistryKey> createLocalMachine(const std::string& path, OsError& error) override;
+    OsResult<std::unique_ptr<RegistryKey>> openLocalMachine(const std::string& path) override;
+    OsResult<std::unique_ptr<RegistryKey>> createLocalMachine(const std::string& path) override;
 
 private:
     std::map<std::string, Key> keys_;  // by upper-case path

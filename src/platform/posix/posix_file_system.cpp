@@ -32,12 +32,11 @@ struct DirCloser {
 
 }  // namespace
 
-std::optional<std::uint32_t> PosixFileSystem::attributes(const std::string& path, OsError* error) {
+OsResult<std::uint32_t> PosixFileSystem::attributes(const std::string& path) {
     const std::string native = nativePath(path);
     struct stat info {};
     if (::stat(native.c_str(), &info) == 0) return attributesOf(info);
-    if (error) *error = errorFromErrno(errno, native);
-    return std::nullopt;
+    return osFailure(errorFromErrno(errno, native));
 }
 
 OsError PosixFileSystem::createDirectory(const std::string& path) {
@@ -66,9 +65,9 @@ OsError PosixFileSystem::deleteFile(const std::string& path) {
 }
 
 OsError PosixFileSystem::copyFile(const std::string& from, const std::string& to) {
-    OsError error = 0;
-    std::unique_ptr<InputFile> source = openInputFile(nativePath(from), error);
-    if (!source) return error;
+    const auto opened = openInputFile(nativePath(from));
+    if (!opened) return opened.error();
+    InputFile& source = **opened;
     const std::string target = nativePath(to);
     struct stat sourceInfo {};
     if (::stat(nativePath(from).c_str(), &sourceInfo) != 0) return errorFromErrno(errno, nativePath(from));
@@ -80,8 +79,8 @@ OsError PosixFileSystem::copyFile(const std::string& from, const std::string& to
     std::vector<char> buffer(256 * 1024);
     std::uint64_t offset = 0;
     for (;;) {
-        const auto got = source->readAt(offset, buffer.data(), buffer.size(), error);
-        if (!got) return error;
+        const auto got = source.readAt(offset, buffer.data(), buffer.size());
+        if (!got) return got.error();
         if (*got == 0) break;
         if (int failure = writeAll(out.get(), buffer.data(), *got)) return errorFromErrno(failure, target);
         offset += *got;
@@ -106,15 +105,15 @@ OsError PosixFileSystem::moveFile(const std::string& from, const std::string& to
     return 0;
 }
 
-OsError PosixFileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
-    entries.clear();
+OsResult<std::vector<DirectoryEntry>> PosixFileSystem::list(const std::string& pattern) {
     const std::string native = nativePath(pattern);
     const auto slash = native.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
     // FindFirstFile's pattern: without regard to letter case, as on Windows (ASCII letters).
     const std::string mask = ascii::toUpper(slash == std::string::npos ? native : native.substr(slash + 1));
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return errno == ENOTDIR ? os_error::kDirectory : os_error::kPathNotFound;
+    if (!dir) return osFailure(errno == ENOTDIR ? os_error::kDirectory : os_error::kPathNotFound);
+    std::vector<DirectoryEntry> entries;
     const bool all = mask == "*" || mask == "*.*";
     while (const dirent* item = ::readdir(dir.get())) {
         if (!all && !wildcardMatches(mask, ascii::toUpper(item->d_name))) continue;
@@ -122,7 +121,7 @@ OsError PosixFileSystem::list(const std::string& pattern, std::vector<DirectoryE
         if (::fstatat(::dirfd(dir.get()), item->d_name, &info, 0) != 0) continue;  // vanished meanwhile
         entries.push_back({item->d_name, attributesOf(info)});
     }
-    return 0;
+    return entries;
 }
 
 OsError PosixFileSystem::setCurrentDirectory(const std::string& path) {
@@ -144,12 +143,12 @@ std::string PosixFileSystem::currentDirectory() {
     return buffer.data();
 }
 
-std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& path, OsError& error) {
-    return openInputFile(nativePath(path), error);
+OsResult<std::unique_ptr<InputFile>> PosixFileSystem::openForReading(const std::string& path) {
+    return openInputFile(nativePath(path));
 }
 
-std::unique_ptr<StagedFile> PosixFileSystem::stageFile(const std::string& targetPath, OsError& error) {
-    return createStagedFile(nativePath(targetPath), stagedCounter_, error);
+OsResult<std::unique_ptr<StagedFile>> PosixFileSystem::stageFile(const std::string& targetPath) {
+    return createStagedFile(nativePath(targetPath), stagedCounter_);
 }
 
 }  // namespace velmora::posix

@@ -18,16 +18,14 @@ public:
 
     std::uint64_t size() const override { return size_; }
 
-    std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
-                                      OsError& error) override {
+    OsResult<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length) override {
         std::size_t done = 0;
         while (done < length) {
             const ssize_t got = ::pread(fd_.get(), static_cast<char*>(buffer) + done, length - done,
                                         static_cast<off_t>(offset + done));
             if (got < 0) {
                 if (errno == EINTR) continue;
-                error = os_error::kReadFault;
-                return std::nullopt;
+                return osFailure(os_error::kReadFault);
             }
             if (got == 0) break;  // end of file
             done += static_cast<std::size_t>(got);
@@ -94,33 +92,19 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputFile> openInputFile(const std::string& native, OsError& error) {
-    error = 0;
+OsResult<std::unique_ptr<InputFile>> openInputFile(const std::string& native) {
     UniqueFd fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
-        error = errorFromErrno(errno, native);
-        return nullptr;
-    }
+    if (!fd) return osFailure(errorFromErrno(errno, native));
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        error = errorFromErrno(errno, native);
-        return nullptr;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        error = os_error::kAccessDenied;
-        return nullptr;
-    }
+    if (::fstat(fd.get(), &info) != 0) return osFailure(errorFromErrno(errno, native));
+    if (S_ISDIR(info.st_mode)) return osFailure(os_error::kAccessDenied);
     return std::make_unique<PosixInputFile>(std::move(fd), static_cast<std::uint64_t>(info.st_size));
 }
 
-std::unique_ptr<StagedFile> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter, OsError& error) {
-    error = 0;
+OsResult<std::unique_ptr<StagedFile>> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter) {
     const std::string folder = parentOf(nativeTarget);
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = os_error::kPathNotFound;
-        return nullptr;
-    }
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return osFailure(os_error::kPathNotFound);
     // A short hidden name beside the target (a long target name must not make it too long); the
     // rename on commit stays within one file system.
     const std::string stem = folder + "/.velmora-" + std::to_string(::getpid()) + "-";
@@ -128,13 +112,9 @@ std::unique_ptr<StagedFile> createStagedFile(const std::string& nativeTarget, st
         const std::string temporary = stem + std::to_string(counter++) + ".tmp";
         UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd) return std::make_unique<PosixStagedFile>(std::move(fd), temporary, nativeTarget);
-        if (errno != EEXIST) {
-            error = errorFromErrno(errno, temporary);
-            return nullptr;
-        }
+        if (errno != EEXIST) return osFailure(errorFromErrno(errno, temporary));
     }
-    error = os_error::kFileExists;
-    return nullptr;
+    return osFailure(os_error::kFileExists);
 }
 
 }  // namespace velmora::posix

@@ -10,9 +10,9 @@
 namespace velmora::posix {
 
 // Opens `native` for reading; a folder gives 5 (as CreateFile does for a folder).
-std::unique_ptr<InputFile> openInputFile(const std::string& native, OsError& error);
+OsResult<std::unique_ptr<InputFile>> openInputFile(const std::string& native);
 
 // Creates a temporary file beside `nativeTarget`, its name numbered by `counter`.
-std::unique_ptr<StagedFile> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter, OsError& error);
+OsResult<std::unique_ptr<StagedFile>> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter);
 
 }  // namespace velmora::posix

@@ -20,17 +20,11 @@ namespace {
 
 class Win32InputFile : public InputFile {
 public:
-    explicit Win32InputFile(ScopedKernelHandle file) : file_(std::move(file)) {}
+    Win32InputFile(ScopedKernelHandle file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
 
-    std::uint64_t size() const override {
-        LARGE_INTEGER size{};
-        // A size that cannot be read is reported as an empty file: every read then ends at once.
-        if (!GetFileSizeEx(file_.get(), &size)) return 0;
-        return static_cast<std::uint64_t>(size.QuadPart);
-    }
+    std::uint64_t size() const override { return size_; }
 
-    std::optional<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length,
-                                      OsError& error) override {
+    OsResult<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length) override {
         auto* out = static_cast<unsigned char*>(buffer);
         std::size_t total = 0;
         while (total < length) {
@@ -45,8 +39,7 @@ public:
             if (!ReadFile(file_.get(), out + total, chunk, &got, &position)) {
                 const DWORD failure = GetLastError();
                 if (failure == ERROR_HANDLE_EOF) break;
-                error = failure ? failure : os_error::kReadFault;
-                return std::nullopt;
+                return osFailure(failure ? failure : os_error::kReadFault);
             }
             if (got == 0) break;
             total += got;
@@ -56,6 +49,7 @@ public:
 
 private:
     ScopedKernelHandle file_;
+    std::uint64_t size_;
 };
 
 // The folder part of a path with its separator ("C:\x\" of "C:\x\a.txt", "C:" of "C:a.txt",
@@ -76,13 +70,9 @@ std::wstring hex(std::uint32_t value) {
 
 }  // namespace
 
-std::optional<std::uint32_t> Win32FileSystem::attributes(const std::string& path, OsError* error) {
+OsResult<std::uint32_t> Win32FileSystem::attributes(const std::string& path) {
     const DWORD bits = GetFileAttributesW(widen(path).c_str());
-    if (bits == INVALID_FILE_ATTRIBUTES) {
-        const OsError failure = lastError();
-        if (error) *error = failure;
-        return std::nullopt;
-    }
+    if (bits == INVALID_FILE_ATTRIBUTES) return osFailure(lastError());
     return static_cast<std::uint32_t>(bits);
 }
 
@@ -108,24 +98,22 @@ OsError Win32FileSystem::moveFile(const std::string& from, const std::string& to
     return MoveFileExW(widen(from).c_str(), widen(to).c_str(), 0) ? 0 : lastError();
 }
 
-OsError Win32FileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
-    entries.clear();
+OsResult<std::vector<DirectoryEntry>> Win32FileSystem::list(const std::string& pattern) {
+    std::vector<DirectoryEntry> entries;
     WIN32_FIND_DATAW found{};
     ScopedFindHandle search(FindFirstFileW(widen(pattern).c_str(), &found));
     if (!search.valid()) {
         const OsError error = lastError();
         // 2: the folder exists but nothing matches, which is an empty listing, not a failure.
-        return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+        if (error == ERROR_FILE_NOT_FOUND) return entries;
+        return osFailure(error);
     }
     do {
         entries.push_back({narrow(found.cFileName), static_cast<std::uint32_t>(found.dwFileAttributes)});
     } while (FindNextFileW(search.get(), &found));
     const DWORD end = GetLastError();
-    if (end != ERROR_NO_MORE_FILES) {
-        entries.clear();
-        return end ? end : os_error::kReadFault;
-    }
-    return 0;
+    if (end != ERROR_NO_MORE_FILES) return osFailure(end ? end : os_error::kReadFault);
+    return entries;
 }
 
 OsError Win32FileSystem::setCurrentDirectory(const std::string& path) {
@@ -145,33 +133,32 @@ std::string Win32FileSystem::currentDirectory() {
     }
 }
 
-std::unique_ptr<InputFile> Win32FileSystem::openForReading(const std::string& path, OsError& error) {
-    error = 0;
+OsResult<std::unique_ptr<InputFile>> Win32FileSystem::openForReading(const std::string& path) {
     ScopedKernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        error = lastError();
-        return nullptr;
-    }
-    return std::make_unique<Win32InputFile>(std::move(file));
+    if (!file.valid()) return osFailure(lastError());
+    // The size is taken once, here, so that a size that cannot be read fails the opening.
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return osFailure(lastError());
+    return std::make_unique<Win32InputFile>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
 }
 
-std::unique_ptr<StagedFile> Win32FileSystem::stageFile(const std::string& targetPath, OsError& error) {
-    error = 0;
+OsResult<std::unique_ptr<StagedFile>> Win32FileSystem::stageFile(const std::string& targetPath) {
     const std::wstring target = widen(targetPath);
     const std::wstring folder = folderPrefixOf(target);
     // CREATE_NEW makes the name ours atomically; a leftover of an earlier process with the same
     // id only moves us on to the next number.
+    OsError error = os_error::kFileExists;
     for (int attempt = 0; attempt < 64; ++attempt) {
         const std::wstring temporary = folder + nextTemporaryName();
         ScopedKernelHandle file(
             CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid()) return makeTemporaryThenMovedFile(target, temporary, std::move(file));
         error = lastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return nullptr;
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
-    return nullptr;
+    return osFailure(error);
 }
 
 std::unique_ptr<TargetFolder> Win32FileSystem::openTargetFolder(const std::string& folder) {

@@ -17,17 +17,17 @@ namespace velmora::win32 {
 // free names in place.
 class Win32FileSystem : public FileSystem {
 public:
-    std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) override;
+    OsResult<std::uint32_t> attributes(const std::string& path) override;
     OsError createDirectory(const std::string& path) override;
     OsError removeDirectory(const std::string& path) override;
     OsError deleteFile(const std::string& path) override;
     OsError copyFile(const std::string& from, const std::string& to) override;
     OsError moveFile(const std::string& from, const std::string& to) override;
-    OsError list(const std::string& pattern, std::vector<DirectoryEntry>& entries) override;
+    OsResult<std::vector<DirectoryEntry>> list(const std::string& pattern) override;
     OsError setCurrentDirectory(const std::string& path) override;
     std::string currentDirectory() override;
-    std::unique_ptr<InputFile> openForReading(const std::string& path, OsError& error) override;
-    std::unique_ptr<StagedFile> stageFile(const std::string& targetPath, OsError& error) override;
+    OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) override;
+    OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) override;
     std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder) override;
     // The system's own text (FormatMessage).
     std::string describeError(OsError code) const override;

@@ -28,7 +28,7 @@ class Win32Key : public RegistryKey {
 public:
     explicit Win32Key(ScopedRegistryKey key) : key_(std::move(key)) {}
 
-    std::optional<RegistryValue> read(const std::string& name, OsError* error) override {
+    OsResult<RegistryValue> read(const std::string& name) override {
         const std::wstring wideName = widen(name);
         std::vector<BYTE> data;
         DWORD type = 0;
@@ -42,20 +42,14 @@ public:
             status = RegQueryValueExW(key_.get(), wideName.c_str(), nullptr, &type, data.data(), &size);
             if (status == ERROR_SUCCESS) data.resize(size);
         }
-        if (status != ERROR_SUCCESS) {
-            if (error) *error = static_cast<OsError>(status);
-            return std::nullopt;
-        }
+        if (status != ERROR_SUCCESS) return osFailure(static_cast<OsError>(status));
         RegistryValue value;
         value.type = type;
         if (type == REG_SZ || type == REG_EXPAND_SZ) {
             value.text = textOf(data);
         } else if (type == REG_DWORD) {
-            if (data.size() != sizeof(DWORD)) {
-                // A REG_DWORD of another size holds no number: a failed read, not a zero.
-                if (error) *error = ERROR_INVALID_DATA;
-                return std::nullopt;
-            }
+            // A REG_DWORD of another size holds no number: a failed read, not a zero.
+            if (data.size() != sizeof(DWORD)) return osFailure(ERROR_INVALID_DATA);
             std::memcpy(&value.number, data.data(), sizeof(DWORD));
         }
         return value;
@@ -80,20 +74,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RegistryKey> Win32Registry::openLocalMachine(const std::string& path, OsError& error) {
+OsResult<std::unique_ptr<RegistryKey>> Win32Registry::openLocalMachine(const std::string& path) {
     ScopedRegistryKey key;
     const LSTATUS status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, KEY_ALL_ACCESS, key.receive());
-    error = static_cast<OsError>(status);
-    if (status != ERROR_SUCCESS) return nullptr;
+    if (status != ERROR_SUCCESS) return osFailure(static_cast<OsError>(status));
     return std::make_unique<Win32Key>(std::move(key));
 }
 
-std::unique_ptr<RegistryKey> Win32Registry::createLocalMachine(const std::string& path, OsError& error) {
+OsResult<std::unique_ptr<RegistryKey>> Win32Registry::createLocalMachine(const std::string& path) {
     ScopedRegistryKey key;
     const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, nullptr,
                                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr);
-    error = static_cast<OsError>(status);
-    if (status != ERROR_SUCCESS) return nullptr;
+    if (status != ERROR_SUCCESS) return osFailure(static_cast<OsError>(status));
     return std::make_unique<Win32Key>(std::move(key));
 }
 

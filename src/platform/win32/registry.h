@@ -13,8 +13,8 @@ namespace velmora::win32 {
 // the reader decides what it accepts.
 class Win32Registry : public Registry {
 public:
-    std::unique_ptr<RegistryKey> openLocalMachine(const std::string& path, OsError& error) override;
-    std::unique_ptr<RegistryKey> createLocalMachine(const std::string& path, OsError& error) override;
+    OsResult<std::unique_ptr<RegistryKey>> openLocalMachine(const std::string& path) override;
+    OsResult<std::unique_ptr<RegistryKey>> createLocalMachine(const std::string& path) override;
 };
 
 }  // namespace velmora::win32

@@ -38,8 +38,7 @@ public:
 
     bool contains(const std::string& name) override { return taken_->count(nameKey(widen(name))) != 0; }
 
-    std::unique_ptr<StagedFile> stageFile(const std::string& name, OsError& error) override {
-        error = 0;
+    OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& name) override {
         const std::string path = pathOf(name);
         const std::wstring key = nameKey(widen(name));
         if (!taken_->count(key)) {
@@ -53,12 +52,12 @@ public:
                     if (auto set = names.lock()) set->erase(key);
                 });
             }
-            error = lastError();
-            if (error != os_error::kFileExists && error != os_error::kAlreadyExists) return nullptr;
+            const OsError error = lastError();
+            if (error != os_error::kFileExists && error != os_error::kAlreadyExists) return osFailure(error);
             // Taken since the listing, or by a name the listing does not show (a short name).
             taken_->insert(key);
         }
-        return fileSystem_.stageFile(path, error);
+        return fileSystem_.stageFile(path);
     }
 
 private:
@@ -71,10 +70,10 @@ private:
 std::unique_ptr<TargetFolder> openWin32TargetFolder(Win32FileSystem& fileSystem, const std::string& folder) {
     if (folder.empty()) return nullptr;
     const char last = folder.back();
-    std::vector<DirectoryEntry> entries;
-    if (fileSystem.list(folder + (last == '\\' || last == '/' ? "*" : "\\*"), entries) != 0) return nullptr;
+    const auto entries = fileSystem.list(folder + (last == '\\' || last == '/' ? "*" : "\\*"));
+    if (!entries) return nullptr;
     auto taken = std::make_shared<NameSet>();
-    for (const DirectoryEntry& entry : entries) taken->insert(nameKey(widen(entry.name)));
+    for (const DirectoryEntry& entry : *entries) taken->insert(nameKey(widen(entry.name)));
     return std::make_unique<Win32TargetFolder>(fileSystem, folder, std::move(taken));
 }
 

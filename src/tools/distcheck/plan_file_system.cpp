@@ -43,31 +43,29 @@ std::optional<std::string> PlanFileSystem::contentOf(const std::string& path) co
     return kept->second;
 }
 
-std::optional<std::uint32_t> PlanFileSystem::attributes(const std::string& path, OsError* error) {
-    return machine_.attributes(path, error);
-}
+OsResult<std::uint32_t> PlanFileSystem::attributes(const std::string& path) { return machine_.attributes(path); }
 OsError PlanFileSystem::createDirectory(const std::string& path) { return machine_.createDirectory(path); }
 OsError PlanFileSystem::removeDirectory(const std::string& path) { return machine_.removeDirectory(path); }
 OsError PlanFileSystem::deleteFile(const std::string& path) { return machine_.deleteFile(path); }
 OsError PlanFileSystem::copyFile(const std::string& from, const std::string& to) { return machine_.copyFile(from, to); }
 OsError PlanFileSystem::moveFile(const std::string& from, const std::string& to) { return machine_.moveFile(from, to); }
-OsError PlanFileSystem::list(const std::string& pattern, std::vector<DirectoryEntry>& entries) {
-    return machine_.list(pattern, entries);
+OsResult<std::vector<DirectoryEntry>> PlanFileSystem::list(const std::string& pattern) {
+    return machine_.list(pattern);
 }
 OsError PlanFileSystem::setCurrentDirectory(const std::string& path) { return machine_.setCurrentDirectory(path); }
 std::string PlanFileSystem::currentDirectory() { return machine_.currentDirectory(); }
 
-std::unique_ptr<InputFile> PlanFileSystem::openForReading(const std::string& path, OsError& error) {
-    if (path == archivePath_) return source_.openForReading(path, error);
-    return machine_.openForReading(path, error);
+OsResult<std::unique_ptr<InputFile>> PlanFileSystem::openForReading(const std::string& path) {
+    if (path == archivePath_) return source_.openForReading(path);
+    return machine_.openForReading(path);
 }
 
-std::unique_ptr<StagedFile> PlanFileSystem::stageFile(const std::string& targetPath, OsError& error) {
-    std::unique_ptr<StagedFile> staged = machine_.stageFile(targetPath, error);
-    if (!staged) return nullptr;
+OsResult<std::unique_ptr<StagedFile>> PlanFileSystem::stageFile(const std::string& targetPath) {
+    auto staged = machine_.stageFile(targetPath);
+    if (!staged) return osFailure(staged.error());
     std::string key = fakes::FakeFileSystem::key(machine_.absolute(targetPath));
     const bool keep = kept_.count(key) != 0;
-    return std::make_unique<PlanStagedFile>(*this, std::move(staged), std::move(key), keep);
+    return std::make_unique<PlanStagedFile>(*this, std::move(staged).value(), std::move(key), keep);
 }
 
 }  // namespace velmora::distcheck

@@ -27,10 +27,12 @@ private:
 };
 
 std::optional<std::string> writeScratch(FileSystem& fileSystem, const std::string& path, const std::string& data) {
-    OsError error = 0;
-    std::unique_ptr<StagedFile> file = fileSystem.stageFile(path, error);
-    if (!file) return "cannot create " + path + ": " + fileSystem.describeError(error);
-    if ((error = file->write(data.data(), data.size())) != 0 || (error = file->commit({}, file_attr::kArchive)) != 0)
+    const auto staged = fileSystem.stageFile(path);
+    if (!staged) return "cannot create " + path + ": " + fileSystem.describeError(staged.error());
+    StagedFile& file = **staged;
+    OsError error = file.write(data.data(), data.size());
+    if (error == os_error::kSuccess) error = file.commit({}, file_attr::kArchive);
+    if (error != os_error::kSuccess)
         return "cannot write " + path + ": " + fileSystem.describeError(error);
     return std::nullopt;
 }

@@ -6,18 +6,18 @@
 namespace velmora::distcheck {
 
 std::optional<std::string> readWholeFile(FileSystem& fileSystem, const std::string& path, std::string& why) {
-    OsError error = 0;
-    std::unique_ptr<InputFile> file = fileSystem.openForReading(path, error);
-    if (!file) {
-        why = fileSystem.describeError(error);
+    const auto opened = fileSystem.openForReading(path);
+    if (!opened) {
+        why = fileSystem.describeError(opened.error());
         return std::nullopt;
     }
+    InputFile& file = **opened;
     std::string bytes;
     char buffer[64 * 1024];
     for (std::uint64_t offset = 0;;) {
-        const std::optional<std::size_t> got = file->readAt(offset, buffer, sizeof buffer, error);
+        const OsResult<std::size_t> got = file.readAt(offset, buffer, sizeof buffer);
         if (!got) {
-            why = fileSystem.describeError(error);
+            why = fileSystem.describeError(got.error());
             return std::nullopt;
         }
         if (*got == 0) return bytes;

@@ -38,9 +38,9 @@ private:
 class CountingFileSystem : public fakes::FakeFileSystem {
 public:
     int attributeQueries = 0;
-    std::optional<std::uint32_t> attributes(const std::string& path, OsError* error = nullptr) override {
+    OsResult<std::uint32_t> attributes(const std::string& path) override {
         ++attributeQueries;
-        return FakeFileSystem::attributes(path, error);
+        return FakeFileSystem::attributes(path);
     }
 };
 

@@ -131,10 +131,9 @@ TEST(InstallationRecord, ReadingStopsAtTheFirstFailureAndKeepsWhatItRead) {
     for (const Case& c : cases) {
         fakes::FakeRegistry registry;
         for (const auto& [name, value] : c.values) registry.setValue(kKey, name, value);
-        OsError error = 0;
-        auto key = registry.openLocalMachine(kKey, error);
+        const auto key = registry.openLocalMachine(kKey);
         ASSERT_TRUE(key);
-        const InstalledRecord record = ReadInstallationRecord(*key);
+        const InstalledRecord record = ReadInstallationRecord(**key);
         EXPECT_EQ(record.installDir, c.installDir) << c.what;
         EXPECT_EQ(record.currentVersion, c.currentVersion) << c.what;
         EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;

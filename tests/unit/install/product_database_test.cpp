@@ -34,10 +34,11 @@ struct Machine {
     }
     // The files in the install directory, by name.
     std::vector<std::string> names() {
-        std::vector<DirectoryEntry> entries;
-        EXPECT_EQ(fs.list(in("*.*"), entries), 0u);
+        const auto entries = fs.list(in("*.*"));
+        EXPECT_EQ(entries.error(), 0u);
         std::vector<std::string> result;
-        for (const DirectoryEntry& entry : entries)
+        if (!entries) return result;
+        for (const DirectoryEntry& entry : *entries)
             if (entry.name != "." && entry.name != "..") result.push_back(entry.name);
         return result;
     }

@@ -58,11 +58,8 @@ TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {
     EXPECT_EQ(fileSystem_.attributes(at("file.txt")), file_attr::kArchive);
     EXPECT_EQ(fileSystem_.attributes(at("locked.txt")), file_attr::kReadOnly);
     EXPECT_EQ(fileSystem_.attributes(root_.string()), file_attr::kDirectory);
-    OsError error = 0;
-    EXPECT_FALSE(fileSystem_.attributes(at("missing.txt"), &error));
-    EXPECT_EQ(error, os_error::kFileNotFound);
-    EXPECT_FALSE(fileSystem_.attributes(at("missing\\x.txt"), &error));
-    EXPECT_EQ(error, os_error::kPathNotFound);
+    EXPECT_EQ(fileSystem_.attributes(at("missing.txt")).error(), os_error::kFileNotFound);
+    EXPECT_EQ(fileSystem_.attributes(at("missing\\x.txt")).error(), os_error::kPathNotFound);
     EXPECT_EQ(fileSystem_.createDirectory(at("sub")), 0u);
     EXPECT_EQ(fileSystem_.createDirectory(at("sub")), os_error::kAlreadyExists);
     EXPECT_EQ(fileSystem_.createDirectory(at("a\\b")), os_error::kPathNotFound);
@@ -70,8 +67,7 @@ TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {
     EXPECT_EQ(fileSystem_.deleteFile(at("sub")), os_error::kAccessDenied);
     write("sub/inner.txt", "i");
     EXPECT_EQ(fileSystem_.removeDirectory(at("sub")), os_error::kDirNotEmpty);
-    fileSystem_.openForReading(root_.string(), error);
-    EXPECT_EQ(error, os_error::kAccessDenied);
+    EXPECT_EQ(fileSystem_.openForReading(root_.string()).error(), os_error::kAccessDenied);
 }
 
 // A listing's pattern as FindFirstFile reads it: letters without regard to case, "?" one whole
@@ -92,23 +88,22 @@ TEST_F(PosixFileSystemTest, AListingPicksNamesAsFindFirstFileDoes) {
         {"*.none", {}},
     };
     for (const Case& c : cases) {
-        std::vector<DirectoryEntry> entries;
-        EXPECT_EQ(fileSystem_.list(at(c.pattern), entries), 0u) << c.pattern;
+        const auto entries = fileSystem_.list(at(c.pattern));
+        ASSERT_TRUE(entries) << c.pattern << ": " << entries.error();
         std::set<std::string> names;
-        for (const DirectoryEntry& entry : entries) names.insert(entry.name);
+        for (const DirectoryEntry& entry : *entries) names.insert(entry.name);
         EXPECT_EQ(names, c.names) << c.pattern;
     }
 }
 
 TEST_F(PosixFileSystemTest, AStagedFileReplacesItsTargetOnlyOnCommit) {
     write("target.txt", "old");
-    OsError error = 0;
-    auto staged = fileSystem_.stageFile(at("target.txt"), error);
-    ASSERT_TRUE(staged) << error;
-    ASSERT_EQ(staged->write("new content", 11), 0u);
+    const auto staged = fileSystem_.stageFile(at("target.txt"));
+    ASSERT_TRUE(staged) << staged.error();
+    ASSERT_EQ((*staged)->write("new content", 11), 0u);
     EXPECT_EQ(testing::readWholeFile(native("target.txt")), "old");
     // 2021-06-15 12:34:56, read-only.
-    ASSERT_EQ(staged->commit({0x52CF, 0x645C}, file_attr::kReadOnly), 0u);
+    ASSERT_EQ((*staged)->commit({0x52CF, 0x645C}, file_attr::kReadOnly), 0u);
     EXPECT_EQ(testing::readWholeFile(native("target.txt")), "new content");
     struct stat info {};
     ASSERT_EQ(::stat(native("target.txt").c_str(), &info), 0);
@@ -121,28 +116,26 @@ TEST_F(PosixFileSystemTest, AStagedFileReplacesItsTargetOnlyOnCommit) {
     EXPECT_EQ(names(), std::vector<std::string>{"target.txt"}) << "no temporary file is left";
 
     // Now read-only, it is refused as a target, as Windows refuses it.
-    auto again = fileSystem_.stageFile(at("target.txt"), error);
+    const auto again = fileSystem_.stageFile(at("target.txt"));
     ASSERT_TRUE(again);
-    again->write("x", 1);
-    EXPECT_EQ(again->commit({}, 0), os_error::kAccessDenied);
+    (*again)->write("x", 1);
+    EXPECT_EQ((*again)->commit({}, 0), os_error::kAccessDenied);
     EXPECT_EQ(testing::readWholeFile(native("target.txt")), "new content");
     EXPECT_EQ(names(), std::vector<std::string>{"target.txt"});
 }
 
 TEST_F(PosixFileSystemTest, AnUncommittedStagedFileLeavesNothingAndAnInvalidStampIsNoFailure) {
-    OsError error = 0;
     {
-        auto dropped = fileSystem_.stageFile(at("dropped.txt"), error);
+        const auto dropped = fileSystem_.stageFile(at("dropped.txt"));
         ASSERT_TRUE(dropped);
-        dropped->write("partial", 7);
+        (*dropped)->write("partial", 7);
     }
     EXPECT_TRUE(names().empty());
-    auto undated = fileSystem_.stageFile(at("undated.txt"), error);
+    const auto undated = fileSystem_.stageFile(at("undated.txt"));
     ASSERT_TRUE(undated);
-    EXPECT_EQ(undated->commit({0, 0}, 0), 0u);  // month 0, day 0: the time is left as it is
+    EXPECT_EQ((*undated)->commit({0, 0}, 0), 0u);  // month 0, day 0: the time is left as it is
     EXPECT_EQ(names(), std::vector<std::string>{"undated.txt"});
-    EXPECT_FALSE(fileSystem_.stageFile(at("missing\\x.txt"), error));
-    EXPECT_EQ(error, os_error::kPathNotFound);
+    EXPECT_EQ(fileSystem_.stageFile(at("missing\\x.txt")).error(), os_error::kPathNotFound);
 }
 
 // An archive file on disk as Info-ZIP writes one on Unix (password, data descriptors, Unix

@@ -13,11 +13,10 @@ TEST(TargetFolder, ANameJoinsItsFolderWithOneBackslashAlsoAtADriveRoot) {
 
     // A file staged at the root lands there, under the name the system reports back.
     auto root = fs.openTargetFolder("C:\\");
-    OsError error = 0;
-    auto staged = root->stageFile("a.txt", error);
-    ASSERT_TRUE(staged) << error;
-    ASSERT_EQ(staged->write("x", 1), 0u);
-    ASSERT_EQ(staged->commit({0x5A21, 0x6000}, 0x20), 0u);
+    const auto staged = root->stageFile("a.txt");
+    ASSERT_TRUE(staged) << staged.error();
+    ASSERT_EQ((*staged)->write("x", 1), 0u);
+    ASSERT_EQ((*staged)->commit({0x5A21, 0x6000}, 0x20), 0u);
     EXPECT_TRUE(fs.isFile("C:\\a.txt"));
     EXPECT_TRUE(root->contains("A.TXT"));
 }

@@ -125,10 +125,9 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
         EXPECT_EQ(values.at(e.name).number, e.number) << name;
     }
 
-    OsError error = 0;
-    auto key = registry.openLocalMachine(kRecordKeyPath, error);
-    ASSERT_TRUE(key) << error;
-    const InstalledRecord record = ReadInstallationRecord(*key);
+    const auto key = registry.openLocalMachine(kRecordKeyPath);
+    ASSERT_TRUE(key) << key.error();
+    const InstalledRecord record = ReadInstallationRecord(**key);
     EXPECT_EQ(record.installDir, installDir);
     EXPECT_EQ(record.currentVersion, "2.0.1.023");
     ASSERT_TRUE(record.version);
@@ -205,24 +204,19 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
                                            std::pair{L"ReleaseNumber", 1u}, std::pair{L"BuildNumber", 23u}})
             storeRaw(name, REG_DWORD, &number, sizeof(DWORD));
         c.store();
-        OsError error = 0;
-        auto key = registry.openLocalMachine(kRecordKeyPath, error);
-        ASSERT_TRUE(key) << c.what << ": " << error;
-        const InstalledRecord record = ReadInstallationRecord(*key);
+        const auto key = registry.openLocalMachine(kRecordKeyPath);
+        ASSERT_TRUE(key) << c.what << ": " << key.error();
+        const InstalledRecord record = ReadInstallationRecord(**key);
         EXPECT_EQ(record.installDir, c.installDir) << c.what;
         EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;
     }
 }
 
 TEST_F(RealRecord, MissingValuesAndKeysGiveTheSystemsNumbers) {
-    OsError error = 0;
-    EXPECT_FALSE(registry.openLocalMachine(kRecordKeyPath, error));
-    EXPECT_EQ(error, 2u);
-    auto created = registry.createLocalMachine("Software\\Velmora\\Deeper\\Level", error);
-    ASSERT_TRUE(created) << error;
-    EXPECT_EQ(error, 0u);
-    EXPECT_FALSE(created->read("Nothing", &error));
-    EXPECT_EQ(error, 2u);
+    EXPECT_EQ(registry.openLocalMachine(kRecordKeyPath).error(), 2u);
+    const auto created = registry.createLocalMachine("Software\\Velmora\\Deeper\\Level");
+    ASSERT_TRUE(created) << created.error();
+    EXPECT_EQ((*created)->read("Nothing").error(), 2u);
     EXPECT_TRUE(InstallationRecordExists(registry)) << "missing parents are made";
 }
 

@@ -24,11 +24,10 @@ DosDateTime stampOf(const std::string& path) {
 }
 
 OsError commitWithStamp(FileSystem& fs, const std::string& target, DosDateTime stamp) {
-    OsError error = 0;
-    auto staged = fs.stageFile(target, error);
-    if (!staged) return error;
-    if (OsError failed = staged->write("stamped", 7)) return failed;
-    return staged->commit(stamp, file_attr::kArchive);
+    const auto staged = fs.stageFile(target);
+    if (!staged) return staged.error();
+    if (OsError failed = (*staged)->write("stamped", 7)) return failed;
+    return (*staged)->commit(stamp, file_attr::kArchive);
 }
 
 // The system's own words (which differ between Windows and Wine), on one line, and a number
@@ -76,18 +75,17 @@ TEST(Win32FileSystem, NamesBeyondTheAnsiCodePageWorkEverywhere) {
     ASSERT_EQ(fs.createDirectory(folder), 0u);
     ASSERT_EQ(commitWithStamp(fs, file, {0x5A21, 0x6000}), 0u);
     EXPECT_TRUE(fs.isFile(file));
-    std::vector<DirectoryEntry> entries;
-    ASSERT_EQ(fs.list(folder + "\\*.*", entries), 0u);
+    const auto entries = fs.list(folder + "\\*.*");
+    ASSERT_TRUE(entries) << entries.error();
     bool found = false;
-    for (const DirectoryEntry& entry : entries) found = found || entry.name == "файл ✓.txt";
+    for (const DirectoryEntry& entry : *entries) found = found || entry.name == "файл ✓.txt";
     EXPECT_TRUE(found);
     ASSERT_EQ(fs.setCurrentDirectory(folder), 0u);
     EXPECT_EQ(fs.currentDirectory(), folder);
     ASSERT_EQ(fs.copyFile(file, "копия.txt"), 0u);
-    OsError error = 0;
-    auto copy = fs.openForReading(folder + "\\копия.txt", error);
-    ASSERT_TRUE(copy) << error;
-    EXPECT_EQ(copy->size(), 7u);
+    const auto copy = fs.openForReading(folder + "\\копия.txt");
+    ASSERT_TRUE(copy) << copy.error();
+    EXPECT_EQ((*copy)->size(), 7u);
 }
 
 // Another program holding the file open without sharing: the commit fails with the system's
@@ -104,16 +102,15 @@ TEST(Win32FileSystem, ATargetHeldOpenWithoutSharingIsLeftAsItWas) {
     CloseHandle(holder);
 
     EXPECT_TRUE(error == os_error::kSharingViolation || error == os_error::kAccessDenied) << error;
-    OsError openError = 0;
-    auto file = fs.openForReading(target, openError);
-    ASSERT_TRUE(file) << openError;
-    std::string content(static_cast<std::size_t>(file->size()), '\0');
-    ASSERT_EQ(file->readAt(0, content.data(), content.size(), openError), content.size());
+    const auto file = fs.openForReading(target);
+    ASSERT_TRUE(file) << file.error();
+    std::string content(static_cast<std::size_t>((*file)->size()), '\0');
+    ASSERT_EQ((*file)->readAt(0, content.data(), content.size()), content.size());
     EXPECT_EQ(content, "in use");
-    std::vector<DirectoryEntry> entries;
-    ASSERT_EQ(fs.list(sandbox.root() + "\\*.*", entries), 0u);
+    const auto entries = fs.list(sandbox.root() + "\\*.*");
+    ASSERT_TRUE(entries) << entries.error();
     std::vector<std::string> files;
-    for (const DirectoryEntry& entry : entries)
+    for (const DirectoryEntry& entry : *entries)
         if (!(entry.attributes & file_attr::kDirectory)) files.push_back(entry.name);
     EXPECT_EQ(files, std::vector<std::string>{"held.dll"});
 }
@@ -127,11 +124,10 @@ TEST(Win32FileSystem, ATargetFolderWritesEveryNameAsAWin32PathWould) {
     sandbox.writeFile(sandbox.root() + "\\ärger.txt", "old");
     auto folder = fs.openTargetFolder(sandbox.root());
     auto write = [&folder](const std::string& name, std::uint32_t attributes) {
-        OsError error = 0;
-        auto staged = folder->stageFile(name, error);
-        if (!staged) return error;
-        if (OsError failed = staged->write("content", 7)) return failed;
-        return staged->commit({0x279F, 0xBF7D}, attributes);  // 1999-12-31 23:59:58
+        const auto staged = folder->stageFile(name);
+        if (!staged) return staged.error();
+        if (OsError failed = (*staged)->write("content", 7)) return failed;
+        return (*staged)->commit({0x279F, 0xBF7D}, attributes);  // 1999-12-31 23:59:58
     };
     EXPECT_TRUE(folder->contains("ÄRGER.TXT"));
     EXPECT_EQ(write("ÄRGER.TXT", file_attr::kArchive), 0u);
@@ -144,20 +140,18 @@ TEST(Win32FileSystem, ATargetFolderWritesEveryNameAsAWin32PathWould) {
     const DosDateTime stamp = stampOf(fresh);
     EXPECT_EQ(stamp.date, 0x279F);
     EXPECT_EQ(stamp.time, 0xBF7D);
-    OsError attributesError = 0;
-    const auto bits = fs.attributes(fresh, &attributesError);
-    ASSERT_TRUE(bits) << attributesError;
+    const auto bits = fs.attributes(fresh);
+    ASSERT_TRUE(bits) << bits.error();
     EXPECT_EQ(*bits & (file_attr::kReadOnly | file_attr::kHidden), file_attr::kReadOnly | file_attr::kHidden);
-    std::vector<DirectoryEntry> entries;
-    ASSERT_EQ(fs.list(sandbox.root() + "\\*.*", entries), 0u);
+    const auto entries = fs.list(sandbox.root() + "\\*.*");
+    ASSERT_TRUE(entries) << entries.error();
     std::set<std::string> files;
-    for (const DirectoryEntry& entry : entries)
+    for (const DirectoryEntry& entry : *entries)
         if (!(entry.attributes & file_attr::kDirectory)) files.insert(entry.name);
     EXPECT_EQ(files, (std::set<std::string>{"ärger.txt", "fresh.dll", "trail.txt"}));
-    OsError error = 0;
-    auto replaced = fs.openForReading(sandbox.root() + "\\ärger.txt", error);
-    ASSERT_TRUE(replaced) << error;
-    EXPECT_EQ(replaced->size(), 7u);
+    const auto replaced = fs.openForReading(sandbox.root() + "\\ärger.txt");
+    ASSERT_TRUE(replaced) << replaced.error();
+    EXPECT_EQ((*replaced)->size(), 7u);
 }
 
 }  // namespace
