@@ -172,7 +172,7 @@ private:
         const DatabaseOutcome database =
             InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData);
         const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
-                                 (plan_.demoData ? "demodb.mdb" : "blankdb.mdb");
+                                 DatabaseTemplateName(plan_.demoData);
         if (!database.keptAs.empty())
             progress_.noteStep(std::string("database: existing ") + (product::kDatabaseFile + 1) + " backed up as " +
                                database.keptAs);

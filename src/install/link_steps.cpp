@@ -2,6 +2,7 @@
 #include "install/link_steps.h"
 
 #include <array>
+#include <utility>
 
 #include "common/product.h"
 #include "install/program_group.h"
@@ -61,10 +62,16 @@ HostFolder programsFolderOf(const LinkPlan& plan) {
     return {nullptr, nullptr};
 }
 
-// A folder the host did not report is empty, and a path built from it would name the root of
-// the current drive: the link is not made there, and its outcome says why.
-void notMade(const char* linkName, const char* folder, std::vector<LinkOutcome>& outcomes) {
-    outcomes.push_back({linkName + 1, 0, folderNotReported(folder)});
+// A link that is not tried, and why. A folder the host did not report is empty, and a path built
+// from it would name the root of the current drive: no link is made there.
+void noteNotMade(std::string link, std::string why, std::vector<LinkOutcome>& outcomes) {
+    outcomes.push_back({std::move(link), os_error::kSuccess, std::move(why)});
+}
+
+// Saves one link and notes how the save went.
+void saveLink(ShellLinks& links, const std::string& linkPath, const std::string& targetPath,
+              std::vector<LinkOutcome>& outcomes) {
+    outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetPath), {}});
 }
 
 // Links that exist already are deleted first, so that a link left by an earlier install is
@@ -72,7 +79,7 @@ void notMade(const char* linkName, const char* folder, std::vector<LinkOutcome>&
 void replaceLink(FileSystem& fileSystem, ShellLinks& links, const std::string& linkPath,
                  const std::string& targetPath, std::vector<LinkOutcome>& outcomes) {
     if (fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
-    outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetPath), {}});
+    saveLink(links, linkPath, targetPath, outcomes);
 }
 
 }  // namespace
@@ -81,7 +88,8 @@ void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& l
                      std::vector<LinkOutcome>& outcomes) {
     // Always the all-users Startup folder, whatever scope is chosen: the agent runs for everyone.
     // The folder is not created: when it is missing the save fails and no link is made.
-    if (plan.folders.commonPrograms.empty()) return notMade(kStartupLink, "CommonPrograms", outcomes);
+    if (plan.folders.commonPrograms.empty())
+        return noteNotMade(kStartupLink + 1, folderNotReported("CommonPrograms"), outcomes);
     replaceLink(fileSystem, links, plan.folders.commonPrograms + kStartupLink, plan.installDir + kNotivoProgram,
                 outcomes);
 }
@@ -92,7 +100,7 @@ void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     const HostFolder desktop = desktopFolderOf(plan);
     if (!desktop.path) return;
     for (const LinkSpec& link : kDesktopLinks) {
-        if (desktop.path->empty()) notMade(link.linkName, desktop.name, outcomes);
+        if (desktop.path->empty()) noteNotMade(link.linkName + 1, folderNotReported(desktop.name), outcomes);
         else replaceLink(fileSystem, links, *desktop.path + link.linkName, plan.installDir + link.targetName, outcomes);
     }
 }
@@ -104,10 +112,10 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     if (!programs.path) return;
     if (programs.path->empty()) {
         // Neither the group folder nor any of its links: each is named in the log.
+        const std::string groupName = kProgramGroup + 1;
         for (const LinkSpec& link : kGroupLinksInInstallDir)
-            outcomes.push_back({std::string(kProgramGroup + 1) + link.linkName, 0, folderNotReported(programs.name)});
-        outcomes.push_back(
-            {std::string(kProgramGroup + 1) + kUninstallLink.linkName, 0, folderNotReported(programs.name)});
+            noteNotMade(groupName + link.linkName, folderNotReported(programs.name), outcomes);
+        noteNotMade(groupName + kUninstallLink.linkName, folderNotReported(programs.name), outcomes);
         return;
     }
     const std::string group = *programs.path + kProgramGroup;
@@ -122,17 +130,14 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
         fileSystem.createDirectory(group);
     }
 
-    for (const LinkSpec& link : kGroupLinksInInstallDir) {
-        const std::string linkPath = group + link.linkName;
-        outcomes.push_back({linkPath, MakeShortcut(links, linkPath, plan.installDir + link.targetName), {}});
-    }
+    for (const LinkSpec& link : kGroupLinksInInstallDir)
+        saveLink(links, group + link.linkName, plan.installDir + link.targetName, outcomes);
     const std::string uninstall = group + kUninstallLink.linkName;
     // Its target lies in the Windows folder: without that folder it would point at the root.
     if (plan.folders.windows.empty())
-        outcomes.push_back({uninstall, 0, folderNotReported("Windows") + ", where its target lies"});
+        noteNotMade(uninstall, folderNotReported("Windows") + ", where its target lies", outcomes);
     else
-        outcomes.push_back(
-            {uninstall, MakeShortcut(links, uninstall, plan.folders.windows + kUninstallLink.targetName), {}});
+        saveLink(links, uninstall, plan.folders.windows + kUninstallLink.targetName, outcomes);
 }
 
 }  // namespace velmora

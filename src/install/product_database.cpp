@@ -12,8 +12,6 @@ namespace velmora::install {
 
 namespace {
 
-constexpr const char* kDemoTemplateName = "\\demodb.mdb";
-constexpr const char* kBlankTemplateName = "\\blankdb.mdb";
 constexpr const char* kBackupStem = "\\vl_data.";
 constexpr const char* kBackupExtension = ".mdb";
 // Far more backups in one minute than any run makes; past it the name search gives up rather
@@ -83,6 +81,8 @@ std::optional<std::string> keepExisting(FileSystem& fileSystem, const LocalTime&
 
 }  // namespace
 
+const char* DatabaseTemplateName(bool demoData) { return demoData ? "demodb.mdb" : "blankdb.mdb"; }
+
 std::string DatabaseBackupName(const LocalTime& time, int attempt) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", time.year, time.month, time.day, time.hour,
@@ -97,13 +97,13 @@ std::string DatabaseBackupName(const LocalTime& time, int attempt) {
 
 DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
                                        bool demoData) {
-    const char* templateName = demoData ? kDemoTemplateName : kBlankTemplateName;
+    const std::string templateName = DatabaseTemplateName(demoData);
     const std::string database = installDir + product::kDatabaseFile;
     DatabaseOutcome outcome;
 
     // The whole copy is written first: nothing is renamed or replaced before it is complete.
     std::unique_ptr<StagedFile> staged =
-        stageCopy(fileSystem, installDir + templateName, database, templateName + 1, outcome.failure);
+        stageCopy(fileSystem, installDir + "\\" + templateName, database, templateName, outcome.failure);
     if (!staged) return outcome;
 
     const LocalTime now = clock.now();

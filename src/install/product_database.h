@@ -27,6 +27,9 @@ struct DatabaseOutcome {
 DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
                                        bool demoData);
 
+// The template's file name in the install directory: "demodb.mdb" or "blankdb.mdb".
+const char* DatabaseTemplateName(bool demoData);
+
 // The backup's name for the moment `time` and the attempt `attempt` (1 for the plain name).
 std::string DatabaseBackupName(const LocalTime& time, int attempt);
 

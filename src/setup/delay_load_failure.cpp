@@ -10,8 +10,8 @@
 
 #include "common/exit_codes.h"
 #include "common/os_error.h"
-#include "platform/win32/os_error_text.h"
 #include "common/product.h"
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/text.h"
 
 namespace velmora {

@@ -1,5 +1,4 @@
 // Starts programs through the shell with the launcher's flags, and waits for them when asked.
-#include "platform/win32/os_error_text.h"
 #include "platform/win32/shell_launcher.h"
 
 #include <windows.h>
@@ -7,6 +6,7 @@
 
 #include <string>
 
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 

@@ -1,5 +1,4 @@
 // Writes .lnk files through the shell's link object.
-#include "platform/win32/os_error_text.h"
 #include "platform/win32/shell_links.h"
 
 #include <windows.h>
@@ -7,6 +6,7 @@
 #include <shobjidl.h>
 
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
