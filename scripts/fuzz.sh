@@ -44,7 +44,7 @@ for target in "${targets[@]}"; do
     seed_dir="$runs/seeds/zip_reader"
     rm -rf "$seed_dir" "$runs/seeds/made"
     mkdir -p "$seed_dir"
-    if ! build/fuzz/tests/fixtures/zip/make_test_archives "$runs/seeds/made"; then
+    if ! build/fuzz/tests/helpers/make_test_archives/make_test_archives "$runs/seeds/made"; then
       echo "fuzz: make_test_archives failed"; exit 2
     fi
     cp -f "$runs/seeds/made"/*.zip "$seed_dir/"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/product.h"
-#include "fixtures/database/drive_folder_engine.h"
 #include "platform/fakes/fake_code_page.h"
 #include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
+#include "support/drive_folder_engine.h"
 #include "support/wine_like_folders.h"
 #include "support/zip_writer.h"
 #include "ui/application.h"

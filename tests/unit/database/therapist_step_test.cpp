@@ -7,9 +7,9 @@
 
 #include "database/therapist_components.h"
 #include "database/therapist_step.h"
-#include "fixtures/database/drive_folder_engine.h"
-#include "fixtures/database/therapist_database.h"
+#include "support/drive_folder_engine.h"
 #include "platform/fakes/fake_file_system.h"
+#include "support/therapist_database.h"
 #include "support/wizard_harness.h"
 
 namespace velmora {
