@@ -5,7 +5,7 @@
 # the POSIX adapter share the zip reader's layer: above the ports, beside everything else.
 set(VELMORA_LAYERS
   velmora_common:0 velmora_ports:1 velmora_zip:2 velmora_fakes:2 velmora_posix:2 velmora_core:3
-  velmora_win32:4 Setup:5)
+  velmora_win32:4 velmora_setup:5 Setup:6)
 # Layers up to this one are portable: built natively, never with a Win32 source.
 set(VELMORA_HIGHEST_PORTABLE_LAYER 3)
 

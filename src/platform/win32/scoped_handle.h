@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <oleauto.h>
 #include <shtypes.h>
 
 #include <utility>
@@ -129,6 +130,18 @@ struct ItemIdList {
     }
 };
 
+// An automation string (BSTR) from SysAllocString* or handed out by a COM call.
+struct Bstr {
+    using Handle = BSTR;
+    static Handle invalid() { return nullptr; }
+    static bool isValid(Handle handle) { return handle != nullptr; }
+    // SysFreeString cannot fail.
+    static OsError close(Handle handle) {
+        SysFreeString(handle);
+        return os_error::kSuccess;
+    }
+};
+
 }  // namespace handle_traits
 
 using ScopedKernelHandle = ScopedHandle<handle_traits::Kernel>;
@@ -137,5 +150,6 @@ using ScopedRegistryKey = ScopedHandle<handle_traits::RegistryKey>;
 using ScopedModule = ScopedHandle<handle_traits::Module>;
 using ScopedEnvironmentBlock = ScopedHandle<handle_traits::EnvironmentBlock>;
 using ScopedItemIdList = ScopedHandle<handle_traits::ItemIdList>;
+using ScopedBstr = ScopedHandle<handle_traits::Bstr>;
 
 }  // namespace velmora::win32

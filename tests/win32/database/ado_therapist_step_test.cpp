@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/win32/ado_engine.h"
+#include "database/win32/ado_engine.h"
 #include "support/wizard_harness.h"
 #include "win32/database/ado_double/ado_double.h"
 #include "win32/database/ado_double/jet_therapists.h"

@@ -5,46 +5,30 @@
 #include <windows.h>
 
 #include "common/error.h"
-#include "platform/win32/ado_dispatch.h"
+#include "platform/win32/com_dispatch.h"
 
 namespace velmora::win32 {
 namespace {
 
-TEST(AdoDispatch, CellValuesRoundTripThroughVariants) {
-    const db::CellValue cases[] = {
-        std::monostate{},
-        std::int64_t{0},
-        std::int64_t{-2147483648LL},
-        std::int64_t{5000000000LL},
-        2.5,
-        std::string(""),
-        std::string("Zo\xC3\xAB \xE6\x97\xA5\xE6\x9C\xAC"),
-    };
-    for (const db::CellValue& value : cases) {
-        const Variant variant = Variant::cell(value);
-        const Variant copy(variant);
-        EXPECT_EQ(copy.toCell(), value) << value.index();
-    }
-}
-
-TEST(AdoDispatch, VariantReadings) {
+TEST(ComDispatch, VariantReadings) {
     VARIANT boolean;
     VariantInit(&boolean);
     V_VT(&boolean) = VT_BOOL;
     V_BOOL(&boolean) = VARIANT_TRUE;
     Variant holder;
     ASSERT_HRESULT_SUCCEEDED(VariantCopy(holder.get(), &boolean));
-    EXPECT_EQ(holder.toCell(), db::CellValue{std::int64_t{1}});
     EXPECT_TRUE(holder.toBool());
+    EXPECT_EQ(holder.changedTo(VT_I4).toInteger(), -1);  // VARIANT_TRUE as a number
 
     EXPECT_EQ(Variant::text("42").toInteger(), 42);
     EXPECT_EQ(Variant::integer(7).toText(), "7");
-    EXPECT_EQ(Variant::cell(std::monostate{}).toText(), "");
+    EXPECT_EQ(Variant::null().toText(), "");
+    EXPECT_EQ(Variant::integer64(5000000000LL).toText(), "5000000000");
     EXPECT_THROW(Variant::text("not a number").toInteger(), Error);
     EXPECT_THROW(Variant::integer(1).toObject(), Error);
 }
 
-TEST(AdoDispatch, CallsAutomationObjectsByName) {
+TEST(ComDispatch, CallsAutomationObjectsByName) {
     Dispatch dictionary = Dispatch::create(L"Scripting.Dictionary");
     dictionary.put(L"CompareMode", Variant::integer(1));  // text comparison: keys ignore case
     EXPECT_EQ(dictionary.get(L"CompareMode").toInteger(), 1);
@@ -62,7 +46,7 @@ TEST(AdoDispatch, CallsAutomationObjectsByName) {
     EXPECT_THROW(Dispatch::create(L"Velmora.NoSuchObject"), Error);
 }
 
-TEST(AdoDispatch, ProgIdRegistration) {
+TEST(ComDispatch, ProgIdRegistration) {
     EXPECT_TRUE(isProgIdRegistered(L"Scripting.Dictionary"));
     EXPECT_FALSE(isProgIdRegistered(L"Velmora.NoSuchObject"));
     EXPECT_FALSE(isProgIdRegistered(L""));

@@ -1,5 +1,5 @@
-// Late-bound automation for the ADO engine: RAII VARIANTs, and calls by name through IDispatch
-// whose failures become AutomationError (a velmora::Error) with the object's own description.
+// Late-bound automation: RAII VARIANTs and BSTRs, and calls by name through IDispatch whose
+// failures become AutomationError (a velmora::Error) with the object's own description.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/error.h"
-#include "database/database_engine.h"
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/scoped_handle.h"
 
 namespace velmora::win32 {
 
@@ -27,6 +27,9 @@ private:
     HRESULT code_;
 };
 
+// A BSTR allocated with the text (UTF-16 as given); raises when there is no memory for it.
+ScopedBstr allocateBstr(const std::wstring& text);
+
 // An owned VARIANT, cleared when it goes out of scope.
 class Variant {
 public:
@@ -38,19 +41,21 @@ public:
     Variant& operator=(Variant&&) = delete;
 
     static Variant integer(std::int32_t value);
+    static Variant integer64(std::int64_t value);
+    static Variant real(double value);
     static Variant text(const std::string& utf8);
+    static Variant null();
     static Variant object(IDispatch* object);  // takes a reference of its own
-    static Variant cell(const db::CellValue& value);
 
     VARIANT* get() { return &value_; }
     const VARIANT& value() const { return value_; }
+    VARTYPE type() const { return V_VT(&value_); }
 
+    // The value as another type (VariantChangeType); raises when it cannot be converted.
+    Variant changedTo(VARTYPE type) const;
     std::int32_t toInteger() const;  // raises when the value is not a number
     bool toBool() const;
-    std::string toText() const;
-    // Null and empty give null; numbers, dates, currency and booleans give numbers; text gives
-    // text; anything else (arrays of bytes) gives null, as no field object here reads it.
-    db::CellValue toCell() const;
+    std::string toText() const;  // null and empty give ""
     ComPtr<IDispatch> toObject() const;  // raises when the value holds no object
 
 private:

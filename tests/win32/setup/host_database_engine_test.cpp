@@ -8,14 +8,14 @@
 
 #include "common/error.h"
 #include "database/connection_string.h"
-#include "platform/win32/ado_dispatch.h"
-#include "platform/win32/ado_engine.h"
-#include "platform/win32/ado_host_engine.h"
+#include "database/win32/ado_engine.h"
+#include "platform/win32/com_dispatch.h"
 #include "platform/win32/file_system.h"
+#include "setup/ado_host_engine.h"
 #include "support/therapist_database.h"
 #include "win32/database/ado_double/ado_double.h"
 #include "win32/database/ado_double/jet_therapists.h"
-#include "win32/database/progid_alias.h"
+#include "win32/setup/progid_alias.h"
 
 namespace velmora::win32 {
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/win32/ado_dispatch.h"
+#include "platform/win32/com_dispatch.h"
 
 namespace velmora::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "database/database_engine.h"
-#include "platform/win32/ado_dispatch.h"
+#include "platform/win32/com_dispatch.h"
 
 namespace velmora::win32 {
 

@@ -1,15 +1,16 @@
 // The ADO table cursor: columns from the recordset's fields, the current record, and edit and
 // insert stored with Update, recovering the recordset when the provider refuses.
-#include "platform/win32/ado_table_cursor.h"
+#include "database/win32/ado_table_cursor.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/error.h"
-#include "platform/win32/ado_column_kinds.h"
-#include "platform/win32/ado_constants.h"
-#include "platform/win32/ado_provider_errors.h"
+#include "database/win32/ado_column_kinds.h"
+#include "database/win32/ado_constants.h"
+#include "database/win32/ado_provider_errors.h"
+#include "database/win32/ado_values.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
@@ -96,7 +97,7 @@ private:
 
     db::Record readValues() const {
         db::Record record;
-        for (std::size_t i = 0; i < columns_.size(); ++i) record.push_back(field(i).get(L"Value").toCell());
+        for (std::size_t i = 0; i < columns_.size(); ++i) record.push_back(cellFromVariant(field(i).get(L"Value")));
         return record;
     }
 
@@ -126,7 +127,7 @@ private:
         try {
             if (insert) recordset_.call(L"AddNew");
             for (const db::ColumnChange& change : changes)
-                field(change.column).put(L"Value", Variant::cell(change.value));
+                field(change.column).put(L"Value", variantFromCell(change.value));
             recordset_.call(L"Update");
         } catch (const Error& error) {
             throw Error(recover(withProviderErrors(connection_, error)));

@@ -1,5 +1,5 @@
 // Completing a failed ADO call's text with the provider's Errors collection.
-#include "platform/win32/ado_provider_errors.h"
+#include "database/win32/ado_provider_errors.h"
 
 namespace velmora::win32 {
 

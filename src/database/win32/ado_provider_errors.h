@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/error.h"
-#include "platform/win32/ado_dispatch.h"
+#include "platform/win32/com_dispatch.h"
 
 namespace velmora::win32 {
 

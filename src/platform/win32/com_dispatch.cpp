@@ -1,8 +1,8 @@
-// Late-bound automation: VARIANT conversions and IDispatch calls by name.
-#include "platform/win32/ado_dispatch.h"
+// Late-bound automation: owned VARIANTs and BSTRs, and IDispatch calls by name.
+#include "platform/win32/com_dispatch.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "common/error.h"
 #include "common/os_error.h"
@@ -23,31 +23,50 @@ std::string hresultText(HRESULT result) {
     throw AutomationError(narrow(what) + " failed: " + hresultText(result), result);
 }
 
-// Frees the strings of an EXCEPINFO whatever path the caller takes.
-struct ExceptionInfo {
-    EXCEPINFO info{};
-    ~ExceptionInfo() {
-        SysFreeString(info.bstrSource);
-        SysFreeString(info.bstrDescription);
-        SysFreeString(info.bstrHelpFile);
-    }
+// An EXCEPINFO whose strings are owned: the object fills them during Invoke, or the deferred
+// fill-in does afterwards; each is handed to its owner as soon as it is there.
+class ExceptionInfo {
+public:
+    ExceptionInfo() = default;
+    ExceptionInfo(const ExceptionInfo&) = delete;
+    ExceptionInfo& operator=(const ExceptionInfo&) = delete;
+    ~ExceptionInfo() { takeStrings(); }
+
+    EXCEPINFO* get() { return &info_; }
+    // The object's own error code, or `fallback` when it gave none.
+    HRESULT code(HRESULT fallback) const { return FAILED(info_.scode) ? info_.scode : fallback; }
+
     std::string description() {
-        if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
-        if (!info.bstrDescription) return {};
-        std::wstring text(info.bstrDescription, SysStringLen(info.bstrDescription));
+        if (info_.pfnDeferredFillIn) info_.pfnDeferredFillIn(&info_);
+        takeStrings();
+        const BSTR bstr = description_.get();
+        if (!bstr) return {};
+        std::wstring text(bstr, SysStringLen(bstr));
         while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
         return narrow(text);
     }
+
+private:
+    // Moves the strings the object left in the EXCEPINFO into their owners.
+    void takeStrings() {
+        if (info_.bstrSource) source_.reset(std::exchange(info_.bstrSource, nullptr));
+        if (info_.bstrDescription) description_.reset(std::exchange(info_.bstrDescription, nullptr));
+        if (info_.bstrHelpFile) helpFile_.reset(std::exchange(info_.bstrHelpFile, nullptr));
+    }
+
+    EXCEPINFO info_{};
+    ScopedBstr source_;
+    ScopedBstr description_;
+    ScopedBstr helpFile_;
 };
 
-Variant converted(const VARIANT& value, VARTYPE type) {
-    Variant result;
-    const HRESULT hr = VariantChangeType(result.get(), const_cast<VARIANT*>(&value), 0, type);
-    if (FAILED(hr)) fail(L"VariantChangeType", hr);
-    return result;
-}
-
 }  // namespace
+
+ScopedBstr allocateBstr(const std::wstring& text) {
+    ScopedBstr string(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+    if (!string.valid()) throw Error("Not enough memory for a text value");
+    return string;
+}
 
 Variant::~Variant() {
     // Clearing fails only for a malformed VARIANT, which this class never holds.
@@ -67,13 +86,31 @@ Variant Variant::integer(std::int32_t value) {
     return result;
 }
 
-Variant Variant::text(const std::string& utf8) {
-    const std::wstring wide = widen(utf8);
+Variant Variant::integer64(std::int64_t value) {
     Variant result;
-    BSTR string = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-    if (!string) throw Error("Not enough memory for a text value");
+    V_VT(&result.value_) = VT_I8;
+    V_I8(&result.value_) = value;
+    return result;
+}
+
+Variant Variant::real(double value) {
+    Variant result;
+    V_VT(&result.value_) = VT_R8;
+    V_R8(&result.value_) = value;
+    return result;
+}
+
+Variant Variant::text(const std::string& utf8) {
+    ScopedBstr string = allocateBstr(widen(utf8));
+    Variant result;
     V_VT(&result.value_) = VT_BSTR;
-    V_BSTR(&result.value_) = string;
+    V_BSTR(&result.value_) = string.release();  // cleared with the VARIANT
+    return result;
+}
+
+Variant Variant::null() {
+    Variant result;
+    V_VT(&result.value_) = VT_NULL;
     return result;
 }
 
@@ -85,50 +122,22 @@ Variant Variant::object(IDispatch* object) {
     return result;
 }
 
-Variant Variant::cell(const db::CellValue& value) {
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-        if (*integer >= INT32_MIN && *integer <= INT32_MAX) return Variant::integer(static_cast<std::int32_t>(*integer));
-        Variant result;
-        V_VT(&result.value_) = VT_I8;
-        V_I8(&result.value_) = *integer;
-        return result;
-    }
-    if (const auto* real = std::get_if<double>(&value)) {
-        Variant result;
-        V_VT(&result.value_) = VT_R8;
-        V_R8(&result.value_) = *real;
-        return result;
-    }
-    if (const auto* string = std::get_if<std::string>(&value)) return text(*string);
+Variant Variant::changedTo(VARTYPE type) const {
     Variant result;
-    V_VT(&result.value_) = VT_NULL;
+    const HRESULT hr = VariantChangeType(result.get(), const_cast<VARIANT*>(&value_), 0, type);
+    if (FAILED(hr)) fail(L"VariantChangeType", hr);
     return result;
 }
 
-std::int32_t Variant::toInteger() const { return V_I4(&converted(value_, VT_I4).value()); }
+std::int32_t Variant::toInteger() const { return V_I4(&changedTo(VT_I4).value()); }
 
-bool Variant::toBool() const { return V_BOOL(&converted(value_, VT_BOOL).value()) != VARIANT_FALSE; }
+bool Variant::toBool() const { return V_BOOL(&changedTo(VT_BOOL).value()) != VARIANT_FALSE; }
 
 std::string Variant::toText() const {
     if (V_VT(&value_) == VT_NULL || V_VT(&value_) == VT_EMPTY) return {};
-    const Variant string = converted(value_, VT_BSTR);
+    const Variant string = changedTo(VT_BSTR);
     const BSTR bstr = V_BSTR(&string.value());
     return narrow(std::wstring(bstr, SysStringLen(bstr)));
-}
-
-db::CellValue Variant::toCell() const {
-    switch (V_VT(&value_)) {
-        case VT_EMPTY:
-        case VT_NULL: return std::monostate{};
-        case VT_BOOL: return std::int64_t{V_BOOL(&value_) != VARIANT_FALSE ? 1 : 0};
-        case VT_I1: case VT_I2: case VT_I4: case VT_INT: case VT_I8:
-        case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
-            return std::int64_t{V_I8(&converted(value_, VT_I8).value())};
-        case VT_R4: case VT_R8: case VT_DATE: case VT_CY: case VT_DECIMAL:
-            return V_R8(&converted(value_, VT_R8).value());
-        case VT_BSTR: return toText();
-        default: return std::monostate{};
-    }
 }
 
 ComPtr<IDispatch> Variant::toObject() const {
@@ -179,11 +188,11 @@ Variant Dispatch::invoke(const wchar_t* name, WORD flags, std::vector<Variant>& 
     ExceptionInfo exception;
     UINT badArgument = 0;
     hr = object_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, isPut ? nullptr : result.get(),
-                         &exception.info, &badArgument);
+                         exception.get(), &badArgument);
     if (FAILED(hr)) {
         // The object's own description says what went wrong (ADO passes the provider's text).
         const std::string description = hr == DISP_E_EXCEPTION ? exception.description() : std::string();
-        const HRESULT code = hr == DISP_E_EXCEPTION && FAILED(exception.info.scode) ? exception.info.scode : hr;
+        const HRESULT code = hr == DISP_E_EXCEPTION ? exception.code(hr) : hr;
         if (!description.empty()) throw AutomationError(description, code);
         fail(name, code);
     }

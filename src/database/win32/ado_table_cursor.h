@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "database/database_engine.h"
-#include "platform/win32/ado_dispatch.h"
+#include "platform/win32/com_dispatch.h"
 
 namespace velmora::win32 {
 

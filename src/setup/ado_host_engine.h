@@ -6,15 +6,15 @@
 #include <memory>
 
 #include "database/database_engine.h"
+#include "database/win32/ado_engine.h"
 #include "platform/file_system.h"
-#include "platform/win32/ado_engine.h"
 
-namespace velmora::win32 {
+namespace velmora {
 
 // Needs COM initialised on the calling thread for the ADO side. `fileSystem` reads database
 // file headers and must outlive the engine; `createAdoObject` makes ADO's objects (COM by
 // ProgID unless tests give their own).
-std::unique_ptr<db::DatabaseEngine> makeHostDatabaseEngine(FileSystem& fileSystem,
-                                                           AdoObjectFactory createAdoObject = &Dispatch::create);
+std::unique_ptr<db::DatabaseEngine> makeHostDatabaseEngine(
+    FileSystem& fileSystem, win32::AdoObjectFactory createAdoObject = &win32::Dispatch::create);
 
-}  // namespace velmora::win32
+}  // namespace velmora

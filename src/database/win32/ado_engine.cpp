@@ -1,10 +1,10 @@
 // The ADO engine over late-bound ADODB.Connection and ADODB.Recordset objects.
-#include "platform/win32/ado_engine.h"
+#include "database/win32/ado_engine.h"
 
 #include "common/error.h"
-#include "platform/win32/ado_constants.h"
-#include "platform/win32/ado_provider_errors.h"
-#include "platform/win32/ado_table_cursor.h"
+#include "database/win32/ado_constants.h"
+#include "database/win32/ado_provider_errors.h"
+#include "database/win32/ado_table_cursor.h"
 
 namespace velmora::win32 {
 

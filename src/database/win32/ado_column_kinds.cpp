@@ -1,7 +1,7 @@
 // ADO field descriptions to column kinds.
-#include "platform/win32/ado_column_kinds.h"
+#include "database/win32/ado_column_kinds.h"
 
-#include "platform/win32/ado_constants.h"
+#include "database/win32/ado_constants.h"
 
 namespace velmora::win32 {
 
