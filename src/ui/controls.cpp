@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/utf8.h"
+#include "common/utf8.h"
 
 namespace velmora::ui {
 
@@ -115,7 +115,7 @@ void Edit::setMaxLength(int maxLength) {
 }
 
 void Edit::type(const std::string& text) {
-    setText(maxLength_ > 0 ? prefixWithinUtf16Units(text, static_cast<std::size_t>(maxLength_)) : text);
+    setText(maxLength_ > 0 ? utf8::prefixWithinUtf16Units(text, static_cast<std::size_t>(maxLength_)) : text);
     if (onChange) onChange();
 }
 

@@ -2,7 +2,7 @@
 //
 // A control knows its name, its parent, its bounds (design pixels at 96 DPI), font, caption or
 // text, visibility and enabling. A renderer (ui/win32) mirrors them as native controls and
-// listens for changes; the scripted driver (ui/scripted_driver.h) works on them directly.
+// listens for changes; ui::UserActions (ui/user_actions.h) clicks and types into them by name.
 #pragma once
 
 #include <cstdint>

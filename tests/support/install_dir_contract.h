@@ -13,8 +13,8 @@
 #include "common/product.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
+#include "support/scripted_driver.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
 
 namespace velmora::testing {
@@ -92,7 +92,7 @@ protected:
         fakes::FakeShellLinks shellLinks;
         fakes::FakeClock clock;
         Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
-        ui::ScriptedDriver driver;
+        testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         application.setTitle(product::kApplicationTitle);
         TfmMain form(application, services);
@@ -108,7 +108,7 @@ protected:
         application.runHandler([&] { outcome = form.SettleInstallDir(); });
 
         const std::string typed = expand(c.typed);
-        std::vector<ui::ShownDialog> boxes = driver.dialogs();
+        std::vector<testing::ShownDialog> boxes = driver.dialogs();
         if (c.answer) {
             ASSERT_FALSE(boxes.empty()) << c.what << ": no question";
             EXPECT_EQ(boxes[0].kind, DialogKind::Confirmation) << c.what;

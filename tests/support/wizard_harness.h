@@ -10,10 +10,10 @@
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "support/drive_folder_engine.h"
+#include "support/scripted_driver.h"
 #include "support/wine_like_folders.h"
 #include "support/zip_writer.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
 
 namespace velmora::testing {
@@ -65,7 +65,7 @@ public:
     fakes::FakeAnsiCodePage ansiCodePage;  // 1252, as on a Western European system
     std::unique_ptr<Services> services;
     DriveFolderEngine databaseEngine;  // real SQLite files; outlives the form's connection
-    ui::ScriptedDriver driver;
+    testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     std::unique_ptr<TfmMain> form;
 };

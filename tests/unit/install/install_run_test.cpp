@@ -387,7 +387,7 @@ void clickInstall(InstallBench& bench) {
 
 void expectStoppedOnTheFilePage(InstallBench& bench, const std::string& text, const std::string& what) {
     ASSERT_FALSE(bench.h.driver.dialogs().empty()) << what;
-    const ui::ShownDialog& last = bench.h.driver.dialogs().back();
+    const testing::ShownDialog& last = bench.h.driver.dialogs().back();
     EXPECT_EQ(last.kind, DialogKind::Error) << what;
     EXPECT_EQ(last.caption, product::kApplicationTitle) << what;
     EXPECT_EQ(last.text, text) << what;

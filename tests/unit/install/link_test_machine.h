@@ -12,8 +12,8 @@
 #include "platform/fakes/fake_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "support/install_steps.h"
+#include "support/scripted_driver.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 
 namespace velmora::testing {
 
@@ -99,7 +99,7 @@ public:
     fakes::FakeShellLinks shellLinks;
     fakes::FakeLauncher launcher;
     LinkPlan plan;
-    ui::ScriptedDriver driver;
+    testing::ScriptedDriver driver;
     ui::Application application{driver, driver};  // shows a step's error as the wizard's handler does
 };
 

@@ -13,9 +13,9 @@
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
+#include "support/scripted_driver.h"
 #include "support/zip_writer.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
 #include "win32/install/scratch_folder.h"
 
@@ -91,7 +91,7 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         fakes::FakeClock clock;
         Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, win32::narrow(dist) + "\\Setup.exe", "pw"};
         services.ansiCodePage = &codePage;
-        ui::ScriptedDriver driver;
+        testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         TfmMain form{application, services};
         driver.attach(application, form);

@@ -4,7 +4,7 @@
 #include "common/product.h"
 #include "host/installation_record.h"
 #include "platform/fakes/fake_ports.h"
-#include "ui/scripted_driver.h"
+#include "support/scripted_driver.h"
 #include "win32/host/record_free_test.h"
 #include "win32/platform/win32_sandbox.h"
 #include "wizard/main_form.h"
@@ -26,7 +26,7 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     fakes::FakeShellLinks shellLinks;
     fakes::FakeClock clock;
     Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
-    ui::ScriptedDriver driver;
+    testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     application.setTitle(product::kApplicationTitle);
     TfmMain form(application, services);

@@ -1,7 +1,7 @@
 // UTF-8 texts cut to a length counted in UTF-16 code units.
-#include "ui/utf8.h"
+#include "common/utf8.h"
 
-namespace velmora::ui {
+namespace velmora::utf8 {
 
 namespace {
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -21,4 +21,4 @@ std::string prefixWithinUtf16Units(const std::string& text, std::size_t units) {
     return text;
 }
 
-}  // namespace velmora::ui
+}  // namespace velmora::utf8

@@ -1,13 +1,13 @@
 // The scripted driver.
-#include "ui/scripted_driver.h"
+#include "support/scripted_driver.h"
 
 #include <stdexcept>
 
 #include "common/error.h"
 
-namespace velmora::ui {
+namespace velmora::testing {
 
-UserActions& ScriptedDriver::actions() {
+ui::UserActions& ScriptedDriver::actions() {
     if (!actions_) throw std::logic_error("the driver is not attached to a window");
     return *actions_;
 }
@@ -42,4 +42,4 @@ std::optional<std::string> ScriptedDriver::browseForFolder(const std::string& ti
     return result;
 }
 
-}  // namespace velmora::ui
+}  // namespace velmora::testing

@@ -1,6 +1,7 @@
-// The scripted driver: runs the window toolkit without windows. It clicks controls by name,
-// types into edits, answers message boxes and the folder browser by script, and records every
-// dialog shown. Tests use it, and unattended installs drive the same handlers through it.
+// The scripted driver, a test double of the window and the dialogs: runs the window toolkit
+// without windows. It clicks controls by name and types into edits (through ui::UserActions, as
+// the unattended walk does), answers message boxes and the folder browser by script, and records
+// every dialog shown.
 #pragma once
 
 #include <deque>
@@ -14,7 +15,7 @@
 #include "ui/controls.h"
 #include "ui/user_actions.h"
 
-namespace velmora::ui {
+namespace velmora::testing {
 
 struct ShownDialog {
     DialogKind kind;
@@ -23,17 +24,17 @@ struct ShownDialog {
     DialogAnswer answer;
 };
 
-class ScriptedDriver : public ApplicationHost, public Dialogs {
+class ScriptedDriver : public ui::ApplicationHost, public Dialogs {
 public:
     // The root the driver finds controls in; set once the main window exists.
-    void attach(Application& application, Control& root) { actions_.emplace(application, root); }
+    void attach(ui::Application& application, ui::Control& root) { actions_.emplace(application, root); }
 
     // A user's click on the named control: it must be visible and enabled, as for a user.
     // The click runs as an event handler (errors go to the default error handler).
     void click(const std::string& name) { actions().click(name); }
     // A user's typing into the named edit box: replaces its text (cut at its length limit).
     void type(const std::string& name, const std::string& text) { actions().type(name, text); }
-    Control& control(const std::string& name) { return actions().control(name); }
+    ui::Control& control(const std::string& name) { return actions().control(name); }
 
     // Answers for the next message boxes, in order. Without a scripted answer an error box is
     // answered OK and a confirmation No (closing a box counts as "not Yes").
@@ -61,9 +62,9 @@ public:
     std::vector<std::string> browseTitles;
 
 private:
-    UserActions& actions();
+    ui::UserActions& actions();
 
-    std::optional<UserActions> actions_;
+    std::optional<ui::UserActions> actions_;
     std::deque<DialogAnswer> answers_;
     std::deque<std::optional<std::string>> browseResults_;
     std::deque<std::function<void()>> pendingActions_;
@@ -72,4 +73,4 @@ private:
     int processMessagesCalls_ = 0;
 };
 
-}  // namespace velmora::ui
+}  // namespace velmora::testing
