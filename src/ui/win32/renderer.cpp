@@ -60,10 +60,7 @@ NativeClass nativeClassOf(const ui::Control& control) {
 }  // namespace
 
 Win32Renderer::Win32Renderer(HINSTANCE instance) : instance_(instance) {
-    if (HDC screen = GetDC(nullptr)) {
-        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-    }
+    if (const ScopedScreenDc screen(GetDC(nullptr)); screen.valid()) dpi_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
     if (dpi_ <= 0) dpi_ = 96;
     memoBrush_ = GdiObject<HBRUSH>(CreateSolidBrush(GetSysColor(COLOR_WINDOW)));
 }

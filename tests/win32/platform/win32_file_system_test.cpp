@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "win32/platform/win32_sandbox.h"
 
@@ -95,11 +96,11 @@ TEST(Win32FileSystem, ATargetHeldOpenWithoutSharingIsLeftAsItWas) {
     FileSystem& fs = sandbox.fileSystem();
     const std::string target = sandbox.root() + "\\held.dll";
     sandbox.writeFile(target, "in use");
-    HANDLE holder = CreateFileW(win32::widen(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE) << GetLastError();
+    win32::ScopedKernelHandle holder(CreateFileW(win32::widen(target).c_str(), GENERIC_READ, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder.valid()) << GetLastError();
     const OsError error = commitWithStamp(fs, target, {0x5A21, 0x6000});
-    CloseHandle(holder);
+    holder.reset();
 
     EXPECT_TRUE(error == os_error::kSharingViolation || error == os_error::kAccessDenied) << error;
     const auto file = fs.openForReading(target);
