@@ -121,7 +121,7 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
     }
 
     const auto key = registry.openLocalMachine(kRecordKeyPath);
-    ASSERT_TRUE(key) << key.error();
+    ASSERT_TRUE(key) << registry.describeError(key.error());
     const InstalledRecord record = ReadInstallationRecord(**key);
     EXPECT_EQ(record.installDir, installDir);
     EXPECT_EQ(record.currentVersion, "2.0.1.023");
@@ -199,7 +199,7 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
             storeRaw(name, REG_DWORD, &number, sizeof(DWORD));
         c.store();
         const auto key = registry.openLocalMachine(kRecordKeyPath);
-        ASSERT_TRUE(key) << c.what << ": " << key.error();
+        ASSERT_TRUE(key) << c.what << ": " << registry.describeError(key.error());
         const InstalledRecord record = ReadInstallationRecord(**key);
         EXPECT_EQ(record.installDir, c.installDir) << c.what;
         EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;
@@ -209,7 +209,7 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
 TEST_F(RealRecord, MissingValuesAndKeysGiveTheSystemsNumbers) {
     EXPECT_EQ(registry.openLocalMachine(kRecordKeyPath).error(), 2u);
     const auto created = registry.createLocalMachine("Software\\Velmora\\Deeper\\Level");
-    ASSERT_TRUE(created) << created.error();
+    ASSERT_TRUE(created) << registry.describeError(created.error());
     EXPECT_EQ((*created)->read("Nothing").error(), 2u);
     EXPECT_TRUE(InstallationRecordExists(registry)) << "missing parents are made";
 }

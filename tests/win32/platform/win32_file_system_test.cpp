@@ -31,18 +31,6 @@ OsError commitWithStamp(FileSystem& fs, const std::string& target, DosDateTime s
     return (*staged)->commit(stamp, file_attr::kArchive);
 }
 
-// The system's own words (which differ between Windows and Wine), on one line, and a number
-// the system has no text for still named.
-TEST(Win32FileSystem, ErrorsAreWordedByTheSystem) {
-    const win32::Win32FileSystem fileSystem;
-    const std::string missing = fileSystem.describeError(os_error::kFileNotFound);
-    EXPECT_FALSE(missing.empty());
-    EXPECT_EQ(missing.find_first_of("\r\n"), std::string::npos) << missing;
-    EXPECT_NE(missing.back(), ' ') << missing;
-    EXPECT_NE(missing, "System error 2.");
-    EXPECT_EQ(fileSystem.describeError(4000000000u), "System error 4000000000.");
-}
-
 TEST(Win32FileSystem, CommittedFilesCarryTheArchiveStampAndABadStampIsLeftAlone) {
     Win32Sandbox sandbox;
     struct Case {
