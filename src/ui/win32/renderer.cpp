@@ -216,12 +216,9 @@ void Win32Renderer::sync(ui::Control& control) {
 
     switch (control.kind()) {
         case ui::ControlKind::CheckBox:
-            SendMessageW(window, BM_SETCHECK,
-                         static_cast<ui::CheckBox&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-            break;
         case ui::ControlKind::RadioButton:
             SendMessageW(window, BM_SETCHECK,
-                         static_cast<ui::RadioButton&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+                         static_cast<ui::CheckableButton&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         case ui::ControlKind::Edit:
         case ui::ControlKind::Memo: {
@@ -455,12 +452,9 @@ void Win32Renderer::onCommand(int id, int notification) {
             if (notification == BN_CLICKED) application_->runHandler([&] { static_cast<ui::Button&>(control).click(); });
             break;
         case ui::ControlKind::CheckBox:
-            if (notification == BN_CLICKED)
-                application_->runHandler([&] { static_cast<ui::CheckBox&>(control).click(); });
-            break;
         case ui::ControlKind::RadioButton:
             if (notification == BN_CLICKED)
-                application_->runHandler([&] { static_cast<ui::RadioButton&>(control).click(); });
+                application_->runHandler([&] { static_cast<ui::CheckableButton&>(control).click(); });
             break;
         case ui::ControlKind::Edit:
             if (notification == EN_CHANGE && !syncing_) {
