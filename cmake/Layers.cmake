@@ -17,7 +17,6 @@ set(VELMORA_FOLDER_LEVELS
   "src/unattended"
   "src/setup"
   "src/tools/zipcheck src/tools/distcheck"
-  "tests/fixtures"
   "tests/support"
   "tests/unit"
   "tests/win32"

@@ -1,6 +1,8 @@
 // The install manifest reader: pure functions of the file's bytes (and the code page to read them in).
 #include "install/manifest.h"
 
+#include "common/error.h"
+#include "common/os_error.h"
 #include "zip/entry_names.h"
 
 namespace velmora::install {
@@ -25,8 +27,11 @@ std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCod
     const std::string_view body = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
     if (zip::isValidUtf8(body)) return ManifestText{std::string(body), false};
     if (marked || !ansiCodePage) return std::nullopt;
-    std::optional<std::string> converted = ansiCodePage->toUtf8(bytes);
-    if (!converted) return std::nullopt;
+    OsResult<std::string> converted = ansiCodePage->toUtf8(bytes);
+    if (converted.error() == os_error::kNoUnicodeTranslation) return std::nullopt;
+    if (!converted)
+        throw Error("The text could not be converted from code page " + std::to_string(ansiCodePage->number()) + ". " +
+                    ansiCodePage->describeError(converted.error()));
     return ManifestText{std::move(*converted), true};
 }
 

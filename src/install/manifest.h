@@ -41,6 +41,7 @@ struct ManifestText {
 // a Windows editor saves an "ANSI" file. Nothing when neither reads them: bytes that the code
 // page has no character for, a byte-order mark before bytes that are not UTF-8 (the mark says
 // UTF-8; in the code page it would become the first folder's "ï»¿"), or no code page given.
+// Raises Error with the code page's words when the system fails to convert for another reason.
 std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage* ansiCodePage);
 
 // Splits text into lines: a line ends at CR LF, a lone LF or a lone CR; a NUL ends the text; a

@@ -2,10 +2,8 @@
 #include "distribution_fixture.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -154,17 +152,6 @@ std::string Distribution::manifest() const {
     for (const ZipEntry& entry : entries)
         if (entry.name == kManifestName) return entry.content;
     return {};
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "distcheck-test.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 void writeDistribution(const Distribution& distribution, const std::string& folder) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/zip_writer.h"
 #include "tools/distcheck/findings.h"
 
@@ -38,19 +39,6 @@ std::string databaseFrom(const std::string& sql);
 std::string sampleSchema();
 // A small valid 32-bit Windows program image (one section, no imports), for signing.
 std::string minimalProgram();
-
-// A temporary folder, removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Writes the distribution's three files into `folder`.
 void writeDistribution(const Distribution& distribution, const std::string& folder);

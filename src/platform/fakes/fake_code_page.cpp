@@ -18,13 +18,14 @@ constexpr const char* kHighControls[32] = {
 
 }  // namespace
 
-std::optional<std::string> FakeAnsiCodePage::toUtf8(std::string_view bytes) const {
+OsResult<std::string> FakeAnsiCodePage::toUtf8(std::string_view bytes) const {
+    if (failWith != os_error::kSuccess) return osFailure(failWith);
     std::string text;
     text.reserve(bytes.size() * 2);
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::find(bytesWithoutCharacter.begin(), bytesWithoutCharacter.end(), byte) != bytesWithoutCharacter.end())
-            return std::nullopt;
+            return osFailure(os_error::kNoUnicodeTranslation);
         if (byte < 0x80) {
             text += c;
         } else if (byte < 0xA0) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/os_error.h"
 #include "platform/code_page.h"
 
 namespace velmora::fakes {
@@ -10,12 +11,15 @@ namespace velmora::fakes {
 class FakeAnsiCodePage : public AnsiCodePage {
 public:
     unsigned number() const override { return 1252; }
-    std::optional<std::string> toUtf8(std::string_view bytes) const override;
+    OsResult<std::string> toUtf8(std::string_view bytes) const override;
 
     // Bytes taken to have no character. Windows gives every byte of 1252 one (the five it leaves
     // undefined become U+0081, U+008D, ...); set them to stand for a code page that refuses some
     // bytes, as a double-byte code page refuses a lead byte without its trail byte.
     std::vector<unsigned char> bytesWithoutCharacter;
+    // The error every conversion fails with (0: none), for a system whose conversion fails for
+    // another reason than a byte without a character.
+    OsError failWith = os_error::kSuccess;
 };
 
 }  // namespace velmora::fakes

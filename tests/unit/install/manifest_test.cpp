@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "install/manifest.h"
 #include "platform/fakes/fake_code_page.h"
 
@@ -105,6 +106,21 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
         EXPECT_EQ(decoded->utf8, *c.text) << c.what;
         EXPECT_EQ(decoded->fromAnsiCodePage, c.fromAnsiCodePage) << c.what;
     }
+}
+
+// A conversion the system fails for another reason than a byte without a character is no
+// "neither UTF-8 nor the code page": it stops the reading with the code page's own words.
+TEST(Manifest, ASystemFailureToConvertIsRaisedInTheCodePagesWords) {
+    fakes::FakeAnsiCodePage codePage;
+    codePage.failWith = os_error::kNotEnoughMemory;
+    try {
+        (void)install::decodeManifest("\\Dossier \xE9\tx", &codePage);
+        ADD_FAILURE() << "no error raised";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "The text could not be converted from code page 1252. "
+                                   "Not enough memory resources are available to process this command.");
+    }
+    EXPECT_TRUE(install::decodeManifest("\\Dossier \xC3\xA9\tx", &codePage)) << "UTF-8 needs no conversion";
 }
 
 }  // namespace

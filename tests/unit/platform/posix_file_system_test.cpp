@@ -8,10 +8,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 
 #include "platform/posix/posix_file_system.h"
+#include "support/temp_folder.h"
 #include "support/test_archives.h"
 #include "unit/zip/corpus_expectations.h"
 #include "zip/unzipper.h"
@@ -23,16 +23,6 @@ namespace fs = std::filesystem;
 
 class PosixFileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("velmora-posix-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& item : fs::recursive_directory_iterator(root_, ignored))
-            fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root_, ignored);
-    }
     // A path as the program writes it: the root with "\" separators.
     std::string at(const std::string& relative) const { return root_.string() + "\\" + relative; }
     std::string native(const std::string& relative) const { return (root_ / relative).string(); }
@@ -47,7 +37,8 @@ protected:
     }
 
     posix::PosixFileSystem fileSystem_;
-    fs::path root_;
+    const testing::TempFolder folder_{"posix"};
+    const fs::path root_ = folder_.location();
 };
 
 TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {

@@ -1,38 +1,17 @@
-// A uniquely named folder under the temp folder for one Windows test, removed with its contents,
-// and small files written and read with plain Win32 calls.
+// Small files and folders for the Windows tests, written and read with plain Win32 calls rather
+// than through the port under test.
 #pragma once
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
-#include "win32/platform/temp_tree.h"
 
 namespace velmora::testing {
-
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& purpose)
-        : path_(win32::narrow(makeUniqueTempFolder(win32::widen(purpose)))), parent_(tempFolder()) {}
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        // The steps under test leave the current directory inside; a current directory cannot
-        // be removed.
-        SetCurrentDirectoryW(parent_.c_str());
-        removeTree(win32::widen(path_));
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Empty when the folder could not be made.
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::wstring parent_;
-};
 
 // Writes a small file; false when it could not.
 inline bool writeTestFile(const std::string& path, const std::string& content, DWORD attributes = 0) {
@@ -56,6 +35,20 @@ inline std::string readTestFile(const std::string& path) {
     DWORD read = 0;
     while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
     return content;
+}
+
+// Everything in `folder` but "." and "..", as the system names it, sorted.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const win32::ScopedFindHandle find(FindFirstFileW(win32::widen(folder + "\\*").c_str(), &found));
+    if (!find.valid()) return names;
+    do {
+        const std::string name = win32::narrow(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(find.get(), &found));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline bool makeFolder(const std::string& path) { return CreateDirectoryW(win32::widen(path).c_str(), nullptr); }
