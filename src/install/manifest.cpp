@@ -19,13 +19,13 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage* ansiCodePage) {
+std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage& ansiCodePage) {
     if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
     const bool marked = bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
     const std::string_view body = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
     if (zip::isValidUtf8(body)) return ManifestText{std::string(body), false};
-    if (marked || !ansiCodePage) return std::nullopt;
-    std::optional<std::string> converted = ansiCodePage->toUtf8(bytes);
+    if (marked) return std::nullopt;
+    std::optional<std::string> converted = ansiCodePage.toUtf8(bytes);
     if (!converted) return std::nullopt;
     return ManifestText{std::move(*converted), true};
 }
