@@ -83,12 +83,12 @@ void InstallPlay::playManifestStep() {
                           std::to_string(in_.ansiCodePage.number()) +
                           ": the install run stops before it installs anything");
     } catch (const Error& error) {
-        if (line_) {
+        if (inLine_) {
             // A folder text that the machine made but cannot extract into.
-            report_.error("folder-invalid", line_->line,
+            report_.error("folder-invalid", planned_.line,
                           "the install run cannot extract into " + quoted(planned_.target) + " and stops: " + error.what());
             report_.plan.push_back(std::move(planned_));
-            line_ = nullptr;
+            inLine_ = false;
         } else if (!manifestContents_.empty()) {
             // The copy is there, but the system's conversion of its text failed.
             report_.error("manifest-encoding", 0, std::string("cannot read ") + product::kManifestName + ": " + error.what());
@@ -99,7 +99,7 @@ void InstallPlay::playManifestStep() {
 
 void InstallPlay::entryDone(const zip::EntryOutcome& outcome) {
     selected_[outcome.index] = true;
-    if (line_) noteLineEntry(outcome);
+    if (inLine_) noteLineEntry(outcome);
     else noteManifestEntry(outcome);
 }
 
@@ -161,7 +161,7 @@ void InstallPlay::checkLinesWithoutTab(const std::string& text, const install::M
 }
 
 void InstallPlay::lineStarted(const install::ManifestEntry& line, const std::string& targetFolder) {
-    line_ = &line;
+    inLine_ = true;
     planned_ = PlanLine{};
     planned_.line = line.line;
     planned_.folderField = line.folder;
@@ -221,7 +221,7 @@ void InstallPlay::noteLineEntry(const zip::EntryOutcome& outcome) {
         if (outcome.problem == zip::EntryProblem::wrongPassword)
             passwordFailures_.push_back(outcome.storedName);
         else
-            report_.error("entry-unreadable", line_->line,
+            report_.error("entry-unreadable", planned_.line,
                           "the reader skips " + quoted(outcome.storedName) + " (" + zip::problemName(outcome.problem) +
                               ": " + outcome.reason + ")");
     }
@@ -238,11 +238,11 @@ bool InstallPlay::noteReplacement(const zip::EntryOutcome& outcome) {
     const auto [lineIndex, entryIndex] = earlier->second;
     const bool sameLine = lineIndex == report_.plan.size();
     PlannedEntry& previous = sameLine ? planned_.entries[entryIndex] : report_.plan[lineIndex].entries[entryIndex];
-    const std::size_t previousLine = sameLine ? line_->line : report_.plan[lineIndex].line;
+    const std::size_t previousLine = sameLine ? planned_.line : report_.plan[lineIndex].line;
     previous.sharesFileName = true;
     if (outcome.extracted) previous.replacedLater = true;
     const std::string folder = shownFolder(outcome.targetPath.substr(0, outcome.targetPath.find_last_of('\\')));
-    report_.warning("same-file-name", line_->line,
+    report_.warning("same-file-name", planned_.line,
                     quoted(outcome.storedName) + " and " + quoted(previous.storedName) + " (line " +
                         std::to_string(previousLine) + ") are both " +
                         quoted(std::string(zip::fileNamePart(outcome.storedName))) + " in " + folder +
@@ -254,7 +254,7 @@ bool InstallPlay::noteReplacement(const zip::EntryOutcome& outcome) {
 void InstallPlay::lineDone(const install::ManifestEntry& line) {
     checkMaskPieces(line);
     report_.plan.push_back(std::move(planned_));
-    line_ = nullptr;
+    inLine_ = false;
 }
 
 // Each piece of the mask asked on its own, as the mask rules split the text.

@@ -61,8 +61,8 @@ private:
     std::map<std::string, std::string> manifestContents_;  // each extracted manifest's data, by stored name
     std::string lastManifestFailure_;  // why the last manifest that could not be read was skipped
     bool manifestRead_ = false;
-    // The line being played, pushed to the plan when it is over.
-    const install::ManifestEntry* line_ = nullptr;
+    // The line being played (after lineStarted, until lineDone), pushed to the plan when it is over.
+    bool inLine_ = false;
     PlanLine planned_;
     std::vector<std::string> passwordFailures_;
     // Where each placed file's entry is in the plan: (plan line, entry), by the file's path.
