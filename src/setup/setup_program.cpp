@@ -168,11 +168,9 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     const ArchivePassword archive = loadArchivePassword(
         adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
-    Services services{adapters.fileSystem, adapters.registry,   adapters.systemInfo,
-                      adapters.launcher,   adapters.shellLinks, adapters.clock,
+    Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
+                      adapters.shellLinks, adapters.clock,    *adapters.database,  adapters.ansiCodePage,
                       programPath,         archive.password};
-    services.databaseEngine = adapters.database.get();
-    services.ansiCodePage = &adapters.ansiCodePage;
 
     win32::Win32Renderer renderer(instance);
     win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });

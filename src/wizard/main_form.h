@@ -124,7 +124,7 @@ private:
 
     ui::Application& application_;
     Services& services_;
-    InstallPageProgress installProgress_{*this};  // the unzipper's handlers refer to it after a run
+    InstallPageProgress installProgress_{*this};  // what the install run shows on the file page
     std::string keptDatabase_;  // where the install run kept the clinic's earlier database, if anywhere
 };
 

@@ -156,7 +156,8 @@ std::string Distribution::manifest() const {
 
 void writeDistribution(const Distribution& distribution, const std::string& folder) {
     writeFile(folder + "/Setup.exe", distribution.program);
-    if (distribution.settings) writeFile(folder + "/Setup.ini", *distribution.settings);
+    if (distribution.settingsIsFolder) std::filesystem::create_directory(folder + "/Setup.ini");
+    else if (distribution.settings) writeFile(folder + "/Setup.ini", *distribution.settings);
     if (!distribution.withArchive) return;
     if (distribution.archiveBytes) {
         writeFile(folder + "/Setup.zip", *distribution.archiveBytes);
@@ -172,7 +173,7 @@ distcheck::Report check(const std::string& folder, std::optional<std::string> pa
     fakes::FakeAnsiCodePage codePage;
     TempFolder scratch;
     return distcheck::checkDistribution(
-        {fileSystem, folder, '/', std::move(passwordVariable), &codePage, scratch.path(),
+        {fileSystem, folder, '/', std::move(passwordVariable), codePage, scratch.path(),
          [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }});
 }
 

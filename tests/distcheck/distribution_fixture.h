@@ -21,6 +21,7 @@ struct Distribution {
     std::optional<std::string> archiveBytes;  // replaces the archive made from `entries`
     bool withArchive = true;
     std::optional<std::string> settings;      // Setup.ini; nothing: none
+    bool settingsIsFolder = false;            // a folder named Setup.ini in its place
     std::string program;                      // Setup.exe
 
     static Distribution sample();

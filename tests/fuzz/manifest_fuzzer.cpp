@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Code page 1252 has a character for every byte: only a byte-order mark before bytes that are
     // not UTF-8 is refused, and whatever is read is UTF-8 with the line ends where they were.
     const velmora::fakes::FakeAnsiCodePage cp1252;
-    const auto text = velmora::install::decodeManifest(bytes, &cp1252);
+    const auto text = velmora::install::decodeManifest(bytes, cp1252);
     const std::string_view beforeNul = bytes.substr(0, bytes.find('\0'));
     const bool marked = beforeNul.substr(0, 3) == "\xEF\xBB\xBF";
     FUZZ_CHECK(text || marked, "bytes without a byte-order mark were refused in code page 1252");

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/product.h"
+#include "database/sqlite_engine.h"
+#include "platform/fakes/fake_code_page.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "support/scripted_driver.h"
@@ -91,7 +93,10 @@ protected:
         fakes::FakeLauncher launcher;
         fakes::FakeShellLinks shellLinks;
         fakes::FakeClock clock;
-        Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
+        db::SqliteEngine databaseEngine;  // no database is opened here
+        fakes::FakeAnsiCodePage codePage;
+        Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
+                          "C:\\Dist\\Setup.exe", ""};
         testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         application.setTitle(product::kApplicationTitle);

@@ -25,13 +25,18 @@ public:
         fileSystem.makeFolders("C:\\Dist");
         fileSystem.makeFolders("C:\\Program Files");
         fileSystem.makeFolders("C:\\windows\\system32");
-        services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher,
-                                                       shellLinks, clock, std::move(programPath), "pw"});
+        services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher, shellLinks, clock,
+                                                       databaseEngine, ansiCodePage, std::move(programPath), "pw"});
         // The database the install run would leave in the default install directory.
         makeTherapistDatabase(databaseEngine.realPath(DriveFolderEngine::kDefaultDatabase));
-        services->databaseEngine = &databaseEngine;
-        services->ansiCodePage = &ansiCodePage;
         application.setTitle(product::kApplicationTitle);
+    }
+
+    // Gives the wizard another database engine in place of the embedded one; before create().
+    void useDatabaseEngine(db::DatabaseEngine& engine) {
+        services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher, shellLinks, clock,
+                                                       engine, ansiCodePage, services->programPath,
+                                                       services->archivePassword});
     }
 
     // Puts a setup archive beside the program whose manifest installs nothing, so that the whole

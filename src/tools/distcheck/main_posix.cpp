@@ -24,14 +24,11 @@ int main(int argc, char** argv) {
             const char* value = std::getenv(name.c_str());
             return value ? std::optional<std::string>(value) : std::nullopt;
         },
-        &codePage,
-        [](std::string& failure) -> std::string {
+        codePage,
+        []() -> velmora::TextResult<std::string> {
             const char* tmp = std::getenv("TMPDIR");
             std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/distcheck.XXXXXX";
-            if (!mkdtemp(pattern.data())) {
-                failure = std::strerror(errno);
-                return {};
-            }
+            if (!mkdtemp(pattern.data())) return velmora::textFailure(std::strerror(errno));
             return pattern;
         },
         [&fileSystem](const std::string& path) { return velmora::distcheck::verifyAuthenticode(fileSystem, path); },

@@ -12,15 +12,29 @@ namespace {
 constexpr const char* kIni = "C:\\Dist\\Setup.ini";
 
 TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> environment;
+        const char* settingsPath;
+        std::string password;
+        PasswordSource source;
+    };
     fakes::FakeFileSystem fs;
     fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
-    EXPECT_EQ(loadArchivePassword(fs, "from-env", kIni).password, "from-env");
-    const ArchivePassword fromFile = loadArchivePassword(fs, std::nullopt, kIni);
-    EXPECT_EQ(fromFile.password, "from-file");
-    EXPECT_EQ(fromFile.problem, "");
-    const ArchivePassword missing = loadArchivePassword(fs, std::nullopt, "C:\\Dist\\Other.ini");
-    EXPECT_EQ(missing.password, "");
-    EXPECT_EQ(missing.problem, "") << "a missing file is as a missing key";
+    fs.writeFile("C:\\Dist\\NoKey.ini", "[Setup]\r\nOther=x\r\n");
+    const Case cases[] = {
+        {"the environment", "from-env", kIni, "from-env", PasswordSource::environment},
+        {"the environment set but empty still wins", "", kIni, "", PasswordSource::environment},
+        {"the file", std::nullopt, kIni, "from-file", PasswordSource::settingsFile},
+        {"a file without the key", std::nullopt, "C:\\Dist\\NoKey.ini", "", PasswordSource::none},
+        {"a missing file is as a missing key", std::nullopt, "C:\\Dist\\Other.ini", "", PasswordSource::none},
+    };
+    for (const Case& c : cases) {
+        const ArchivePassword result = loadArchivePassword(fs, c.environment, c.settingsPath);
+        EXPECT_EQ(result.password, c.password) << c.what;
+        EXPECT_EQ(result.source, c.source) << c.what;
+        EXPECT_EQ(result.problem, "") << c.what;
+    }
 }
 
 TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
@@ -56,6 +70,7 @@ TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
         const ArchivePassword result = loadArchivePassword(fs, std::nullopt, kIni);
         EXPECT_EQ(result.problem, c.problem) << c.what;
         EXPECT_EQ(result.password, "") << c.what;
+        EXPECT_EQ(result.source, PasswordSource::none) << c.what;
         // The environment's value needs no file: the same fault is then no problem.
         EXPECT_EQ(loadArchivePassword(fs, "from-env", kIni).problem, "") << c.what;
     }

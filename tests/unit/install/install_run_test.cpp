@@ -241,14 +241,31 @@ TEST(InstallRun, LaterStepsRunInOrderWithTheirCaptionsAndProgress) {
     EXPECT_EQ(bench.form->pbOverall.max(), 6);
 }
 
+// Seen from inside each write of a large entry (four 256 KiB blocks): the meter has moved on
+// since the write before, and messages have run since, so the window repaints as it moves.
 TEST(InstallRun, ItemMeterShowsOnTheMeterAndLetsMessagesRun) {
-    InstallBench bench(setupArchive(""));
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n",
+                                    {ZipEntry::file("Velmora.exe", std::string(1 << 20, 'v')).deflated()}));
+    struct Seen {
+        int blocks;
+        int messageRuns;
+    };
+    std::vector<Seen> seen;
+    bench.h.fileSystem.writeFault = [&](const std::string& target, std::uint64_t) {
+        if (target == in("Velmora.exe"))
+            seen.push_back({bench.form->AbMeter1.blocks(), bench.h.driver.processMessagesCalls()});
+        return os_error::kSuccess;
+    };
     bench.run();
-    ASSERT_TRUE(bench.form->uzSetup.onMeterChange);
-    const int callsBefore = bench.h.driver.processMessagesCalls();
-    bench.form->uzSetup.onMeterChange(7);
-    EXPECT_EQ(bench.form->AbMeter1.blocks(), 7);
-    EXPECT_EQ(bench.h.driver.processMessagesCalls(), callsBefore + 1);
+
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].blocks, 0);  // cleared as the entry starts
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GT(seen[i].blocks, seen[i - 1].blocks) << "write " << i;
+        EXPECT_GT(seen[i].messageRuns, seen[i - 1].messageRuns) << "write " << i;
+    }
+    EXPECT_EQ(bench.form->AbMeter1.blocks(), 0);  // cleared again at its end
+    EXPECT_EQ(bench.h.fileSystem.readFile(in("Velmora.exe")).size(), std::size_t{1} << 20);
 }
 
 TEST(InstallRun, OverwriteQuestionIsYesForAnExistingFileOnly) {
@@ -357,7 +374,7 @@ TEST(InstallRun, FatalEndsReachTheCallerAsStopsBeforeAnyLaterStep) {
         plan.folders.windows = "C:\\windows";
         plan.folders.system = "C:\\windows\\system32";
         install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks, h.launcher, unzipper, h.clock,
-                                    &h.ansiCodePage};
+                                    h.ansiCodePage};
         RecordedProgress progress;
 
         try {

@@ -75,7 +75,6 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
         std::optional<std::string> text;  // nothing: the bytes cannot be read
         bool fromAnsiCodePage;
         std::vector<unsigned char> bytesWithoutCharacter = {};
-        bool withCodePage = true;
     };
     const std::string utf8Line = "\\Dossier \xC3\xA9\t\xC3\x9C" "ber.txt\r\n";  // \Dossier é<TAB>Über.txt
     const std::vector<Case> cases = {
@@ -91,8 +90,8 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
         {"a surrogate is not UTF-8", "\xED\xA0\x80\t*", "\u00ED\u00A0\u20AC\t*", true},
         {"a byte-order mark before bytes that are not UTF-8", "\xEF\xBB\xBF\\Dossier \xE9\tx", std::nullopt, false},
         {"bytes neither UTF-8 nor in the code page", "\\Dossier \xE9\tx", std::nullopt, false, {0xE9}},
-        {"no code page: UTF-8 is still read", utf8Line, utf8Line, false, {}, false},
-        {"no code page: other bytes cannot be read", "\\Dossier \xE9\tx", std::nullopt, false, {}, false},
+        {"UTF-8 is read as it stands, even where the code page has no character for its bytes", utf8Line, utf8Line,
+         false, {0xC3, 0xA9, 0x9C}},
         {"a NUL ends the text: only the bytes before it decide", "a\tx\r\n\0\xE9\xFF"s, "a\tx\r\n", false, {0xE9}},
         {"a NUL after 1252 bytes", "\xE9\tx\0\xC3\xA9"s, "\u00E9\tx", true},
         {"a NUL first", "\0\xE9"s, "", false},
@@ -100,7 +99,7 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
     for (const Case& c : cases) {
         fakes::FakeAnsiCodePage codePage;
         codePage.bytesWithoutCharacter = c.bytesWithoutCharacter;
-        const auto decoded = install::decodeManifest(c.bytes, c.withCodePage ? &codePage : nullptr);
+        const auto decoded = install::decodeManifest(c.bytes, codePage);
         ASSERT_EQ(decoded.has_value(), c.text.has_value()) << c.what;
         if (!decoded) continue;
         EXPECT_EQ(decoded->utf8, *c.text) << c.what;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/posix/posix_file_system.h"
+#include "support/extraction_handlers.h"
 #include "support/temp_folder.h"
 #include "support/test_archives.h"
 #include "unit/zip/corpus_expectations.h"
@@ -139,10 +140,11 @@ TEST_F(PosixFileSystemTest, TheReaderExtractsAnArchiveThroughIt) {
     unzipper.setFileName(native("setup.zip"));
     unzipper.setBaseDirectory(root_.string());
     std::vector<std::string> problems;
-    unzipper.onEntryDone = [&](const zip::EntryOutcome& outcome) {
+    testing::ExtractionHandlers handlers;
+    handlers.onEntryDone = [&](const zip::EntryOutcome& outcome) {
         if (!outcome.extracted) problems.push_back(outcome.storedName + ": " + outcome.reason);
     };
-    unzipper.extractFiles("*.txt");
+    unzipper.extractFiles("*.txt", handlers);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "a.txt", "empty.txt", "readme.txt", "setup.zip"}));
     const auto sources = archives::passwordSources();

@@ -11,6 +11,7 @@
 
 #include "common/error.h"
 #include "platform/fakes/fake_file_system.h"
+#include "support/extraction_handlers.h"
 #include "support/zip_writer.h"
 #include "unit/zip/corpus_expectations.h"
 #include "zip/unzipper.h"
@@ -93,8 +94,9 @@ void checkCase(const CorpusCase& c) {
     std::uint64_t outputBytes = 0;
     // Same-name entries overwrite each other (last wins); a read-only earlier one would refuse
     // the later one, as on Windows, so the handler clears the bit: this test is about content.
-    unzipper.onConfirmOverwrite = [&](std::string& path, bool&) { fs.setAttributes(path, file_attr::kArchive); };
-    unzipper.onEntryDone = [&](const zip::EntryOutcome& outcome) {
+    testing::ExtractionHandlers handlers;
+    handlers.onConfirmOverwrite = [&](std::string& path, bool&) { fs.setAttributes(path, file_attr::kArchive); };
+    handlers.onEntryDone = [&](const zip::EntryOutcome& outcome) {
         if (!outcome.extracted) {
             reasons[outcome.index] = outcome.reason;
             return;
@@ -106,7 +108,7 @@ void checkCase(const CorpusCase& c) {
                                   *fs.attributes(path)};
     };
     const auto started = std::chrono::steady_clock::now();
-    unzipper.extractFiles("*.*");
+    unzipper.extractFiles("*.*", handlers);
     EXPECT_LT(std::chrono::steady_clock::now() - started, kHangBound) << "the extraction did not end in time";
 
     const std::uint64_t archiveSize = fs.readFile(archivePath).size();

@@ -43,7 +43,7 @@ TEST(UnzipperOpen, AnArchiveThatCannotBeReadGivesAClearErrorAndLeavesNoneOpen) {
         EXPECT_EQ(rig.unzipper.fileName(), testing::kArchivePath) << c.what;
         // No archive open: a folder that does not exist is accepted, extraction is refused.
         EXPECT_NO_THROW(rig.unzipper.setBaseDirectory("C:\\nowhere"));
-        EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*"); }), "Archive does not exist - Filename is blank")
+        EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*", rig.handlers); }), "Archive does not exist - Filename is blank")
             << c.what;
     }
 }
@@ -54,7 +54,7 @@ TEST(UnzipperOpen, AFailedOpenClosesThePreviousArchive) {
     ASSERT_TRUE(rig.unzipper.isOpen());
     EXPECT_NE(errorText([&] { rig.unzipper.setFileName("C:\\Dist\\Other.zip"); }), "(no error)");
     EXPECT_FALSE(rig.unzipper.isOpen());
-    EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*"); }), "Archive does not exist - Filename is blank");
+    EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*", rig.handlers); }), "Archive does not exist - Filename is blank");
 }
 
 TEST(UnzipperOpen, AnArchiveWithoutEntriesOpensAndSelectsNothing) {

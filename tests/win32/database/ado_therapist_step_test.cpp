@@ -17,7 +17,7 @@ using namespace testing::ado_double;
 // A started wizard whose database engine is the ADO engine on the double.
 struct AdoTherapistBench {
     AdoTherapistBench() {
-        h.services->databaseEngine = &engine;
+        h.useDatabaseEngine(engine);
         form = &h.start();
         shownAtStart = h.driver.dialogs().size();
         form->FInstallDir = "C:\\Clinic";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/sqlite_engine.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "platform/win32/code_page.h"
@@ -57,8 +58,9 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         fakes::FakeLauncher launcher;
         fakes::FakeShellLinks shellLinks;
         fakes::FakeClock clock;
-        Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, win32::narrow(dist) + "\\Setup.exe", "pw"};
-        services.ansiCodePage = &codePage;
+        db::SqliteEngine databaseEngine;  // the run's database step copies a file; nothing opens it
+        Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
+                          win32::narrow(dist) + "\\Setup.exe", "pw"};
         testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         TfmMain form{application, services};

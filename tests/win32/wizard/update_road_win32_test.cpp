@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "common/product.h"
+#include "database/sqlite_engine.h"
 #include "host/installation_record.h"
+#include "platform/fakes/fake_code_page.h"
 #include "platform/fakes/fake_ports.h"
 #include "support/scripted_driver.h"
 #include "win32/host/record_free_test.h"
@@ -25,7 +27,10 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
     fakes::FakeClock clock;
-    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
+    db::SqliteEngine databaseEngine;  // no database is opened on this road
+    fakes::FakeAnsiCodePage codePage;
+    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, databaseEngine,
+                      codePage, "C:\\Dist\\Setup.exe", ""};
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     application.setTitle(product::kApplicationTitle);
