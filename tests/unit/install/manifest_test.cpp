@@ -113,13 +113,13 @@ TEST(Manifest, ASystemFailureToConvertIsRaisedInTheCodePagesWords) {
     fakes::FakeAnsiCodePage codePage;
     codePage.failWith = os_error::kNotEnoughMemory;
     try {
-        (void)install::decodeManifest("\\Dossier \xE9\tx", &codePage);
+        (void)install::decodeManifest("\\Dossier \xE9\tx", codePage);
         ADD_FAILURE() << "no error raised";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "The text could not be converted from code page 1252. "
                                    "Not enough memory resources are available to process this command.");
     }
-    EXPECT_TRUE(install::decodeManifest("\\Dossier \xC3\xA9\tx", &codePage)) << "UTF-8 needs no conversion";
+    EXPECT_TRUE(install::decodeManifest("\\Dossier \xC3\xA9\tx", codePage)) << "UTF-8 needs no conversion";
 }
 
 }  // namespace
