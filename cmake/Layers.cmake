@@ -9,7 +9,7 @@
 set(VELMORA_FOLDER_LEVELS
   "src/common"
   "src/platform"
-  "src/zip src/platform/fakes src/platform/posix src/platform/win32"
+  "src/zip src/platform/memory src/platform/fakes src/platform/posix src/platform/win32"
   "src/host src/database"
   "src/install src/database/win32"
   "src/ui"
@@ -31,8 +31,9 @@ set(VELMORA_LAYERS
   "velmora_common velmora_sqlite"
   # the ports
   "velmora_ports"
-  # on the ports: the ZIP reader; the fakes and the POSIX adapter, for tests and the native tools
-  "velmora_zip velmora_fakes velmora_posix"
+  # on the ports: the ZIP reader; the in-memory machine (tests, fuzzing, the release checker), the
+  # fakes (tests) and the POSIX adapter (the native tools)
+  "velmora_zip velmora_memory velmora_fakes velmora_posix"
   # the portable core: toolkit, wizard and its steps, host, install, database, unattended
   "velmora_core"
   # the Win32 adapters, the ADO engine, the renderer

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "distribution_fixture.h"
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distcheck.h"
 #include "tools/distcheck/signature.h"
@@ -57,7 +57,7 @@ std::string zip64Extra() {
 // the test's own.
 int runCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     posix::PosixFileSystem fileSystem;
-    fakes::FakeAnsiCodePage codePage;
+    memory::CodePage1252 codePage;
     TempFolder scratchParent;
     distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, codePage,
                          [&]() -> TextResult<std::string> {

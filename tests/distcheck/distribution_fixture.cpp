@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distribution_check.h"
 #include "tools/distcheck/signature.h"
@@ -170,7 +170,7 @@ void writeDistribution(const Distribution& distribution, const std::string& fold
 
 distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable) {
     posix::PosixFileSystem fileSystem;
-    fakes::FakeAnsiCodePage codePage;
+    memory::CodePage1252 codePage;
     TempFolder scratch;
     return distcheck::checkDistribution(
         {fileSystem, folder, '/', std::move(passwordVariable), codePage, scratch.path(),

@@ -9,7 +9,7 @@
 
 #include "common/error.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "zip/unzipper.h"
 
 namespace {
@@ -27,24 +27,24 @@ bool isUnder(const std::string& key, const std::string& folderKey) {
 // Every extracted entry's file, checked and counted as it lands.
 class ExtractedFiles : public velmora::zip::ExtractionObserver {
 public:
-    explicit ExtractedFiles(velmora::fakes::FakeFileSystem& fs) : fs_(fs) {}
+    explicit ExtractedFiles(velmora::memory::MemoryFileSystem& fs) : fs_(fs) {}
 
     void entryDone(const velmora::zip::EntryOutcome& outcome) override {
         if (!outcome.extracted) return;
         FUZZ_CHECK(!outcome.targetPath.empty(), "an extracted entry without a target path");
         outputBytes += fs_.readFile(outcome.targetPath).size();
-        keys.insert(velmora::fakes::FakeFileSystem::key(outcome.targetPath));
+        keys.insert(velmora::memory::MemoryFileSystem::key(outcome.targetPath));
     }
 
     std::set<std::string> keys;  // upper-case keys, as allPaths gives them
     std::uint64_t outputBytes = 0;
 
 private:
-    velmora::fakes::FakeFileSystem& fs_;
+    velmora::memory::MemoryFileSystem& fs_;
 };
 
 void extractAll(const std::string& archive, const std::string& password) {
-    velmora::fakes::FakeFileSystem fs;
+    velmora::memory::MemoryFileSystem fs;
     fs.writeFile(kArchivePath, archive);
     fs.makeFolders(kTarget);
 

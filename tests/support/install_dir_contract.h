@@ -12,7 +12,7 @@
 
 #include "common/product.h"
 #include "database/sqlite_engine.h"
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "support/scripted_driver.h"
@@ -94,7 +94,7 @@ protected:
         fakes::FakeShellLinks shellLinks;
         fakes::FakeClock clock;
         db::SqliteEngine databaseEngine;  // no database is opened here
-        fakes::FakeAnsiCodePage codePage;
+        memory::CodePage1252 codePage;
         Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
                           "C:\\Dist\\Setup.exe", ""};
         testing::ScriptedDriver driver;

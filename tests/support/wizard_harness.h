@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/product.h"
-#include "platform/fakes/fake_code_page.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/code_page_1252.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "support/drive_folder_engine.h"
@@ -61,13 +61,13 @@ public:
         return *form;
     }
 
-    fakes::FakeFileSystem fileSystem;
+    memory::MemoryFileSystem fileSystem;
     fakes::FakeRegistry registry;
     fakes::FakeSystemInfo systemInfo;
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
     fakes::FakeClock clock;
-    fakes::FakeAnsiCodePage ansiCodePage;  // 1252, as on a Western European system
+    memory::CodePage1252 ansiCodePage;  // 1252, as on a Western European system
     std::unique_ptr<Services> services;
     DriveFolderEngine databaseEngine;  // real SQLite files; outlives the form's connection
     testing::ScriptedDriver driver;

@@ -34,7 +34,7 @@ std::optional<std::string> PlanFileSystem::contentOf(const std::string& path) {
 }
 
 std::string PlanFileSystem::keyOf(const std::string& path) const {
-    return fakes::FakeFileSystem::key(machine_.absolute(path));
+    return memory::MemoryFileSystem::key(machine_.absolute(path));
 }
 
 OsResult<std::uint32_t> PlanFileSystem::attributes(const std::string& path) { return machine_.attributes(path); }

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/file_system.h"
 
 namespace velmora::distcheck {
@@ -22,7 +22,7 @@ public:
     // Reads of `archivePath` go to `source`; everything else is the in-memory machine.
     PlanFileSystem(FileSystem& source, std::string archivePath);
 
-    fakes::FakeFileSystem& machine() { return machine_; }
+    memory::MemoryFileSystem& machine() { return machine_; }
     // Files written to this path (compared as Windows compares names) keep their data.
     void keepContentOf(const std::string& path);
     // The data of the file now at `path`, when its data is kept.
@@ -45,7 +45,7 @@ private:
 
     FileSystem& source_;
     std::string archivePath_;
-    fakes::FakeFileSystem machine_;
+    memory::MemoryFileSystem machine_;
     std::set<std::string> kept_;  // the lookup keys of the paths whose data is kept
 };
 

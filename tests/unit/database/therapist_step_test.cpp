@@ -8,7 +8,7 @@
 #include "database/therapist_components.h"
 #include "database/therapist_step.h"
 #include "support/drive_folder_engine.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "support/therapist_database.h"
 #include "support/wizard_harness.h"
 
@@ -93,7 +93,7 @@ TEST(TherapistStep, StoredSettingsOfTheDatabaseComponents) {
 // directory handed in, the first record edited with the defaults, and the post storing it.
 TEST(TherapistStep, OpensAndPostsOnTheGivenComponentsWithoutAWindow) {
     testing::DriveFolderEngine engine;
-    fakes::FakeFileSystem fileSystem;
+    memory::MemoryFileSystem fileSystem;
     TKPL_ADOConnection connection(&engine, fileSystem);
     loadConnectionSettings(connection);
     db::Table table("tblTherapist", connection);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/archive_password.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/windows_error_text.h"
 
 namespace velmora {
@@ -19,7 +19,7 @@ TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
         std::string password;
         PasswordSource source;
     };
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
     fs.writeFile("C:\\Dist\\NoKey.ini", "[Setup]\r\nOther=x\r\n");
     const Case cases[] = {
@@ -40,31 +40,31 @@ TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
 TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
     struct Case {
         const char* what;
-        std::function<void(fakes::FakeFileSystem&)> arrange;
+        std::function<void(memory::MemoryFileSystem&)> arrange;
         std::string problem;
     };
-    // The file system's words for the error (the fake's: Windows' English texts), the file and the number.
+    // The file system's words for the error (the in-memory machine's: Windows' English texts), the file and the number.
     auto cannotRead = [](OsError error) {
         return "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": " + windowsErrorText(error) + " (" +
                std::to_string(error) + ")";
     };
     const Case cases[] = {
-        {"held open by another program", [](fakes::FakeFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
+        {"held open by another program", [](memory::MemoryFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
          cannotRead(os_error::kSharingViolation)},
         {"a folder of that name",
-         [](fakes::FakeFileSystem& fs) {
+         [](memory::MemoryFileSystem& fs) {
              fs.deleteFile(kIni);
              fs.makeFolders(kIni);
          },
          cannotRead(os_error::kAccessDenied)},
         {"over 64 KiB",
-         [](fakes::FakeFileSystem& fs) {
+         [](memory::MemoryFileSystem& fs) {
              fs.writeFile(kIni, "[Setup]\r\nArchivePassword=x\r\n" + std::string(64 * 1024, ';'));
          },
          "Setup's settings file \"C:\\Dist\\Setup.ini\" is larger than 64 KiB (65564 bytes): it is not read"},
     };
     for (const Case& c : cases) {
-        fakes::FakeFileSystem fs;
+        memory::MemoryFileSystem fs;
         fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
         c.arrange(fs);
         const ArchivePassword result = loadArchivePassword(fs, std::nullopt, kIni);

@@ -274,7 +274,7 @@ TEST(InstallRun, OverwriteQuestionIsYesForAnExistingFileOnly) {
         bool confirmIn;
         bool confirmOut;
     };
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     fs.writeFile("C:\\Dir\\file.txt", "x", file_attr::kReadOnly);
     fs.makeFolders("C:\\Dir\\folder");
     for (const Case& c : {Case{"C:\\Dir\\file.txt", false, true}, Case{"C:\\Dir\\file.txt", true, true},
@@ -426,7 +426,7 @@ TEST(InstallRun, NoArchiveStopsTheRunOnTheFilePage) {
 
 TEST(InstallRun, ArchiveWithoutTheManifestStopsWithTheFileOpenError) {
     const std::string expected = ui::withFullStop(std::string("Cannot open file \"") + kManifestCopy + "\". " +
-                                                  fakes::FakeFileSystem().describeError(os_error::kFileNotFound));
+                                                  memory::MemoryFileSystem().describeError(os_error::kFileNotFound));
     for (const bool staleCopy : {false, true}) {
         const std::string what = staleCopy ? "a copy left by an earlier run" : "no copy";
         ZipWriter zip;
@@ -464,16 +464,16 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         auto& fs = bench.h.fileSystem;
         std::vector<std::string> installed;
         for (const std::string& key : fs.allPaths())
-            if (key.rfind(fakes::FakeFileSystem::key(in("")), 0) == 0) installed.push_back(key);
+            if (key.rfind(memory::MemoryFileSystem::key(in("")), 0) == 0) installed.push_back(key);
         if (c.read) {
             EXPECT_TRUE(bench.h.driver.dialogs().empty()) << c.what;
             EXPECT_EQ(fs.readFile(in(folder + "\\" + file)), "umlaut") << c.what;
             EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program") << c.what;
-            EXPECT_EQ(installed, (std::vector<std::string>{fakes::FakeFileSystem::key(in("DOSSIER \xC3\xA9")),
-                                                            fakes::FakeFileSystem::key(in(folder + "\\" + file)),
-                                                            fakes::FakeFileSystem::key(in("TEMP")),
-                                                            fakes::FakeFileSystem::key(kManifestCopy),
-                                                            fakes::FakeFileSystem::key(in("VELMORA.EXE"))}))
+            EXPECT_EQ(installed, (std::vector<std::string>{memory::MemoryFileSystem::key(in("DOSSIER \xC3\xA9")),
+                                                            memory::MemoryFileSystem::key(in(folder + "\\" + file)),
+                                                            memory::MemoryFileSystem::key(in("TEMP")),
+                                                            memory::MemoryFileSystem::key(kManifestCopy),
+                                                            memory::MemoryFileSystem::key(in("VELMORA.EXE"))}))
                 << c.what << ": no other folder, such as one named with U+FFFD";
             EXPECT_TRUE(bench.recordWritten()) << c.what;
             continue;
@@ -483,8 +483,8 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
                   std::string("Cannot read file \"") + kManifestCopy +
                       "\". Its text is neither UTF-8 nor in the system's code page 1252.")
             << c.what;
-        EXPECT_EQ(installed, (std::vector<std::string>{fakes::FakeFileSystem::key(in("TEMP")),
-                                                        fakes::FakeFileSystem::key(kManifestCopy)}))
+        EXPECT_EQ(installed, (std::vector<std::string>{memory::MemoryFileSystem::key(in("TEMP")),
+                                                        memory::MemoryFileSystem::key(kManifestCopy)}))
             << c.what << ": nothing is installed from a manifest that cannot be read";
         EXPECT_FALSE(bench.anyLaterStep()) << c.what;
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "install/link_steps.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "support/install_steps.h"
 #include "support/scripted_driver.h"
@@ -17,8 +17,8 @@
 
 namespace velmora::testing {
 
-// The fake file system, plus what the link steps do to it.
-class ObservedFileSystem : public fakes::FakeFileSystem {
+// The in-memory file system, plus what the link steps do to it.
+class ObservedFileSystem : public memory::MemoryFileSystem {
 public:
     struct Deletion {
         std::string path;              // as passed, relative or not
@@ -30,12 +30,12 @@ public:
 
     OsError deleteFile(const std::string& path) override {
         deletions.push_back({path, currentDirectory()});
-        return FakeFileSystem::deleteFile(path);
+        return MemoryFileSystem::deleteFile(path);
     }
     OsError setCurrentDirectory(const std::string& path) override {
         const auto refused = refusedCurrentDirectories.find(key(absolute(path)));
         if (refused != refusedCurrentDirectories.end()) return refused->second;
-        return FakeFileSystem::setCurrentDirectory(path);
+        return MemoryFileSystem::setCurrentDirectory(path);
     }
     void refuseCurrentDirectory(const std::string& path, OsError error) {
         refusedCurrentDirectories[key(absolute(path))] = error;

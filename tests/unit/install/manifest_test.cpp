@@ -7,7 +7,7 @@
 
 #include "common/error.h"
 #include "install/manifest.h"
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 
 namespace velmora {
 namespace {
@@ -97,7 +97,7 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
         {"a NUL first", "\0\xE9"s, "", false},
     };
     for (const Case& c : cases) {
-        fakes::FakeAnsiCodePage codePage;
+        memory::CodePage1252 codePage;
         codePage.bytesWithoutCharacter = c.bytesWithoutCharacter;
         const auto decoded = install::decodeManifest(c.bytes, codePage);
         ASSERT_EQ(decoded.has_value(), c.text.has_value()) << c.what;
@@ -110,7 +110,7 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
 // A conversion the system fails for another reason than a byte without a character is no
 // "neither UTF-8 nor the code page": it stops the reading with the code page's own words.
 TEST(Manifest, ASystemFailureToConvertIsRaisedInTheCodePagesWords) {
-    fakes::FakeAnsiCodePage codePage;
+    memory::CodePage1252 codePage;
     codePage.failWith = os_error::kNotEnoughMemory;
     try {
         (void)install::decodeManifest("\\Dossier \xE9\tx", codePage);

@@ -2,8 +2,8 @@
 // from every port.
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_code_page.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/code_page_1252.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "support/port_error_words.h"
@@ -23,9 +23,9 @@ TEST(WindowsErrorText, ThePortsDefaultWordsAreWindowsEnglishTexts) {
         {os_error::kNoUnicodeTranslation, "No mapping for the Unicode character exists in the target multi-byte code page."},
         {4000000000u, "System error 4000000000."},  // a number without a text is still named
     };
-    const fakes::FakeFileSystem fileSystem;
+    const memory::MemoryFileSystem fileSystem;
     const fakes::FakeRegistry registry;
-    const fakes::FakeAnsiCodePage codePage;
+    const memory::CodePage1252 codePage;
     const fakes::FakeShellLinks shellLinks;
     const fakes::FakeLauncher launcher;
     for (const auto& port : testing::portErrorWords(fileSystem, registry, codePage, shellLinks, launcher))

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/error.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "support/extraction_handlers.h"
 #include "support/zip_writer.h"
 #include "unit/zip/corpus_expectations.h"
@@ -72,7 +72,7 @@ bool insideTarget(const std::string& key) {
 }
 
 void checkCase(const CorpusCase& c) {
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     const std::string archivePath = "C:\\corpus\\" + c.archive;
     fs.writeFile(archivePath, testing::readWholeFile(std::string(VELMORA_CORPUS_DIR) + "/" + c.folder + "/" + c.archive));
     fs.makeFolders(kTarget);
@@ -102,7 +102,7 @@ void checkCase(const CorpusCase& c) {
             return;
         }
         const std::string& path = outcome.targetPath;
-        extractedKeys.insert(fakes::FakeFileSystem::key(path));
+        extractedKeys.insert(memory::MemoryFileSystem::key(path));
         outputBytes += fs.readFile(path).size();
         written[outcome.index] = {path.substr(path.find_last_of('\\') + 1), fs.readFile(path), fs.stampOf(path),
                                   *fs.attributes(path)};

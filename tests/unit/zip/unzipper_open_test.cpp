@@ -28,7 +28,7 @@ TEST(UnzipperOpen, AnArchiveThatCannotBeReadGivesAClearErrorAndLeavesNoneOpen) {
     const Case cases[] = {
         // The file system's own words for the error.
         {"missing", std::nullopt,
-         "Cannot open the archive C:\\Dist\\Setup.zip: " + fakes::FakeFileSystem().describeError(os_error::kFileNotFound)},
+         "Cannot open the archive C:\\Dist\\Setup.zip: " + memory::MemoryFileSystem().describeError(os_error::kFileNotFound)},
         {"empty", std::string(), "The archive C:\\Dist\\Setup.zip is empty"},
         {"not an archive", std::string("just some text, no zip here"), "is not a ZIP archive that can be read"},
         {"cut before its end record", ZipWriter().addFile("a.txt", "abc").bytes().substr(0, 40),

@@ -4,7 +4,7 @@
 #include "common/product.h"
 #include "database/sqlite_engine.h"
 #include "host/installation_record.h"
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/fakes/fake_ports.h"
 #include "support/scripted_driver.h"
 #include "win32/host/record_free_test.h"
@@ -28,7 +28,7 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     fakes::FakeShellLinks shellLinks;
     fakes::FakeClock clock;
     db::SqliteEngine databaseEngine;  // no database is opened on this road
-    fakes::FakeAnsiCodePage codePage;
+    memory::CodePage1252 codePage;
     Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, databaseEngine,
                       codePage, "C:\\Dist\\Setup.exe", ""};
     testing::ScriptedDriver driver;

@@ -6,9 +6,9 @@
 #include "common/os_error.h"
 #include "platform/code_page.h"
 
-namespace velmora::fakes {
+namespace velmora::memory {
 
-class FakeAnsiCodePage : public AnsiCodePage {
+class CodePage1252 : public AnsiCodePage {
 public:
     unsigned number() const override { return 1252; }
     OsResult<std::string> toUtf8(std::string_view bytes) const override;
@@ -22,4 +22,4 @@ public:
     OsError failWith = os_error::kSuccess;
 };
 
-}  // namespace velmora::fakes
+}  // namespace velmora::memory

@@ -1,5 +1,7 @@
-// An in-memory file system with the Windows semantics the program relies on: drive letters,
-// case-insensitive names, one current directory, attribute bits and Win32 error numbers.
+// An in-memory Windows machine's file system, with the Windows semantics the program relies on:
+// drive letters, case-insensitive names, one current directory, attribute bits and Win32 error
+// numbers. The tests and fuzz targets run on it (with faults injected where they ask), and the
+// release checker plays the install run on it; the file-system contract holds it to Windows.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +12,13 @@
 
 #include "platform/file_system.h"
 
-namespace velmora::fakes {
+namespace velmora::memory {
 
-class FakeFileSystem : public FileSystem {
+class MemoryFileSystem : public FileSystem {
 public:
     // Starts with the drive C: (its root) as the current directory. Other drives are added with
     // addDrive; a path on any other drive behaves as on a missing drive.
-    FakeFileSystem();
+    MemoryFileSystem();
 
     void addDrive(char letter);
     // Test set-up helpers: create a folder (and its parents) or a file (parents included). A new
@@ -67,7 +69,7 @@ public:
     static std::string key(const std::string& absolutePath);  // the case-folded lookup key
 
 private:
-    friend class FakeStagedFile;
+    friend class MemoryStagedFile;
     Node* find(const std::string& absolutePath);
     OsError parentError(const std::string& absolutePath);  // 0 when the parent folder exists
     bool locked(const std::string& absolutePath) const;
@@ -76,4 +78,4 @@ private:
     std::string current_ = "C:\\";
 };
 
-}  // namespace velmora::fakes
+}  // namespace velmora::memory

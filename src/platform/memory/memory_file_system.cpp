@@ -1,5 +1,5 @@
-// An in-memory file system with Windows semantics.
-#include "platform/fakes/fake_file_system.h"
+// An in-memory Windows machine's file system.
+#include "platform/memory/memory_file_system.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "common/ascii.h"
 #include "common/wildcard.h"
 
-namespace velmora::fakes {
+namespace velmora::memory {
 
 namespace {
 
@@ -50,9 +50,9 @@ private:
 
 }  // namespace
 
-class FakeStagedFile : public StagedFile {
+class MemoryStagedFile : public StagedFile {
 public:
-    FakeStagedFile(FakeFileSystem& fs, std::string target) : fs_(fs), target_(std::move(target)) {}
+    MemoryStagedFile(MemoryFileSystem& fs, std::string target) : fs_(fs), target_(std::move(target)) {}
 
     OsError write(const void* data, std::size_t length) override {
         if (fs_.writeFault)
@@ -66,7 +66,7 @@ public:
             if (OsError error = fs_.commitFault(target_)) return error;
         if (OsError error = fs_.parentError(target_)) return error;
         if (fs_.locked(target_)) return os_error::kSharingViolation;
-        if (FakeFileSystem::Node* existing = fs_.find(target_)) {
+        if (MemoryFileSystem::Node* existing = fs_.find(target_)) {
             if (existing->directory || (existing->attributes & file_attr::kReadOnly))
                 return os_error::kAccessDenied;
             existing->content = std::move(content_);
@@ -74,29 +74,29 @@ public:
             existing->attributes = fileBits(attributes);
             return 0;
         }
-        fs_.nodes_[FakeFileSystem::key(target_)] = {leafOf(target_), false, fileBits(attributes),
+        fs_.nodes_[MemoryFileSystem::key(target_)] = {leafOf(target_), false, fileBits(attributes),
                                                      std::move(content_), stamp};
         return 0;
     }
 
 private:
-    FakeFileSystem& fs_;
+    MemoryFileSystem& fs_;
     std::string target_;
     std::string content_;
 };
 
-FakeFileSystem::FakeFileSystem() { addDrive('C'); }
+MemoryFileSystem::MemoryFileSystem() { addDrive('C'); }
 
-void FakeFileSystem::addDrive(char letter) {
+void MemoryFileSystem::addDrive(char letter) {
     const std::string root = std::string(1, ascii::toUpper(letter)) + ":\\";
     nodes_[key(root)] = {root, true, file_attr::kDirectory, {}, {}};
 }
 
 // Windows compares names with every letter folded; the fake folds ASCII letters only, which is
 // what the program's own names and the tests' names need.
-std::string FakeFileSystem::key(const std::string& absolutePath) { return ascii::toUpper(absolutePath); }
+std::string MemoryFileSystem::key(const std::string& absolutePath) { return ascii::toUpper(absolutePath); }
 
-std::string FakeFileSystem::absolute(const std::string& rawPath) const {
+std::string MemoryFileSystem::absolute(const std::string& rawPath) const {
     std::string path = rawPath;
     std::replace(path.begin(), path.end(), '/', '\\');
     if (path.rfind("\\\\", 0) == 0) return {};  // network paths: no network here
@@ -131,12 +131,12 @@ std::string FakeFileSystem::absolute(const std::string& rawPath) const {
     return result;
 }
 
-FakeFileSystem::Node* FakeFileSystem::find(const std::string& absolutePath) {
+MemoryFileSystem::Node* MemoryFileSystem::find(const std::string& absolutePath) {
     auto it = nodes_.find(key(absolutePath));
     return it == nodes_.end() ? nullptr : &it->second;
 }
 
-OsError FakeFileSystem::parentError(const std::string& absolutePath) {
+OsError MemoryFileSystem::parentError(const std::string& absolutePath) {
     if (isRoot(absolutePath)) return find(absolutePath) ? 0 : os_error::kPathNotFound;
     Node* parent = find(parentOf(absolutePath));
     if (!parent) return os_error::kPathNotFound;
@@ -144,7 +144,7 @@ OsError FakeFileSystem::parentError(const std::string& absolutePath) {
     return 0;
 }
 
-bool FakeFileSystem::locked(const std::string& absolutePath) const {
+bool MemoryFileSystem::locked(const std::string& absolutePath) const {
     return std::any_of(lockedPaths.begin(), lockedPaths.end(), [&](const std::string& p) {
         return key(absolute(p)) == key(absolutePath);
     });
@@ -157,7 +157,7 @@ bool hasInvalidCharacters(const std::string& absolutePath) {
 }
 }  // namespace
 
-OsResult<std::uint32_t> FakeFileSystem::attributes(const std::string& path) {
+OsResult<std::uint32_t> MemoryFileSystem::attributes(const std::string& path) {
     const std::string abs = absolute(path);
     if (path.empty()) return osFailure(os_error::kPathNotFound);  // names nothing, not the current folder
     if (abs.empty()) return osFailure(kBadNetPath);
@@ -166,7 +166,7 @@ OsResult<std::uint32_t> FakeFileSystem::attributes(const std::string& path) {
     return osFailure(parentError(abs) ? os_error::kPathNotFound : os_error::kFileNotFound);
 }
 
-OsError FakeFileSystem::createDirectory(const std::string& path) {
+OsError MemoryFileSystem::createDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     if (abs.empty()) return kBadNetPath;
@@ -177,7 +177,7 @@ OsError FakeFileSystem::createDirectory(const std::string& path) {
     return 0;
 }
 
-OsError FakeFileSystem::removeDirectory(const std::string& path) {
+OsError MemoryFileSystem::removeDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     if (const auto bits = attributes(abs); !bits) return bits.error();
@@ -192,7 +192,7 @@ OsError FakeFileSystem::removeDirectory(const std::string& path) {
     return 0;
 }
 
-OsError FakeFileSystem::deleteFile(const std::string& path) {
+OsError MemoryFileSystem::deleteFile(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     if (const auto bits = attributes(abs); !bits) return bits.error();
@@ -203,7 +203,7 @@ OsError FakeFileSystem::deleteFile(const std::string& path) {
     return 0;
 }
 
-OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to) {
+OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return os_error::kPathNotFound;
     const std::string source = absolute(from);
     if (const auto bits = attributes(source); !bits) return bits.error();
@@ -230,7 +230,7 @@ OsError FakeFileSystem::copyFile(const std::string& from, const std::string& to)
     return 0;
 }
 
-OsError FakeFileSystem::moveFile(const std::string& from, const std::string& to) {
+OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return os_error::kPathNotFound;
     const std::string source = absolute(from);
     if (const auto bits = attributes(source); !bits) return bits.error();
@@ -248,7 +248,7 @@ OsError FakeFileSystem::moveFile(const std::string& from, const std::string& to)
     return 0;
 }
 
-OsResult<std::vector<DirectoryEntry>> FakeFileSystem::list(const std::string& pattern) {
+OsResult<std::vector<DirectoryEntry>> MemoryFileSystem::list(const std::string& pattern) {
     std::string normalized = pattern;
     std::replace(normalized.begin(), normalized.end(), '/', '\\');
     const auto slash = normalized.find_last_of('\\');
@@ -275,7 +275,7 @@ OsResult<std::vector<DirectoryEntry>> FakeFileSystem::list(const std::string& pa
     return entries;
 }
 
-OsError FakeFileSystem::setCurrentDirectory(const std::string& path) {
+OsError MemoryFileSystem::setCurrentDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     const auto bits = attributes(abs);
@@ -285,9 +285,9 @@ OsError FakeFileSystem::setCurrentDirectory(const std::string& path) {
     return 0;
 }
 
-std::string FakeFileSystem::currentDirectory() { return current_; }
+std::string MemoryFileSystem::currentDirectory() { return current_; }
 
-OsResult<std::unique_ptr<InputFile>> FakeFileSystem::openForReading(const std::string& path) {
+OsResult<std::unique_ptr<InputFile>> MemoryFileSystem::openForReading(const std::string& path) {
     if (const auto bits = attributes(path); !bits) return osFailure(bits.error());
     const std::string abs = absolute(path);
     Node* node = find(abs);
@@ -296,16 +296,16 @@ OsResult<std::unique_ptr<InputFile>> FakeFileSystem::openForReading(const std::s
     return std::make_unique<FakeInputFile>(node->content);
 }
 
-OsResult<std::unique_ptr<StagedFile>> FakeFileSystem::stageFile(const std::string& targetPath) {
+OsResult<std::unique_ptr<StagedFile>> MemoryFileSystem::stageFile(const std::string& targetPath) {
     const std::string abs = absolute(targetPath);
     if (targetPath.empty()) return osFailure(os_error::kPathNotFound);
     if (abs.empty()) return osFailure(kBadNetPath);
     if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
     if (const OsError parent = parentError(abs)) return osFailure(parent);
-    return std::make_unique<FakeStagedFile>(*this, abs);
+    return std::make_unique<MemoryStagedFile>(*this, abs);
 }
 
-void FakeFileSystem::makeFolders(const std::string& path) {
+void MemoryFileSystem::makeFolders(const std::string& path) {
     const std::string abs = absolute(path);
     std::string partial = abs.substr(0, 2);
     if (!find(partial + "\\")) addDrive(abs[0]);
@@ -319,23 +319,23 @@ void FakeFileSystem::makeFolders(const std::string& path) {
     }
 }
 
-void FakeFileSystem::writeFile(const std::string& path, const std::string& content, std::uint32_t attributes) {
+void MemoryFileSystem::writeFile(const std::string& path, const std::string& content, std::uint32_t attributes) {
     const std::string abs = absolute(path);
     makeFolders(parentOf(abs));
     nodes_[key(abs)] = {leafOf(abs), false, fileBits(attributes), content, {}};
 }
 
-std::string FakeFileSystem::readFile(const std::string& path) const {
+std::string MemoryFileSystem::readFile(const std::string& path) const {
     auto it = nodes_.find(key(absolute(path)));
     return it == nodes_.end() ? std::string() : it->second.content;
 }
 
-DosDateTime FakeFileSystem::stampOf(const std::string& path) const {
+DosDateTime MemoryFileSystem::stampOf(const std::string& path) const {
     auto it = nodes_.find(key(absolute(path)));
     return it == nodes_.end() ? DosDateTime{} : it->second.stamp;
 }
 
-void FakeFileSystem::setAttributes(const std::string& path, std::uint32_t attributes) {
+void MemoryFileSystem::setAttributes(const std::string& path, std::uint32_t attributes) {
     Node* node = find(absolute(path));
     if (!node) return;
     // As SetFileAttributes: a folder keeps its folder bit and never lists as "normal".
@@ -343,10 +343,10 @@ void FakeFileSystem::setAttributes(const std::string& path, std::uint32_t attrib
                                        : fileBits(attributes);
 }
 
-std::vector<std::string> FakeFileSystem::allPaths() const {
+std::vector<std::string> MemoryFileSystem::allPaths() const {
     std::vector<std::string> paths;
     for (const auto& [k, node] : nodes_) paths.push_back(k);
     return paths;
 }
 
-}  // namespace velmora::fakes
+}  // namespace velmora::memory

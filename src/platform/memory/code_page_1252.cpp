@@ -1,9 +1,9 @@
 // Code page 1252 to UTF-8, by table.
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 
 #include <algorithm>
 
-namespace velmora::fakes {
+namespace velmora::memory {
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr const char* kHighControls[32] = {
 
 }  // namespace
 
-OsResult<std::string> FakeAnsiCodePage::toUtf8(std::string_view bytes) const {
+OsResult<std::string> CodePage1252::toUtf8(std::string_view bytes) const {
     if (failWith != os_error::kSuccess) return osFailure(failWith);
     std::string text;
     text.reserve(bytes.size() * 2);
@@ -39,4 +39,4 @@ OsResult<std::string> FakeAnsiCodePage::toUtf8(std::string_view bytes) const {
     return text;
 }
 
-}  // namespace velmora::fakes
+}  // namespace velmora::memory

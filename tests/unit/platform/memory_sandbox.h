@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 
 namespace velmora::testing {
 
-class FakeSandbox {
+class MemorySandbox {
 public:
-    FakeSandbox() { fake.makeFolders(root()); }
+    MemorySandbox() { fake.makeFolders(root()); }
 
     FileSystem& fileSystem() { return fake; }
     std::string root() const { return "C:\\sandbox"; }
@@ -20,7 +20,7 @@ public:
     bool readOnlyStopsWriters() const { return true; }
     bool listsEveryFileAsArchive() const { return false; }  // the fake lists as Windows does
 
-    fakes::FakeFileSystem fake;
+    memory::MemoryFileSystem fake;
 };
 
 }  // namespace velmora::testing
