@@ -156,6 +156,7 @@ std::string Distribution::manifest() const {
 
 void writeDistribution(const Distribution& distribution, const std::string& folder) {
     writeFile(folder + "/Setup.exe", distribution.program);
+    for (const auto& [name, bytes] : distribution.filesBeside) writeFile(folder + "/" + name, bytes);
     if (distribution.settingsIsFolder) std::filesystem::create_directory(folder + "/Setup.ini");
     else if (distribution.settings) writeFile(folder + "/Setup.ini", *distribution.settings);
     if (!distribution.withArchive) return;
@@ -168,13 +169,16 @@ void writeDistribution(const Distribution& distribution, const std::string& fold
     writeFile(folder + "/Setup.zip", zip.bytes());
 }
 
-distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable) {
+distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable,
+                        const std::string& expectedPublisher) {
     posix::PosixFileSystem fileSystem;
     memory::CodePage1252 codePage;
     TempFolder scratch;
-    return distcheck::checkDistribution(
+    TextResult<distcheck::Report> report = distcheck::checkDistribution(
         {fileSystem, folder, '/', std::move(passwordVariable), codePage, scratch.path(),
-         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }});
+         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }, expectedPublisher});
+    if (!report) throw std::runtime_error("the check could not run: " + report.failure());
+    return std::move(*report);
 }
 
 }  // namespace velmora::testing::dist

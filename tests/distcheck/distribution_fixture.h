@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -23,6 +24,8 @@ struct Distribution {
     std::optional<std::string> settings;      // Setup.ini; nothing: none
     bool settingsIsFolder = false;            // a folder named Setup.ini in its place
     std::string program;                      // Setup.exe
+    // Files beside the three, by name (any bytes a POSIX name may hold).
+    std::vector<std::pair<std::string, std::string>> filesBeside;
 
     static Distribution sample();
     // An entry of the payload, encrypted and deflated as build_dist.sh zips it.
@@ -41,12 +44,14 @@ std::string sampleSchema();
 // A small valid 32-bit Windows program image (one section, no imports), for signing.
 std::string minimalProgram();
 
-// Writes the distribution's three files into `folder`.
+// Writes the distribution's three files, and any beside them, into `folder`.
 void writeDistribution(const Distribution& distribution, const std::string& folder);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
-// Runs the check as the command does natively. `passwordVariable` stands for the environment.
-distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable = std::nullopt);
+// Runs the check as the command does natively. `passwordVariable` stands for the environment,
+// `expectedPublisher` for --publisher.
+distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable = std::nullopt,
+                        const std::string& expectedPublisher = "");
 
 }  // namespace velmora::testing::dist

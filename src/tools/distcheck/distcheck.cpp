@@ -9,9 +9,10 @@ namespace velmora::distcheck {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: distcheck [--json] DIST_DIR\n"
+    "usage: distcheck [--json] [--publisher \"CN=...\"] DIST_DIR\n"
     "  Checks the distribution folder DIST_DIR (Setup.exe, Setup.zip, Setup.ini) as the setup program\n"
-    "  would install it. Exit status: 0 clean, 1 warnings only, 2 errors, 3 the check could not run.\n";
+    "  would install it. --publisher: Setup.exe must be signed by that name (its attributes in any\n"
+    "  order). Exit status: 0 clean, 1 warnings only, 2 errors, 3 the check could not run.\n";
 
 // Removes the scratch folder (empty by then: each template's copy is deleted after its check).
 class ScratchFolder {
@@ -31,10 +32,18 @@ private:
 
 int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ostream& out, std::ostream& err) {
     bool asJson = false;
+    std::string publisher;
     std::vector<std::string> positional;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "--json") {
             asJson = true;
+        } else if (argument == "--publisher") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+                err << "distcheck: --publisher needs a name such as \"CN=Velmora Software\"\n" << kUsage;
+                return kCannotCheck;
+            }
+            publisher = arguments[++i];
         } else if (argument == "--help" || argument == "-h") {
             out << kUsage;
             return kClean;
@@ -60,14 +69,18 @@ int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ost
     }
     const ScratchFolder scratch(host.fileSystem, *scratchPath);
 
-    const Report report = checkDistribution({host.fileSystem, positional[0], host.separator,
-                                             host.environment(kPasswordVariable), host.ansiCodePage, scratch.path(),
-                                             host.verifySignature});
+    const TextResult<Report> report =
+        checkDistribution({host.fileSystem, positional[0], host.separator, host.environment(kPasswordVariable),
+                           host.ansiCodePage, scratch.path(), host.verifySignature, publisher});
+    if (!report) {
+        err << "distcheck: " << report.failure() << "\n";
+        return kCannotCheck;
+    }
     if (asJson)
-        writeJson(report, out);
+        writeJson(*report, out);
     else
-        writeText(report, out);
-    return exitStatusOf(report);
+        writeText(*report, out);
+    return exitStatusOf(*report);
 }
 
 }  // namespace velmora::distcheck

@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "common/error.h"
-#include "common/product.h"
+#include "common/os_error.h"
 #include "common/settings.h"
 #include "host/archive_password.h"
+#include "tools/distcheck/distribution_folder.h"
 #include "tools/distcheck/install_play.h"
 #include "tools/distcheck/plan_file_system.h"
+#include "tools/distcheck/publisher_name.h"
 #include "zip/archive.h"
 #include "zip/entry_rules.h"
 #include "zip/unzipper.h"
@@ -18,24 +20,29 @@ namespace velmora::distcheck {
 
 namespace {
 
-// The names in the distribution folder, without the leading backslash.
-constexpr const char* kArchiveName = product::kArchiveName + 1;
-constexpr const char* kProgramName = "Setup.exe";
-constexpr const char* kSettingsName = kSettingsFile + 1;
-
 // The DOS attribute bits an entry can store for its file (read-only, hidden, system, archive).
 constexpr std::uint32_t kDosFileBits = 0x01 | 0x02 | 0x04 | 0x20;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A file of the distribution that the system will not say is there or not: nothing about the
+// distribution can be told, so the check does not run.
+struct CannotCheck {
+    std::string reason;
+};
 
 class DistributionCheck {
 public:
     explicit DistributionCheck(const CheckInputs& inputs) : in_(inputs) { report_.distribution = inputs.distribution; }
 
     Report run() {
+        const TextResult<std::vector<std::string>> strayNames =
+            namesBesideTheDistribution(in_.fileSystem, in_.distribution, in_.separator);
+        if (!strayNames) throw CannotCheck{strayNames.failure()};
+        reportStrayNames(*strayNames, report_);
         checkProgram();
         const std::string archivePath = pathInDistribution(kArchiveName);
-        if (!in_.fileSystem.exists(archivePath)) {
+        if (!lookUp(archivePath)) {
             report_.error("no-archive", 0, std::string("no ") + kArchiveName + " in the distribution folder");
             return std::move(report_);
         }
@@ -65,10 +72,22 @@ private:
         return folder + name;
     }
 
+    // The attribute bits of what the folder holds by that name, nothing when it holds nothing; a
+    // name the system cannot look up (no access) is no answer.
+    std::optional<std::uint32_t> lookUp(const std::string& path) const {
+        const OsResult<std::uint32_t> bits = in_.fileSystem.attributes(path);
+        if (bits) return *bits;
+        if (bits.error() == os_error::kFileNotFound || bits.error() == os_error::kPathNotFound) return std::nullopt;
+        throw CannotCheck{"cannot look up " + path + ": " + in_.fileSystem.describeError(bits.error()) + " (" +
+                          std::to_string(bits.error()) + ")"};
+    }
+
     void checkProgram() {
         const std::string program = pathInDistribution(kProgramName);
-        if (!in_.fileSystem.isFile(program)) {
+        const std::optional<std::uint32_t> programBits = lookUp(program);
+        if (!programBits || (*programBits & file_attr::kDirectory)) {
             report_.error("no-setup-program", 0, std::string("no ") + kProgramName + " in the distribution folder");
+            if (!in_.expectedPublisher.empty()) reportPublisher();
             return;
         }
         if (!in_.verifySignature) return;
@@ -91,21 +110,64 @@ private:
                                   (signature.signer.empty() ? "" : " (signed by " + signature.signer + ")") + ": " +
                                   signature.detail);
                 break;
+            case SignatureReport::State::forgedCertificate:
+                report_.error("certificate-forged", 0,
+                              "the certificate " + quoted(signature.forged) + " in the signature of " + kProgramName +
+                                  " is not signed by its issuer: it was changed after it was issued (" +
+                                  signature.detail + ")");
+                break;
             case SignatureReport::State::unreadable:
                 report_.error("signature-unreadable", 0,
                               std::string("cannot check the signature of ") + kProgramName + ": " + signature.detail);
                 break;
             case SignatureReport::State::notChecked: break;
         }
+        if (!in_.expectedPublisher.empty()) reportPublisher();
     }
 
-    // The password as Setup.exe reads it as it starts; a settings file it refuses keeps it from
-    // starting at all, so nothing more is played.
+    // Only a signature that verifies names a publisher; a forged or changed one is told already.
+    void reportPublisher() {
+        const SignatureReport& signature = report_.signature;
+        const std::string expected = " the publisher " + quoted(in_.expectedPublisher);
+        if (signature.state == SignatureReport::State::valid) {
+            if (!sameDistinguishedName(signature.signer, in_.expectedPublisher))
+                report_.error("wrong-publisher", 0,
+                              std::string(kProgramName) + " is signed by " + quoted(signature.signer) + ", not by" +
+                                  expected);
+        } else if (signature.state == SignatureReport::State::unsigned_ ||
+                   signature.state == SignatureReport::State::notChecked) {
+            report_.error("wrong-publisher", 0, std::string(kProgramName) + " is not signed by" + expected);
+        }
+    }
+
+    // The password as a customer's Setup.exe reads it as it starts: from Setup.ini, as no
+    // customer has this machine's VELMORA_ARCHIVE_PASSWORD. A settings file it refuses keeps it
+    // from starting at all, so nothing more is played.
     bool readPassword() {
-        password_ = loadArchivePassword(in_.fileSystem, in_.passwordVariable, pathInDistribution(kSettingsName));
-        if (password_.problem.empty()) return true;
-        report_.error("settings-unreadable", 0, std::string(kProgramName) + " does not start: " + password_.problem);
-        return false;
+        const std::string settings = pathInDistribution(kSettingsName);
+        password_ = loadArchivePassword(in_.fileSystem, std::nullopt, settings);
+        if (!password_.problem.empty()) {
+            report_.error("settings-unreadable", 0, std::string(kProgramName) + " does not start: " + password_.problem);
+            return false;
+        }
+        PasswordReport& source = report_.password;
+        source.source = password_.source == PasswordSource::settingsFile ? PasswordReport::Source::settingsFile
+                                                                         : PasswordReport::Source::none;
+        if (!in_.passwordVariable) return true;
+        // What Setup.exe would use on this machine, by its own rule.
+        const ArchivePassword here = loadArchivePassword(in_.fileSystem, in_.passwordVariable, settings);
+        source.environment = here.password == password_.password ? PasswordReport::Environment::same
+                                                                 : PasswordReport::Environment::different;
+        if (source.environment == PasswordReport::Environment::different)
+            report_.error("password-differs", 0,
+                          std::string(kPasswordVariable) + " is set and differs from " +
+                              (password_.source == PasswordSource::settingsFile
+                                   ? std::string(kSettingsName) + "'s ArchivePassword"
+                                   : std::string("the password a customer gets (") + kSettingsName +
+                                         " gives none)") +
+                              ": Setup.exe on this machine would take it, a customer's reads " + kSettingsName +
+                              " (the check plays " + kSettingsName + "'s)");
+        return true;
     }
 
     void reportPassword(const std::vector<std::string>& failures) {
@@ -114,14 +176,10 @@ private:
         for (std::size_t i = 0; i < failures.size() && i < 5; ++i) names += (i ? ", " : "") + quoted(failures[i]);
         if (failures.size() > 5) names += ", ...";
         std::string source;
-        switch (password_.source) {
-            case PasswordSource::environment: source = std::string("the password from ") + kPasswordVariable + " fails"; break;
-            case PasswordSource::settingsFile: source = std::string("the password from ") + kSettingsName + " fails"; break;
-            case PasswordSource::none:
-                source = std::string("there is no password (neither ") + kPasswordVariable + " nor " + kSettingsName +
-                         " gives one)";
-                break;
-        }
+        if (password_.source == PasswordSource::settingsFile)
+            source = std::string("the password from ") + kSettingsName + " fails";
+        else
+            source = std::string("there is no password (") + kSettingsName + " gives none)";
         report_.error("password", 0,
                       source + " for " + std::to_string(failures.size()) + " encrypted entr" +
                           (failures.size() == 1 ? "y" : "ies") + ": " + names);
@@ -148,6 +206,12 @@ private:
 
 }  // namespace
 
-Report checkDistribution(const CheckInputs& inputs) { return DistributionCheck(inputs).run(); }
+TextResult<Report> checkDistribution(const CheckInputs& inputs) {
+    try {
+        return DistributionCheck(inputs).run();
+    } catch (const CannotCheck& cannot) {
+        return textFailure(cannot.reason);
+    }
+}
 
 }  // namespace velmora::distcheck

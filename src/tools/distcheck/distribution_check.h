@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/text_result.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "tools/distcheck/findings.h"
@@ -19,15 +20,21 @@ struct CheckInputs {
     FileSystem& fileSystem;         // the real one, holding the distribution folder
     std::string distribution;       // the folder, as given
     char separator = '/';           // between the folder and a file name in it
-    // VELMORA_ARCHIVE_PASSWORD, when it is set: it takes the place of Setup.ini's, as in Setup.exe.
+    // VELMORA_ARCHIVE_PASSWORD, when it is set. Setup.exe here would take it in place of
+    // Setup.ini's; a customer's reads Setup.ini, so the check plays Setup.ini's and compares.
     std::optional<std::string> passwordVariable;
     // The code page the install run falls back to for a manifest that is not UTF-8.
     const AnsiCodePage& ansiCodePage;
     // A folder of the real file system where database templates are put to be opened.
     std::string scratchFolder;
     SignatureVerifier verifySignature;
+    // The publisher Setup.exe must be signed by ("CN=..., O=...", as the report names signers);
+    // empty: any signer, or none.
+    std::string expectedPublisher;
 };
 
-Report checkDistribution(const CheckInputs& inputs);
+// The report, or why the check could not run (the folder or a file in it cannot be read), in
+// the system's words.
+TextResult<Report> checkDistribution(const CheckInputs& inputs);
 
 }  // namespace velmora::distcheck

@@ -45,17 +45,29 @@ struct SignatureReport {
         unsigned_,   // no Authenticode signature
         valid,       // the signature matches the file
         mismatch,    // a signature whose digest does not match the file, or that does not verify
+        forgedCertificate,  // it matches, but a certificate of its chain is not signed by its issuer
         unreadable,  // the file could not be read, or is no program
     };
     State state = State::notChecked;
     std::string signer;        // the signing certificate's subject
     bool rootTrusted = false;  // its chain ends in a root this machine trusts
     std::string detail;        // why it does not match, or what could not be read
+    std::string forged;        // forgedCertificate: the subject of the certificate that does not verify
+};
+
+// Where the password the check was played with came from: Setup.ini as a customer's Setup.exe
+// reads it, and whether this machine's VELMORA_ARCHIVE_PASSWORD (which would win here) agrees.
+struct PasswordReport {
+    enum class Source { notRead, settingsFile, none };
+    enum class Environment { notSet, same, different };
+    Source source = Source::notRead;
+    Environment environment = Environment::notSet;
 };
 
 struct Report {
     std::string distribution;
     SignatureReport signature;
+    PasswordReport password;
     std::vector<PlanLine> plan;
     std::vector<Finding> findings;
 
@@ -68,7 +80,7 @@ struct Report {
 inline constexpr int kClean = 0;
 inline constexpr int kWarningsOnly = 1;
 inline constexpr int kErrors = 2;
-// The check could not run: bad arguments, no such folder.
+// The check could not run: bad arguments, no such folder, a folder that cannot be read.
 inline constexpr int kCannotCheck = 3;
 int exitStatusOf(const Report& report);
 

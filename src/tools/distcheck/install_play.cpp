@@ -10,6 +10,7 @@
 #include "install/component_registration.h"
 #include "install/link_steps.h"
 #include "install/product_database.h"
+#include "tools/distcheck/entry_folder_part.h"
 #include "tools/distcheck/template_check.h"
 #include "zip/entry_names.h"
 #include "zip/entry_rules.h"
@@ -225,9 +226,21 @@ void InstallPlay::noteLineEntry(const zip::EntryOutcome& outcome) {
                           "the reader skips " + quoted(outcome.storedName) + " (" + zip::problemName(outcome.problem) +
                               ": " + outcome.reason + ")");
     }
+    if (outcome.extracted) checkFolderPart(outcome);
     if (outcome.foundExisting) entry.sharesFileName = noteReplacement(outcome);
     if (outcome.extracted) placedAt_[ascii::toUpper(outcome.targetPath)] = {report_.plan.size(), planned_.entries.size()};
     planned_.entries.push_back(std::move(entry));
+}
+
+// A stored name made to reach outside the install directory ("../../x", "C:\Windows\x"): the
+// run drops its folder part, so the file lands elsewhere than its maker meant.
+void InstallPlay::checkFolderPart(const zip::EntryOutcome& outcome) {
+    const std::optional<std::string> foreign = foreignFolderPart(outcome.storedName);
+    if (!foreign) return;
+    report_.warning("entry-path-dropped", planned_.line,
+                    "the stored name " + quoted(outcome.storedName) + " holds " + *foreign +
+                        ": the install run drops its folder part and installs it as " +
+                        quoted(shownFolder(outcome.targetPath)));
 }
 
 // Two entries with one file name in one folder: the later one replaces the earlier. False when

@@ -42,6 +42,7 @@ private:
     void playManifestStep();
     void noteManifestEntry(const zip::EntryOutcome& outcome);
     void noteLineEntry(const zip::EntryOutcome& outcome);
+    void checkFolderPart(const zip::EntryOutcome& outcome);
     bool noteReplacement(const zip::EntryOutcome& outcome);
     void checkLinesWithoutTab(const std::string& text, const install::Manifest& manifest);
     void checkFolderText(const install::ManifestEntry& line);

@@ -1,8 +1,9 @@
 // Writing the report as text and as JSON.
 #include "tools/distcheck/report_output.h"
 
-#include <cstdio>
 #include <string>
+
+#include "tools/distcheck/shown_text.h"
 
 namespace velmora::distcheck {
 
@@ -14,6 +15,7 @@ const char* stateName(SignatureReport::State state) {
         case SignatureReport::State::unsigned_: return "unsigned";
         case SignatureReport::State::valid: return "valid";
         case SignatureReport::State::mismatch: return "mismatch";
+        case SignatureReport::State::forgedCertificate: return "forged certificate";
         case SignatureReport::State::unreadable: return "unreadable";
     }
     return "unknown";
@@ -27,13 +29,43 @@ std::string signatureLine(const SignatureReport& signature) {
         case SignatureReport::State::mismatch:
             return "signature does not match the file" +
                    (signature.signer.empty() ? std::string() : " (signed by " + signature.signer + ")");
+        case SignatureReport::State::forgedCertificate:
+            return "signed with a forged certificate (" + signature.forged + ")";
         default: return stateName(signature.state);
     }
 }
 
+const char* sourceName(PasswordReport::Source source) {
+    switch (source) {
+        case PasswordReport::Source::notRead: return "not read";
+        case PasswordReport::Source::settingsFile: return "Setup.ini";
+        case PasswordReport::Source::none: return "none";
+    }
+    return "unknown";
+}
+
+const char* environmentName(PasswordReport::Environment environment) {
+    switch (environment) {
+        case PasswordReport::Environment::notSet: return "not set";
+        case PasswordReport::Environment::same: return "same";
+        case PasswordReport::Environment::different: return "different";
+    }
+    return "unknown";
+}
+
+std::string passwordLine(const PasswordReport& password) {
+    std::string line = password.source == PasswordReport::Source::none ? "none (Setup.ini gives none)"
+                                                                         : std::string("from ") + sourceName(password.source);
+    if (password.environment == PasswordReport::Environment::same)
+        line += "; VELMORA_ARCHIVE_PASSWORD is set to the same";
+    else if (password.environment == PasswordReport::Environment::different)
+        line += "; VELMORA_ARCHIVE_PASSWORD is set to another";
+    return line;
+}
+
 std::string entryLine(const PlannedEntry& entry) {
-    std::string line = entry.fileName + " <- " + entry.storedName;
-    if (!entry.placed) return line + "  [skipped: " + entry.skipReason + "]";
+    std::string line = terminalText(entry.fileName) + " <- " + terminalText(entry.storedName);
+    if (!entry.placed) return line + "  [skipped: " + terminalText(entry.skipReason) + "]";
     if (entry.replacedLater) return line + "  [replaced by a later entry]";
     if (entry.sharesFileName) return line + "  [wins]";
     return line;
@@ -47,30 +79,8 @@ void writeFindings(const Report& report, Severity severity, const char* heading,
         if (finding.severity != severity) continue;
         out << "  ";
         if (finding.line != 0) out << "line " << finding.line << ": ";
-        out << finding.text << " [" << finding.kind << "]\n";
+        out << terminalText(finding.text) << " [" << finding.kind << "]\n";
     }
-}
-
-std::string json(const std::string& text) {
-    std::string result = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': result += "\\\""; break;
-            case '\\': result += "\\\\"; break;
-            case '\n': result += "\\n"; break;
-            case '\r': result += "\\r"; break;
-            case '\t': result += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    result += escaped;
-                } else {
-                    result += static_cast<char>(c);
-                }
-        }
-    }
-    return result + "\"";
 }
 
 const char* boolean(bool value) { return value ? "true" : "false"; }
@@ -80,8 +90,8 @@ void writeJsonFindings(const Report& report, Severity severity, std::ostream& ou
     bool first = true;
     for (const Finding& finding : report.findings) {
         if (finding.severity != severity) continue;
-        out << (first ? "" : ",") << "\n    {\"kind\": " << json(finding.kind) << ", \"line\": " << finding.line
-            << ", \"text\": " << json(finding.text) << "}";
+        out << (first ? "" : ",") << "\n    {\"kind\": " << jsonString(finding.kind) << ", \"line\": " << finding.line
+            << ", \"text\": " << jsonString(finding.text) << "}";
         first = false;
     }
     out << (first ? "]" : "\n  ]");
@@ -90,11 +100,13 @@ void writeJsonFindings(const Report& report, Severity severity, std::ostream& ou
 }  // namespace
 
 void writeText(const Report& report, std::ostream& out) {
-    out << "Distribution: " << report.distribution << "\n";
-    out << "Setup.exe: " << signatureLine(report.signature) << "\n";
+    out << "Distribution: " << terminalText(report.distribution) << "\n";
+    out << "Setup.exe: " << terminalText(signatureLine(report.signature)) << "\n";
+    if (report.password.source != PasswordReport::Source::notRead)
+        out << "Password: " << passwordLine(report.password) << "\n";
     if (!report.plan.empty()) out << "Plan:\n";
     for (const PlanLine& line : report.plan) {
-        out << "  line " << line.line << ": " << line.target << "  <- " << line.mask
+        out << "  line " << line.line << ": " << terminalText(line.target) << "  <- " << terminalText(line.mask)
             << (line.folderMade ? "" : "  [the folder cannot be made]") << "\n";
         for (const PlannedEntry& entry : line.entries) out << "      " << entryLine(entry) << "\n";
     }
@@ -108,22 +120,25 @@ void writeText(const Report& report, std::ostream& out) {
 
 void writeJson(const Report& report, std::ostream& out) {
     const SignatureReport& signature = report.signature;
-    out << "{\n  \"distribution\": " << json(report.distribution) << ",\n";
-    out << "  \"signature\": {\"state\": " << json(stateName(signature.state)) << ", \"signer\": "
-        << json(signature.signer) << ", \"rootTrusted\": " << boolean(signature.rootTrusted)
-        << ", \"detail\": " << json(signature.detail) << "},\n";
+    out << "{\n  \"distribution\": " << jsonString(report.distribution) << ",\n";
+    out << "  \"signature\": {\"state\": " << jsonString(stateName(signature.state)) << ", \"signer\": "
+        << jsonString(signature.signer) << ", \"rootTrusted\": " << boolean(signature.rootTrusted)
+        << ", \"detail\": " << jsonString(signature.detail) << ", \"forged\": " << jsonString(signature.forged)
+        << "},\n";
+    out << "  \"password\": {\"source\": " << jsonString(sourceName(report.password.source))
+        << ", \"environment\": " << jsonString(environmentName(report.password.environment)) << "},\n";
     out << "  \"plan\": [";
     for (std::size_t i = 0; i < report.plan.size(); ++i) {
         const PlanLine& line = report.plan[i];
-        out << (i ? "," : "") << "\n    {\"line\": " << line.line << ", \"folder\": " << json(line.folderField)
-            << ", \"target\": " << json(line.target) << ", \"mask\": " << json(line.mask)
+        out << (i ? "," : "") << "\n    {\"line\": " << line.line << ", \"folder\": " << jsonString(line.folderField)
+            << ", \"target\": " << jsonString(line.target) << ", \"mask\": " << jsonString(line.mask)
             << ", \"folderMade\": " << boolean(line.folderMade) << ", \"entries\": [";
         for (std::size_t j = 0; j < line.entries.size(); ++j) {
             const PlannedEntry& entry = line.entries[j];
-            out << (j ? ", " : "") << "{\"name\": " << json(entry.storedName) << ", \"file\": " << json(entry.fileName)
+            out << (j ? ", " : "") << "{\"name\": " << jsonString(entry.storedName) << ", \"file\": " << jsonString(entry.fileName)
                 << ", \"placed\": " << boolean(entry.placed) << ", \"wins\": "
                 << boolean(entry.placed && !entry.replacedLater) << ", \"sharesFileName\": "
-                << boolean(entry.sharesFileName) << ", \"skipReason\": " << json(entry.skipReason) << "}";
+                << boolean(entry.sharesFileName) << ", \"skipReason\": " << jsonString(entry.skipReason) << "}";
         }
         out << "]}";
     }

@@ -1,10 +1,13 @@
-// Authenticode natively with OpenSSL: the PE image's digest, the PKCS#7 signature over it, and
-// the signer's chain against the machine's trusted roots.
+// Authenticode natively with OpenSSL: the PE image's digest, the PKCS#7 signature over it, each
+// certificate of the signer's chain verified by its issuer's key, and the chain against the
+// machine's trusted roots.
 #include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <cstdint>
 #include <cstring>
@@ -146,6 +149,63 @@ std::string subjectOf(X509* certificate) {
     return std::string(data, static_cast<std::size_t>(length));
 }
 
+// The certificate whose key verifies the signer info over `content`, tried one by one: a
+// certificate that only carries the signer info's issuer and serial number is not taken for it.
+X509* signerCertificate(PKCS7* p7, const unsigned char* content, long length) {
+    STACK_OF(X509)* certificates = p7->d.sign->cert;
+    for (int i = 0; i < sk_X509_num(certificates); ++i) {
+        X509* candidate = sk_X509_value(certificates, i);
+        CertificatesPtr only(sk_X509_new_null());
+        BioPtr data(BIO_new_mem_buf(content, static_cast<int>(length)));
+        if (!only || !data || sk_X509_push(only.get(), candidate) != 1) return nullptr;
+        ERR_set_mark();  // a candidate that does not verify leaves errors that are no failure
+        const bool verifies =
+            PKCS7_verify(p7, only.get(), nullptr, data.get(), nullptr, PKCS7_NOVERIFY | PKCS7_NOINTERN) == 1;
+        ERR_pop_to_mark();
+        if (verifies) return candidate;
+    }
+    return nullptr;
+}
+
+bool sameOctets(const ASN1_OCTET_STRING* a, const ASN1_OCTET_STRING* b) {
+    return a && b && ASN1_OCTET_STRING_cmp(a, b) == 0;
+}
+
+// Whether `issuer` is the certificate that issued `certificate`: its subject is the issuer name,
+// or its key identifier is the one the authority key identifier names (which still finds the
+// issuer of a certificate whose names were changed).
+bool issued(X509* issuer, X509* certificate) {
+    if (X509_NAME_cmp(X509_get_subject_name(issuer), X509_get_issuer_name(certificate)) == 0) return true;
+    const ASN1_OCTET_STRING* authority = X509_get0_authority_key_id(certificate);
+    return sameOctets(authority, X509_get0_subject_key_id(issuer));
+}
+
+// The issuer of `certificate` among those the signature carries: itself when it is self-issued.
+X509* issuerOf(X509* certificate, STACK_OF(X509) * certificates) {
+    if (issued(certificate, certificate)) return certificate;
+    for (int i = 0; i < sk_X509_num(certificates); ++i) {
+        X509* candidate = sk_X509_value(certificates, i);
+        if (candidate != certificate && issued(candidate, certificate)) return candidate;
+    }
+    return nullptr;
+}
+
+// The first certificate from the signer up whose signature its issuer's key does not verify, or
+// nothing. The walk ends at a self-issued certificate or at one whose issuer the signature does
+// not carry (the trust check goes on from there with the machine's roots).
+X509* forgedCertificate(X509* signer, STACK_OF(X509) * certificates) {
+    X509* certificate = signer;
+    for (int depth = 0; depth <= sk_X509_num(certificates); ++depth) {
+        X509* issuer = issuerOf(certificate, certificates);
+        if (!issuer) return nullptr;
+        EVP_PKEY* key = X509_get0_pubkey(issuer);
+        if (!key || X509_verify(certificate, key) != 1) return certificate;
+        if (issuer == certificate) return nullptr;
+        certificate = issuer;
+    }
+    return nullptr;
+}
+
 bool chainTrusted(X509* signer, STACK_OF(X509) * intermediates) {
     StorePtr store(X509_STORE_new());
     StoreContextPtr context(X509_STORE_CTX_new());
@@ -176,9 +236,6 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
         !p7->d.sign->contents->d.other || p7->d.sign->contents->d.other->type != V_ASN1_SEQUENCE)
         return {State::mismatch, {}, false, "the signature is not an Authenticode signature that can be read"};
 
-    CertificatesPtr signers(PKCS7_get0_signers(p7.get(), nullptr, 0));
-    if (signers && sk_X509_num(signers.get()) > 0) report.signer = subjectOf(sk_X509_value(signers.get(), 0));
-
     const ASN1_STRING* content = p7->d.sign->contents->d.other->value.sequence;
     std::string expected;
     const EVP_MD* md = nullptr;
@@ -194,15 +251,21 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
     }
     // The signature covers the content's value, without its own tag and length.
     const auto sequence = readDer(content->data, content->length);  // read once already by signedDigest
-    BioPtr signedBytes(sequence ? BIO_new_mem_buf(sequence->content, static_cast<int>(sequence->length)) : nullptr);
-    if (!signedBytes || PKCS7_verify(p7.get(), nullptr, nullptr, signedBytes.get(), nullptr, PKCS7_NOVERIFY) != 1) {
+    X509* signer = sequence ? signerCertificate(p7.get(), sequence->content, sequence->length) : nullptr;
+    if (!signer) {
         report.state = State::mismatch;
-        report.detail = "the signature over the digest does not verify";
+        report.detail = "the signature over the digest does not verify with any certificate it carries";
+        return report;
+    }
+    report.signer = subjectOf(signer);
+    if (X509* forged = forgedCertificate(signer, p7->d.sign->cert)) {
+        report.state = State::forgedCertificate;
+        report.forged = subjectOf(forged);
+        report.detail = "its issuer's key does not verify its signature";
         return report;
     }
     report.state = State::valid;
-    report.rootTrusted = signers && sk_X509_num(signers.get()) > 0 &&
-                         chainTrusted(sk_X509_value(signers.get(), 0), p7->d.sign->cert);
+    report.rootTrusted = chainTrusted(signer, p7->d.sign->cert);
     return report;
 }
 
