@@ -2,7 +2,14 @@
 // clean sample none but the unsigned program; the JSON report read by a JSON parser; signing.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -371,6 +378,74 @@ TEST(DistCheckCommand, RefusesWhatItCannotCheck) {
         EXPECT_EQ(runCommand(args, out, err), distcheck::kCannotCheck) << err.str();
         EXPECT_NE(err.str().find("distcheck: "), std::string::npos);
         EXPECT_TRUE(out.str().empty());
+    }
+}
+
+// What a child process wrote and how it ended.
+struct ChildRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs `body` in a child process as an ordinary user (nobody) when the tests run as root, whose
+// reading of every folder would hide the system's refusal; as that user otherwise.
+ChildRun runAsOrdinaryUser(const std::function<int(std::ostream&)>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() == 0 && (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+                                 ::setuid(nobody->pw_uid) != 0))
+            ::_exit(99);
+        std::ostringstream output;
+        const int status = body(output);
+        const std::string text = output.str();
+        const ssize_t written = ::write(channel[1], text.data(), text.size());
+        ::_exit(written == static_cast<ssize_t>(text.size()) ? status : 98);
+    }
+    ::close(channel[1]);
+    ChildRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int waited = 0;
+    if (child > 0 && ::waitpid(child, &waited, 0) == child && WIFEXITED(waited)) run.status = WEXITSTATUS(waited);
+    return run;
+}
+
+// A distribution the system will not let the check read is no "missing Setup.exe": the check
+// could not run, and says why in the system's words.
+TEST(DistCheckCommand, CannotRunOnAFolderItMayNotRead) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"a folder it may not list", 0000, "cannot read the distribution folder "},
+        {"a folder it may list but not look into", 0444, "cannot look up "},
+    };
+    for (const Case& c : cases) {
+        TempFolder parent;
+        ::chmod(parent.path().c_str(), 0755);  // the user reaches the distribution, not into it
+        const std::string folder = parent.path() + "/dist";
+        std::filesystem::create_directory(folder);
+        writeDistribution(Distribution::sample(), folder);
+        ::chmod(folder.c_str(), c.mode);
+        const ChildRun run = runAsOrdinaryUser([&](std::ostream& output) {
+            posix::PosixFileSystem fileSystem;
+            memory::CodePage1252 codePage;
+            distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, codePage,
+                                 []() -> TextResult<std::string> { return std::string("/nonexistent"); },
+                                 [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }};
+            return distcheck::runDistCheck({folder}, host, output, output);
+        });
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(run.status, distcheck::kCannotCheck) << c.what << ": " << run.output;
+        EXPECT_NE(run.output.find("distcheck: " + c.says), std::string::npos) << c.what << ": " << run.output;
+        EXPECT_NE(run.output.find("Access is denied. (5)"), std::string::npos) << c.what << ": " << run.output;
     }
 }
 

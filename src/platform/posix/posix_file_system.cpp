@@ -112,7 +112,13 @@ OsResult<std::vector<DirectoryEntry>> PosixFileSystem::list(const std::string& p
     // FindFirstFile's pattern: without regard to letter case, as on Windows (ASCII letters).
     const std::string mask = ascii::toUpper(slash == std::string::npos ? native : native.substr(slash + 1));
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
-    if (!dir) return osFailure(errno == ENOTDIR ? os_error::kDirectory : os_error::kPathNotFound);
+    if (!dir) {
+        // FindFirstFile on a missing folder says the path is not found; a folder it may not read
+        // is denied, as anything else the system refuses.
+        if (errno == ENOTDIR) return osFailure(os_error::kDirectory);
+        if (errno == ENOENT) return osFailure(os_error::kPathNotFound);
+        return osFailure(errorFromErrno(errno, folder));
+    }
     std::vector<DirectoryEntry> entries;
     const bool all = mask == "*" || mask == "*.*";
     while (const dirent* item = ::readdir(dir.get())) {

@@ -3,6 +3,7 @@
 
 #include "common/settings.h"
 #include "tools/distcheck/report_output.h"
+#include "tools/distcheck/shown_text.h"
 
 namespace velmora::distcheck {
 
@@ -58,8 +59,11 @@ int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ost
         err << "distcheck: expected one distribution folder\n" << kUsage;
         return kCannotCheck;
     }
-    if (!host.fileSystem.isDirectory(positional[0])) {
-        err << "distcheck: " << positional[0] << " is not a folder\n";
+    const std::string& folder = positional[0];
+    const OsResult<std::uint32_t> folderBits = host.fileSystem.attributes(folder);
+    if (!folderBits || !(*folderBits & file_attr::kDirectory)) {
+        err << "distcheck: " << terminalText(folder)
+            << (folderBits ? " is not a folder" : ": " + host.fileSystem.describeError(folderBits.error())) << "\n";
         return kCannotCheck;
     }
     const TextResult<std::string> scratchPath = host.makeScratchFolder();
@@ -70,10 +74,10 @@ int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ost
     const ScratchFolder scratch(host.fileSystem, *scratchPath);
 
     const TextResult<Report> report =
-        checkDistribution({host.fileSystem, positional[0], host.separator, host.environment(kPasswordVariable),
+        checkDistribution({host.fileSystem, folder, host.separator, host.environment(kPasswordVariable),
                            host.ansiCodePage, scratch.path(), host.verifySignature, publisher});
     if (!report) {
-        err << "distcheck: " << report.failure() << "\n";
+        err << "distcheck: " << terminalText(report.failure()) << "\n";
         return kCannotCheck;
     }
     if (asJson)
