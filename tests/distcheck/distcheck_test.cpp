@@ -17,6 +17,7 @@
 #include "platform/memory/code_page_1252.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distcheck.h"
+#include "tools/distcheck/publisher_name.h"
 #include "tools/distcheck/signature.h"
 
 namespace velmora::testing::dist {
@@ -340,6 +341,45 @@ TEST(DistCheckJson, IsJsonThatToolsCanRead) {
     EXPECT_EQ(std::system(("python3 '" + folder.path() + "/check.py' '" + json + "'").c_str()), 0) << out.str();
 }
 
+// Names are whatever bytes their makers wrote: the JSON report stays valid UTF-8 JSON (each byte
+// that is no UTF-8 as U+FFFD), and the text report shows control characters and such bytes as
+// "\xNN", so a name cannot clear or retitle the terminal.
+TEST(DistCheckOutput, NoNameBreaksTheJsonOrDrivesTheTerminal) {
+    if (std::system("python3 -c 'import json' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    Distribution distribution = Distribution::sample();
+    distribution.filesBeside.push_back({"notes\xFF\xFE\x1B[2J.txt", "left over"});
+    distribution.find("docs/Velmora Users Guide.pdf")->name = "docs\x1B]0;owned\x07\xC2\x9B/Velmora Users Guide.pdf";
+    TempFolder parent;
+    const std::string folder = parent.path() + "/dist\xE9";
+    std::filesystem::create_directory(folder);
+    writeDistribution(distribution, folder);
+
+    std::ostringstream json;
+    std::ostringstream text;
+    std::ostringstream err;
+    EXPECT_EQ(runCommand({"--json", folder}, json, err), distcheck::kWarningsOnly) << err.str();
+    EXPECT_EQ(runCommand({folder}, text, err), distcheck::kWarningsOnly) << err.str();
+    writeFile(parent.path() + "/report.json", json.str());
+    const std::string script =
+        "import json, sys\n"
+        "r = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+        "assert r['distribution'].endswith('/dist\\ufffd'), r['distribution']\n"
+        "stray = [w['text'] for w in r['warnings'] if w['kind'] == 'stray-file']\n"
+        "assert len(stray) == 1 and '\"notes\\ufffd\\ufffd\\x1b[2J.txt\"' in stray[0], stray\n"
+        "names = [e['name'] for line in r['plan'] for e in line['entries']]\n"
+        "assert 'docs\\x1b]0;owned\\x07\\x9b/Velmora Users Guide.pdf' in names, names\n";
+    writeFile(parent.path() + "/check.py", script);
+    EXPECT_EQ(std::system(("python3 '" + parent.path() + "/check.py' '" + parent.path() + "/report.json'").c_str()), 0)
+        << json.str();
+
+    const std::string shown = text.str();
+    for (const char raw : {'\x1B', '\x07', '\xFF', '\xFE', '\x9B'})
+        EXPECT_EQ(shown.find(raw), std::string::npos) << "raw byte " << int(static_cast<unsigned char>(raw));
+    EXPECT_NE(shown.find("Distribution: " + parent.path() + "/dist\\xE9\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"notes\\xFF\\xFE\\x1B[2J.txt\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("docs\\x1B]0;owned\\x07\\xC2\\x9B/Velmora Users Guide.pdf"), std::string::npos) << shown;
+}
+
 // The report for people: the plan, then one line per finding under its heading, each with its
 // manifest line, and the count.
 TEST(DistCheckText, GroupsOneLinePerFindingWithItsManifestLine) {
@@ -449,36 +489,140 @@ TEST(DistCheckCommand, CannotRunOnAFolderItMayNotRead) {
     }
 }
 
-// Signing with a throwaway self-signed certificate: the signer is named and its root is not
-// trusted (a warning); a program changed after signing does not match (an error).
+// Signing with throwaway certificates (self-signed, and a leaf issued by a certificate
+// authority): the signer is named and its root is not trusted (a warning); a program changed
+// after signing does not match, a certificate changed after it was issued is forged (errors).
 class SignedProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::system("command -v openssl >/dev/null && command -v osslsigncode >/dev/null") != 0)
             GTEST_SKIP() << "openssl or osslsigncode is not installed (scripts/install-deps.sh)";
         const std::string f = keys_.path();
+        writeFile(f + "/leaf.ext", "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\nextendedKeyUsage=codeSigning\n");
         const std::string make =
+            "cd '" + f + "' && "
             "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Velmora Test Signing/O=Velmora Sample' "
-            "-keyout '" + f + "/key.pem' -out '" + f + "/cert.pem' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(make.c_str()), 0);
+            "-keyout key.pem -out cert.pem && "
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Velmora Test CA' -keyout ca-key.pem -out ca.pem && "
+            "openssl req -newkey rsa:2048 -nodes -subj '/CN=Velmora Leaf Signing' -keyout leaf-key.pem -out leaf.csr && "
+            "openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 2 -extfile leaf.ext "
+            "-out leaf.pem && cat leaf.pem ca.pem > chain.pem";
+        ASSERT_EQ(std::system(("(" + make + ") >/dev/null 2>&1").c_str()), 0);
         writeFile(f + "/Setup.exe", minimalProgram());
-        const std::string sign = "osslsigncode sign -h sha256 -certs '" + f + "/cert.pem' -key '" + f +
-                                 "/key.pem' -in '" + f + "/Setup.exe' -out '" + f + "/Signed.exe' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(sign.c_str()), 0);
-        signed_ = readFile(f + "/Signed.exe");
+        signed_ = signedWith("cert.pem", "key.pem");
+        chainSigned_ = signedWith("chain.pem", "leaf-key.pem");
     }
 
-    Report checkWithProgram(const std::string& program) {
+    std::string signedWith(const std::string& certificates, const std::string& key) {
+        const std::string f = keys_.path();
+        std::filesystem::remove(f + "/Signed.exe");
+        const std::string sign = "cd '" + f + "' && osslsigncode sign -h sha256 -certs " + certificates + " -key " + key +
+                                 " -in Setup.exe -out Signed.exe >/dev/null 2>&1";
+        EXPECT_EQ(std::system(sign.c_str()), 0);
+        return readFile(f + "/Signed.exe");
+    }
+
+    Report checkWithProgram(const std::string& program, const std::string& publisher = "") {
         Distribution distribution = Distribution::sample();
         distribution.program = program;
         writeDistribution(distribution, folder_.path());
-        return check(folder_.path());
+        return check(folder_.path(), std::nullopt, publisher);
     }
 
     TempFolder keys_;
     TempFolder folder_;
     std::string signed_;
+    std::string chainSigned_;
 };
+
+// One byte of a name in a signed program's certificates changed ("Velmora" to "Velmorb"): the
+// certificate table lies outside the signed digest, so only the certificate's own signature
+// shows it. `mention` counts from 0 in the file's order.
+std::string withNameChanged(std::string image, const std::string& name, int mention) {
+    std::size_t at = image.find(name);
+    for (int i = 0; i < mention && at != std::string::npos; ++i) at = image.find(name, at + 1);
+    if (at == std::string::npos) throw std::runtime_error("no such mention of " + name);
+    image[at + 6] = 'b';
+    return image;
+}
+
+TEST_F(SignedProgram, AForgedCertificateIsAnError) {
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string forged;  // the changed name as the report gives it
+    };
+    const std::vector<Case> cases{
+        // A self-signed certificate names itself as issuer before its subject.
+        {"self-signed, its subject changed", withNameChanged(signed_, "Velmora Test Signing", 1),
+         "CN=Velmorb Test Signing"},
+        {"issued by an authority, its subject changed", withNameChanged(chainSigned_, "Velmora Leaf Signing", 0),
+         "CN=Velmorb Leaf Signing"},
+    };
+    for (const Case& c : cases) {
+        const Report report = checkWithProgram(c.program);
+        EXPECT_EQ(report.signature.state, distcheck::SignatureReport::State::forgedCertificate) << c.what;
+        EXPECT_NE(report.signature.forged.find(c.forged), std::string::npos) << c.what << ": " << report.signature.forged;
+        ASSERT_EQ(report.findings.size(), 1u) << c.what << describe(report);
+        EXPECT_EQ(report.findings[0].kind, "certificate-forged") << c.what;
+        EXPECT_EQ(report.findings[0].severity, Severity::error) << c.what;
+        EXPECT_NE(report.findings[0].text.find(c.forged), std::string::npos) << c.what;
+    }
+}
+
+// The chain walk follows a real chain: the leaf is the signer, verified by its authority's key.
+TEST_F(SignedProgram, NamesTheLeafOfAnIntactChain) {
+    const Report report = checkWithProgram(chainSigned_);
+    EXPECT_EQ(report.signature.state, distcheck::SignatureReport::State::valid) << report.signature.detail;
+    EXPECT_EQ(report.signature.signer, "CN=Velmora Leaf Signing");
+    ASSERT_EQ(report.findings.size(), 1u) << describe(report);
+    EXPECT_EQ(report.findings[0].kind, "signature-untrusted");
+}
+
+// --publisher: the signer must be exactly that name, its attributes in any order.
+TEST_F(SignedProgram, AnyOtherPublisherIsAnError) {
+    const std::vector<std::pair<std::string, bool>> publishers{
+        {"CN=Velmora Test Signing, O=Velmora Sample", true},
+        {"O=Velmora Sample,CN=Velmora Test Signing", true},
+        {"cn=Velmora Test Signing;o=\"Velmora Sample\"", true},
+        {"CN=Velmora Test Signing", false},
+        {"CN=Velmora Test Signing, O=Velmora Sample, OU=Release", false},
+        {"CN=Velmora Test Signing, O=Velmora Sampl", false},
+    };
+    for (const auto& [publisher, accepted] : publishers) {
+        const Report report = checkWithProgram(signed_, publisher);
+        std::vector<std::string> kinds;
+        for (const Finding& f : report.findings) kinds.push_back(f.kind);
+        const std::vector<std::string> expected =
+            accepted ? std::vector<std::string>{"signature-untrusted"}
+                     : std::vector<std::string>{"signature-untrusted", "wrong-publisher"};
+        EXPECT_EQ(kinds, expected) << publisher << describe(report);
+    }
+    Distribution unsignedOne = Distribution::sample();
+    writeDistribution(unsignedOne, folder_.path());
+    const Report report = check(folder_.path(), std::nullopt, "CN=Velmora Test Signing, O=Velmora Sample");
+    EXPECT_EQ(distcheck::exitStatusOf(report), distcheck::kErrors) << describe(report);
+    EXPECT_TRUE(std::any_of(report.findings.begin(), report.findings.end(), [](const Finding& f) {
+        return f.kind == "wrong-publisher" && f.text.find("is not signed by the publisher") != std::string::npos;
+    })) << describe(report);
+}
+
+// Windows writes a value with a comma in quotes, OpenSSL escapes the comma: one name.
+TEST(PublisherName, ComparesAttributesHoweverTheSystemWritesThem) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const std::vector<Case> cases{
+        {"O=\"Velmora, Inc.\", CN=Velmora Setup", "CN=Velmora Setup,O=Velmora\\, Inc.", true},
+        {"S=Bavaria, E=release@velmora.example", "emailAddress=release@velmora.example,ST=Bavaria", true},
+        {"CN=Velmora Setup", "CN=Velmora Setup, CN=Velmora Setup", false},
+        {"CN=Velmora Setup", "CN=velmora setup", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(distcheck::sameDistinguishedName(c.a, c.b), c.same) << c.a << " | " << c.b;
+}
 
 TEST_F(SignedProgram, NamesItsSignerAndAnUntrustedRoot) {
     const Report report = checkWithProgram(signed_);
