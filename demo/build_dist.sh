@@ -9,6 +9,8 @@
 #   SIGN_CERT, SIGN_KEY  a PEM certificate (with its chain) and its private key: Setup.exe is
 #                        signed with them (Authenticode, SHA-256, osslsigncode)
 #   SIGN_KEY_PASSWORD    the key's password, when it has one
+#   SIGN_PUBLISHER       the publisher Setup.exe must be signed by ("CN=..., O=...", as distcheck
+#                        names signers): distcheck --publisher makes any other signer an error
 #   BUILD_DIST_UNCHECKED=1  writes the distribution without the check: only for tests that need
 #                        a broken distribution on purpose (how Setup.exe meets a bad manifest)
 set -euo pipefail
@@ -59,8 +61,10 @@ printf '[Setup]\r\nArchivePassword=%s\r\n' "$password" > "$staging/Setup.ini"
 if [ -n "$unchecked" ]; then
   echo "build_dist: written without the check (BUILD_DIST_UNCHECKED)" >&2
 else
+  publisher=()
+  [ -z "${SIGN_PUBLISHER:-}" ] || publisher=(--publisher "$SIGN_PUBLISHER")
   status=0
-  env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" "$staging" || status=$?
+  env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" "${publisher[@]}" "$staging" || status=$?
   if [ "$status" -ge 2 ]; then
     fail "distcheck found errors (status $status): no distribution written"
   fi

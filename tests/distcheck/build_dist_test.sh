@@ -1,7 +1,8 @@
 #!/bin/bash
 # demo/build_dist.sh end to end with the native distcheck: a payload with the sample's file
 # names builds a distribution whose only finding is the unsigned program; given a throwaway
-# certificate it signs Setup.exe; a payload with an error is refused and nothing is written,
+# certificate it signs Setup.exe, and refuses it when another publisher is asked for; a payload
+# with an error is refused and nothing is written,
 # unless the caller asks for a broken distribution on purpose.
 # Usage: build_dist_test.sh SOURCE_DIR DISTCHECK WORK_DIR
 set -euo pipefail
@@ -74,6 +75,16 @@ SIGN_CERT=$work/cert.pem SIGN_KEY=$work/key.pem \
 env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" --json "$work/signed" > "$work/signed.json" || true
 [ "$(kinds "$work/signed.json")" = "signature-untrusted" ] || fail "signed distribution: findings $(kinds "$work/signed.json")"
 grep -q 'CN=Velmora Test Signing' "$work/signed.json" || fail "signed distribution: signer not named"
+# The publisher it must be signed by: the certificate's name passes, any other stops the build.
+SIGN_CERT=$work/cert.pem SIGN_KEY=$work/key.pem SIGN_PUBLISHER='CN=Velmora Test Signing' \
+  bash "$source_dir/demo/build_dist.sh" "$work/published" "$work/Setup.exe" "$payload" 'pw 1993' > "$work/build.log" 2>&1 ||
+  fail "build signed by its publisher refused: $(cat "$work/build.log")"
+status=0
+SIGN_CERT=$work/cert.pem SIGN_KEY=$work/key.pem SIGN_PUBLISHER='CN=Velmora Software, O=Velmora' \
+  bash "$source_dir/demo/build_dist.sh" "$work/impostor" "$work/Setup.exe" "$payload" 'pw 1993' > "$work/impostor.log" 2>&1 ||
+  status=$?
+[ "$status" -ne 0 ] && [ ! -e "$work/impostor" ] || fail "a build signed by another publisher was written"
+grep -q 'wrong-publisher' "$work/impostor.log" || fail "the refusal does not name the publisher: $(cat "$work/impostor.log")"
 # A key with a password.
 openssl req -x509 -newkey rsa:2048 -passout pass:k3y -days 2 -subj '/CN=Velmora Key With Password' \
   -keyout "$work/locked-key.pem" -out "$work/locked-cert.pem" 2>/dev/null
