@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Windows distcheck under Wine on the sample distribution (build/<preset>/dist): unsigned it
 # reports only that; signed with a throwaway certificate WinVerifyTrust names the signer and the
-# untrusted root; changed after signing it reports the mismatch.
+# untrusted root; changed after signing it reports the mismatch; with one byte of its
+# certificate's subject changed, the forged certificate (as the native check does).
 # Usage: sample_under_wine.sh SOURCE_DIR DIST_DIR WORK_DIR EMULATOR DISTCHECK_EXE
 set -euo pipefail
 source_dir=${1:?} dist=${2:?} work=${3:?} emulator=${4:?} distcheck=${5:?}
@@ -60,4 +61,20 @@ open(path, "wb").write(data)
 PY
 run "$work/changed" 2
 [ "$(kinds)" = "signature-mismatch" ] || fail "changed program: findings $(kinds)"
-echo "distcheck under Wine: unsigned, signed and changed samples reported as expected"
+
+cp -r "$work/signed" "$work/forged"
+# The self-signed certificate names its issuer, then its subject: "Velmora" becomes "Velmorb" in
+# the subject, outside the signed digest.
+python3 - "$work/forged/Setup.exe" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+name = b"Velmora Test Signing"
+subject = data.find(name, data.find(name) + 1)
+data[subject + 6] = ord("b")
+open(path, "wb").write(data)
+PY
+run "$work/forged" 2
+[ "$(kinds)" = "certificate-forged" ] || fail "forged certificate: findings $(kinds)"
+case "$(field forged)" in *"Velmorb Test Signing"*) ;; *) fail "forged certificate: named $(field forged)" ;; esac
+echo "distcheck under Wine: unsigned, signed, changed and forged samples reported as expected"

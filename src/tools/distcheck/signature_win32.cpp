@@ -1,11 +1,15 @@
 // Authenticode on Windows: WinVerifyTrust checks the digest, the signature and the chain; the
-// signer's name comes from the provider data it leaves behind.
+// signer's name and the chain's certificates, each verified by its issuer's key, come from the
+// provider data it leaves behind.
 #include <windows.h>
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <cstring>
+
 #include "common/os_error.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "tools/distcheck/signature.h"
 
@@ -65,6 +69,53 @@ bool chainTrusted(const CRYPT_PROVIDER_SGNR* signer) {
     if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_BASE, signer->pChainContext, &policy, &status))
         return false;
     return status.dwError == 0;
+}
+
+// Whether `certificate` names itself as its issuer: by name, or by the key identifier its
+// authority key identifier gives (which still holds when its names were changed).
+bool selfIssued(PCCERT_CONTEXT certificate) {
+    if (CertCompareCertificateName(certificate->dwCertEncodingType, &certificate->pCertInfo->Subject,
+                                   &certificate->pCertInfo->Issuer))
+        return true;
+    const CERT_EXTENSION* extension = CertFindExtension(szOID_AUTHORITY_KEY_IDENTIFIER2,
+                                                        certificate->pCertInfo->cExtension,
+                                                        certificate->pCertInfo->rgExtension);
+    if (!extension) return false;
+    CERT_AUTHORITY_KEY_ID2_INFO* authority = nullptr;
+    DWORD size = 0;
+    if (!CryptDecodeObjectEx(certificate->dwCertEncodingType, X509_AUTHORITY_KEY_ID2, extension->Value.pbData,
+                             extension->Value.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, &authority, &size))
+        return false;
+    const win32::ScopedLocalMemory<CERT_AUTHORITY_KEY_ID2_INFO*> owner(authority);
+    BYTE own[64];
+    DWORD ownSize = sizeof own;
+    return CertGetCertificateContextProperty(certificate, CERT_KEY_IDENTIFIER_PROP_ID, own, &ownSize) &&
+           authority->KeyId.cbData == ownSize && std::memcmp(authority->KeyId.pbData, own, ownSize) == 0;
+}
+
+bool signedBy(PCCERT_CONTEXT certificate, PCCERT_CONTEXT issuer) {
+    return CryptVerifyCertificateSignatureEx(0, certificate->dwCertEncodingType, CRYPT_VERIFY_CERT_SIGN_SUBJECT_CERT,
+                                             const_cast<CERT_CONTEXT*>(certificate),
+                                             CRYPT_VERIFY_CERT_SIGN_ISSUER_CERT, const_cast<CERT_CONTEXT*>(issuer), 0,
+                                             nullptr) != FALSE;
+}
+
+// The first certificate from the signer up that its issuer's key does not verify, as the native
+// check walks it: each element of the chain the system built by the next one, the last by its own
+// key when it names itself as issuer; a chain that ends at an issuer not at hand ends the walk.
+PCCERT_CONTEXT forgedCertificate(const CRYPT_PROVIDER_SGNR* signer) {
+    if (!signer || !signer->pChainContext || signer->pChainContext->cChain == 0) return nullptr;
+    const CERT_SIMPLE_CHAIN* chain = signer->pChainContext->rgpChain[0];
+    for (DWORD i = 0; i < chain->cElement; ++i) {
+        PCCERT_CONTEXT certificate = chain->rgpElement[i]->pCertContext;
+        if (chain->rgpElement[i]->TrustStatus.dwErrorStatus & CERT_TRUST_IS_NOT_SIGNATURE_VALID) return certificate;
+        if (i + 1 < chain->cElement) {
+            if (!signedBy(certificate, chain->rgpElement[i + 1]->pCertContext)) return certificate;
+        } else if (selfIssued(certificate) && !signedBy(certificate, certificate)) {
+            return certificate;
+        }
+    }
+    return nullptr;
 }
 
 std::string hresultText(LONG result) {
@@ -128,7 +179,20 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
             report.detail = "the signature does not verify (" + hresultText(result) + ")";
             break;
     }
-    if (data.hWVTStateData) report.signer = signerOf(signerData(data.hWVTStateData));
+    if (!data.hWVTStateData) return report;
+    const CRYPT_PROVIDER_SGNR* signer = signerData(data.hWVTStateData);
+    report.signer = signerOf(signer);
+    // A file that matches its signature whose chain holds a certificate changed after it was
+    // issued: Windows' verdict (a certificate signature error) and Wine's (an untrusted root)
+    // differ, the certificates do not.
+    const bool digestMatches =
+        static_cast<HRESULT>(result) != TRUST_E_BAD_DIGEST && static_cast<HRESULT>(result) != CRYPT_E_HASH_VALUE;
+    if (PCCERT_CONTEXT forged = digestMatches ? forgedCertificate(signer) : nullptr) {
+        report.state = State::forgedCertificate;
+        report.forged = subjectOf(forged);
+        report.detail = "its issuer's key does not verify its signature (" + hresultText(result) + ")";
+        report.rootTrusted = false;
+    }
     return report;
 }
 
