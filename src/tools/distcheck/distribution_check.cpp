@@ -3,6 +3,7 @@
 #include "tools/distcheck/distribution_check.h"
 
 #include <memory>
+#include <optional>
 
 #include "common/error.h"
 #include "common/os_error.h"
