@@ -87,7 +87,7 @@ TEST(AdoEngine, ColumnKinds) {
     };
     for (const Case& c : cases) {
         AdoDouble ado;
-        ado.world().noAutoIncrementProperty = !c.propertyOffered;
+        ado.world().fieldProperties = c.propertyOffered ? FieldProperties::Filled : FieldProperties::Missing;
         ado.addTable(kClinicDatabase, "Therapists", {c.column});
         AdoEngine engine(ado.factory());
         auto session = engine.connect(kClinicConnection, db::ConnectMode::ShareDenyNone);

@@ -94,7 +94,7 @@ TEST(AdoTherapistStep, ProviderVariationsKeepThePagePassable) {
         for (const bool empty : {false, true}) {
             AdoTherapistBench b;
             b.ado.world().recordCountUnknown = c.countUnknown;
-            b.ado.world().noAutoIncrementProperty = c.noAutoIncrementProperty;
+            if (c.noAutoIncrementProperty) b.ado.world().fieldProperties = FieldProperties::Missing;
             b.table = &addJetTherapists(b.ado, kClinicDatabase, empty ? std::vector<std::string>{} : std::vector<std::string>{"Ann"});
             b.enterTherapistPage();
             EXPECT_EQ(b.form->tblTherapist.State(), empty ? db::DataSetState::Insert : db::DataSetState::Edit) << c.what;
