@@ -1,6 +1,7 @@
 // Quoting and reading values of an OLE DB connection string.
 #include "database/connection_string.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/ascii.h"
@@ -26,6 +27,12 @@ bool staysOneItem(const std::string& value) {
         else if (c == kDelimiter && !inQuotes) return false;
     }
     return !inQuotes;
+}
+
+// Whether an item (as split, verbatim) is "key=...", its name compared as a provider does.
+bool hasKey(const std::string& item, const std::string& key) {
+    const std::size_t equals = item.find('=');
+    return equals != std::string::npos && ascii::equalIgnoringCase(trimSpaces(item.substr(0, equals)), key);
 }
 
 }  // namespace
@@ -55,12 +62,19 @@ std::string unquoteConnectionValue(const std::string& value) {
 std::string connectionStringValue(const std::string& connectionString, const std::string& key) {
     std::vector<std::string> items;
     SplitDelimited(connectionString, items, kDelimiter);
-    for (const std::string& item : items) {
-        const std::size_t equals = item.find('=');
-        if (equals != std::string::npos && ascii::equalIgnoringCase(trimSpaces(item.substr(0, equals)), key))
-            return unquoteConnectionValue(item.substr(equals + 1));
-    }
+    for (const std::string& item : items)
+        if (hasKey(item, key)) return unquoteConnectionValue(item.substr(item.find('=') + 1));
     return {};
+}
+
+std::string withConnectionValue(const std::string& connectionString, const std::string& key, const std::string& value) {
+    std::vector<std::string> items;
+    SplitDelimited(connectionString, items, kDelimiter);
+    const std::string item = key + "=" + quoteConnectionValue(value);
+    const auto first = std::find_if(items.begin(), items.end(), [&](const std::string& i) { return hasKey(i, key); });
+    if (first != items.end()) *first = item;
+    else items.insert(items.begin(), item);
+    return JoinDelimited(items, kDelimiter, false);
 }
 
 }  // namespace velmora::db

@@ -17,6 +17,8 @@ inline constexpr const char* kMode = "Mode";
 }  // namespace connection_key
 
 inline constexpr const char* kJetProvider = "Microsoft.Jet.OLEDB.4.0";
+// The provider of Access 2007 and later files (ACE); it opens Jet files too.
+inline constexpr const char* kAceProvider = "Microsoft.ACE.OLEDB.12.0";
 
 // The value as it must be written after "key=" so that the next split gives it back as one
 // item: unchanged when every ";" in it lies inside a closed double-quoted stretch; otherwise
@@ -31,5 +33,9 @@ std::string unquoteConnectionValue(const std::string& value);
 // outside double quotes, names compared without regard to case or surrounding spaces, the
 // first item with the key wins, and its value unquoted. Empty when the key is absent.
 std::string connectionStringValue(const std::string& connectionString, const std::string& key);
+
+// The connection string with `key` set to `value` (quoted where it must be): the key's first
+// item rewritten in place, or, without one, the item put first; every other item as it stands.
+std::string withConnectionValue(const std::string& connectionString, const std::string& key, const std::string& value);
 
 }  // namespace velmora::db

@@ -27,6 +27,15 @@ const char* formatName(DatabaseFileFormat format) {
     return format == DatabaseFileFormat::Ace ? "an Access (ACE)" : "an Access (Jet)";
 }
 
+// Only the ACE provider opens an ACE file (the Jet provider calls it an unrecognized format): the
+// one the connection string names where it names an ACE provider, else the ACE provider.
+std::string aceProviderFor(const std::string& named) {
+    constexpr char kAceFamily[] = "Microsoft.ACE.OLEDB.";
+    const bool namesAce = named.size() > sizeof kAceFamily - 1 &&
+                          ascii::equalIgnoringCase(named.substr(0, sizeof kAceFamily - 1), kAceFamily);
+    return namesAce ? named : kAceProvider;
+}
+
 }  // namespace
 
 DatabaseFileFormat detectDatabaseFileFormat(FileSystem& fileSystem, const std::string& path) {
@@ -44,10 +53,14 @@ DatabaseFileFormat detectDatabaseFileFormat(FileSystem& fileSystem, const std::s
     return DatabaseFileFormat::Unknown;
 }
 
-std::unique_ptr<DatabaseSession> EngineChooser::connect(const std::string& connectionString, ConnectMode mode) {
-    const std::string provider = connectionStringValue(connectionString, connection_key::kProvider);
-    const std::string path = connectionStringValue(connectionString, connection_key::kDataSource);
+std::unique_ptr<DatabaseSession> EngineChooser::connect(const std::string& givenConnectionString, ConnectMode mode) {
+    const std::string path = connectionStringValue(givenConnectionString, connection_key::kDataSource);
     const DatabaseFileFormat format = detectDatabaseFileFormat(fileSystem_, path);
+    const std::string named = connectionStringValue(givenConnectionString, connection_key::kProvider);
+    const std::string provider = format == DatabaseFileFormat::Ace ? aceProviderFor(named) : named;
+    const std::string connectionString =
+        provider == named ? givenConnectionString
+                          : withConnectionValue(givenConnectionString, connection_key::kProvider, provider);
     const bool registered = !provider.empty() && providerRegistered_(provider);
 
     if (format == DatabaseFileFormat::Sqlite) return embeddedEngine_.connect(connectionString, mode);

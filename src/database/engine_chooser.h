@@ -35,7 +35,9 @@ public:
 
     // An SQLite file: the embedded engine, whatever the provider (Jet would refuse the file).
     // A Jet or ACE file: the provider engine when the connection string's provider is
-    // registered, else an error naming the file and the missing provider. Any other file, or
+    // registered, else an error naming the file and the missing provider; an ACE file's provider
+    // is an ACE provider (the one named, else Microsoft.ACE.OLEDB.12.0, which the connection
+    // string given to the provider engine then names). Any other file, or
     // none: a registered provider gets the provider engine, the Jet provider unregistered the
     // embedded engine, any other unregistered provider ADO's error that it cannot be found.
     std::unique_ptr<DatabaseSession> connect(const std::string& connectionString, ConnectMode mode) override;

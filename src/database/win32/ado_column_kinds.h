@@ -9,7 +9,7 @@
 
 namespace velmora::win32 {
 
-// `autoIncrement` is the field's ISAUTOINCREMENT property, nullopt where the provider has none.
+// `autoIncrement` is the field's ISAUTOINCREMENT property, nullopt where it has none that is a Boolean.
 db::ColumnKind adoColumnKind(std::int32_t type, std::int32_t attributes, std::optional<bool> autoIncrement);
 
 }  // namespace velmora::win32

@@ -8,6 +8,7 @@
 namespace velmora::win32::ado {
 
 // CursorLocationEnum
+inline constexpr std::int32_t kUseServer = 2;
 inline constexpr std::int32_t kUseClient = 3;
 // CursorTypeEnum
 inline constexpr std::int32_t kOpenKeyset = 1;
@@ -31,6 +32,7 @@ inline constexpr std::int32_t kFldUnknownUpdatable = 0x8;
 inline constexpr std::int32_t kFldIsNullable = 0x20;
 inline constexpr std::int32_t kFldLong = 0x80;
 inline constexpr std::int32_t kFldRowID = 0x100;
+inline constexpr std::int32_t kFldKeyColumn = 0x8000;
 
 // DataTypeEnum
 inline constexpr std::int32_t kSmallInt = 2, kInteger = 3, kSingle = 4, kDouble = 5, kCurrency = 6, kDate = 7,

@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "database/win32/ado_constants.h"
+#include "database/win32/ado_field_properties.h"
 #include "database/win32/ado_provider_errors.h"
 #include "database/win32/ado_table_cursor.h"
 
@@ -39,21 +40,29 @@ public:
 
     // As the data-access component opens a table on Windows: the client cursor engine holds the
     // rows (and gives a static cursor whatever is asked), optimistic locks, and the name sent as
-    // a table command, which the provider turns into a query of the whole table.
+    // a table command, which the provider turns into a query of the whole table. The cursor
+    // engine finds a row to update or refresh by the table's key columns and refuses both on a
+    // table without any ("Insufficient key column information for updating or refreshing."):
+    // such a table is opened again on the provider's own keyset cursor, which goes by bookmark.
     std::unique_ptr<db::TableCursor> openTable(const std::string& tableName) override {
-        Dispatch recordset = createObject_(L"ADODB.Recordset");
-        recordset.put(L"CursorLocation", Variant::integer(ado::kUseClient));
-        try {
-            recordset.call(L"Open", {Variant::text(tableName), Variant::object(connection_.raw()),
-                                     Variant::integer(ado::kOpenKeyset), Variant::integer(ado::kLockOptimistic),
-                                     Variant::integer(ado::kCmdTable)});
-        } catch (const Error& error) {
-            throw Error(withProviderErrors(connection_, error));
-        }
-        return makeAdoTableCursor(std::move(recordset), connection_.shared());
+        Dispatch recordset = openRecordset(tableName, ado::kUseClient);
+        if (hasKeyColumn(recordset)) return makeAdoTableCursor(std::move(recordset), connection_.shared());
+        runWithProviderErrors(connection_, [&] { recordset.call(L"Close"); });
+        return makeAdoTableCursor(openRecordset(tableName, ado::kUseServer), connection_.shared());
     }
 
 private:
+    Dispatch openRecordset(const std::string& tableName, std::int32_t cursorLocation) {
+        Dispatch recordset = createObject_(L"ADODB.Recordset");
+        recordset.put(L"CursorLocation", Variant::integer(cursorLocation));
+        runWithProviderErrors(connection_, [&] {
+            recordset.call(L"Open", {Variant::text(tableName), Variant::object(connection_.raw()),
+                                     Variant::integer(ado::kOpenKeyset), Variant::integer(ado::kLockOptimistic),
+                                     Variant::integer(ado::kCmdTable)});
+        });
+        return recordset;
+    }
+
     Dispatch connection_;
     AdoObjectFactory createObject_;
 };
@@ -64,12 +73,10 @@ std::unique_ptr<db::DatabaseSession> AdoEngine::connect(const std::string& conne
     Dispatch connection = createObject_(L"ADODB.Connection");
     connection.put(L"Mode", Variant::integer(adoMode(mode)));
     connection.put(L"CursorLocation", Variant::integer(ado::kUseClient));
-    try {
+    runWithProviderErrors(connection, [&] {
         connection.call(L"Open", {Variant::text(connectionString), Variant::text(""), Variant::text(""),
                                   Variant::integer(ado::kOptionUnspecified)});
-    } catch (const Error& error) {
-        throw Error(withProviderErrors(connection, error));
-    }
+    });
     if (connection.get(L"State").toInteger() != ado::kStateOpen)
         throw Error("The database provider did not open the connection");
     return std::make_unique<AdoSession>(std::move(connection), createObject_);

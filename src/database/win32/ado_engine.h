@@ -1,7 +1,9 @@
 // The ADO engine: opens a database through ADO's Connection with the connection string and
 // mode, and a table as the data-access component does on Windows: a Recordset on a client-side
 // cursor (static, as the client cursor gives), optimistic locks, the table named as a table
-// command; edit, insert (AddNew) and post (Update) go through the recordset.
+// command; a table without key columns, whose rows the client cursor cannot locate, on the
+// provider's server-side keyset cursor instead. Edit, insert (AddNew) and post (Update) go
+// through the recordset.
 #pragma once
 
 #include <functional>

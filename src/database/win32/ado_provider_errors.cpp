@@ -1,7 +1,23 @@
 // Completing a failed ADO call's text with the provider's Errors collection.
 #include "database/win32/ado_provider_errors.h"
 
+#include <string>
+
+#include "common/error.h"
+
 namespace velmora::win32 {
+
+namespace {
+
+// Whether the collection could be emptied; when not, what it holds may be an earlier failure's.
+bool clearProviderErrors(const Dispatch& connection) {
+    try {
+        connection.getObject(L"Errors").call(L"Clear");
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
 
 std::string withProviderErrors(const Dispatch& connection, const Error& raised) {
     std::string text = raised.what();
@@ -18,6 +34,17 @@ std::string withProviderErrors(const Dispatch& connection, const Error& raised) 
         // starting with the raised text, is all that is known.
     }
     return text;
+}
+
+}  // namespace
+
+void runWithProviderErrors(const Dispatch& connection, const std::function<void()>& operation) {
+    const bool cleared = clearProviderErrors(connection);
+    try {
+        operation();
+    } catch (const Error& error) {
+        throw Error(cleared ? withProviderErrors(connection, error) : std::string(error.what()));
+    }
 }
 
 }  // namespace velmora::win32

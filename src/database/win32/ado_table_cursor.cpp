@@ -9,6 +9,7 @@
 #include "common/error.h"
 #include "database/win32/ado_column_kinds.h"
 #include "database/win32/ado_constants.h"
+#include "database/win32/ado_field_properties.h"
 #include "database/win32/ado_provider_errors.h"
 #include "database/win32/ado_values.h"
 #include "platform/win32/text.h"
@@ -16,16 +17,6 @@
 namespace velmora::win32 {
 
 namespace {
-
-// ISAUTOINCREMENT of a field, nullopt where the provider does not offer the property.
-std::optional<bool> autoIncrementProperty(const Dispatch& field) {
-    try {
-        return field.getObject(L"Properties").getObject(L"Item", {Variant::text("ISAUTOINCREMENT")}).get(L"Value").toBool();
-    } catch (const AutomationError& error) {
-        if (error.code() == ado::kErrItemNotFound) return std::nullopt;
-        throw;
-    }
-}
 
 class AdoTableCursor : public db::TableCursor {
 public:
@@ -39,7 +30,7 @@ public:
             const std::int32_t attributes = field.get(L"Attributes").toInteger();
             // Only a 32-bit integer can be a counter; other fields are never asked.
             const std::optional<bool> autoIncrement =
-                type == ado::kInteger ? autoIncrementProperty(field) : std::optional<bool>(false);
+                type == ado::kInteger ? booleanFieldProperty(field, "ISAUTOINCREMENT") : std::optional<bool>(false);
             columns_.push_back({field.get(L"Name").toText(), adoColumnKind(type, attributes, autoIncrement)});
             definedSizes_.push_back(field.get(L"DefinedSize").toInteger());
         }
@@ -69,12 +60,9 @@ public:
 
     db::Record readCurrentForEdit() override {
         if (!current_ || atEnd()) throw Error("The table has no current record");
-        // The client cursor keeps the rows it fetched: the record is asked of the database again.
-        try {
-            recordset_.call(L"Resync", {Variant::integer(ado::kAffectCurrent), Variant::integer(ado::kResyncAllValues)});
-        } catch (const Error& error) {
-            throw Error(withProviderErrors(connection_, error));
-        }
+        // The client cursor keeps the rows it fetched, and a keyset cursor the values it last
+        // read: the record is asked of the database again.
+        runWithProviderErrors(connection_, [&] { resyncCurrent(); });
         current_ = readValues();
         return *current_;
     }
@@ -125,12 +113,14 @@ private:
     db::Record store(const std::vector<db::ColumnChange>& changes, bool insert) {
         checkLengths(changes);
         try {
-            if (insert) recordset_.call(L"AddNew");
-            for (const db::ColumnChange& change : changes)
-                field(change.column).put(L"Value", variantFromCell(change.value));
-            recordset_.call(L"Update");
+            runWithProviderErrors(connection_, [&] {
+                if (insert) recordset_.call(L"AddNew");
+                for (const db::ColumnChange& change : changes)
+                    field(change.column).put(L"Value", variantFromCell(change.value));
+                recordset_.call(L"Update");
+            });
         } catch (const Error& error) {
-            throw Error(recover(withProviderErrors(connection_, error)));
+            throw Error(recover(error.what()));
         }
         current_ = readValues();  // the record as stored, with the id the database gave it
         return *current_;
@@ -142,18 +132,25 @@ private:
         // EditMode is defined only on a current record; without one nothing can be pending (a
         // refused AddNew leaves the recordset where it was).
         try {
-            if (!noCurrentRecord() && recordset_.get(L"EditMode").toInteger() != ado::kEditNone)
-                recordset_.call(L"CancelUpdate");
+            runWithProviderErrors(connection_, [&] {
+                if (!noCurrentRecord() && recordset_.get(L"EditMode").toInteger() != ado::kEditNone)
+                    recordset_.call(L"CancelUpdate");
+            });
         } catch (const Error& error) {
-            text += "\nThe change could not be cancelled: " + withProviderErrors(connection_, error);
+            text += std::string("\nThe change could not be cancelled: ") + error.what();
         }
         try {
-            if (!noCurrentRecord())
-                recordset_.call(L"Resync", {Variant::integer(ado::kAffectCurrent), Variant::integer(ado::kResyncAllValues)});
+            runWithProviderErrors(connection_, [&] {
+                if (!noCurrentRecord()) resyncCurrent();
+            });
         } catch (const Error& error) {
-            text += "\nThe record could not be read again: " + withProviderErrors(connection_, error);
+            text += std::string("\nThe record could not be read again: ") + error.what();
         }
         return text;
+    }
+
+    void resyncCurrent() const {
+        recordset_.call(L"Resync", {Variant::integer(ado::kAffectCurrent), Variant::integer(ado::kResyncAllValues)});
     }
 
     Dispatch recordset_;

@@ -49,5 +49,26 @@ TEST(ConnectionString, ValueAsAProviderReadsIt) {
         EXPECT_EQ(connectionStringValue(c.connectionString, c.key), c.value) << c.connectionString << " / " << c.key;
 }
 
+TEST(ConnectionString, ValueSetInPlace) {
+    struct Case {
+        const char* connectionString;
+        const char* value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Provider=P;Data Source=C:\\x.mdb", "Q", "Provider=Q;Data Source=C:\\x.mdb"},
+        {"Data Source=\"C:\\a;b\\x.mdb\"; provider = P ;Mode=Read", "Q",
+         "Data Source=\"C:\\a;b\\x.mdb\";Provider=Q;Mode=Read"},
+        {"Data Source=C:\\x.mdb;Password=\"Provider=P;x\"", "Q", "Provider=Q;Data Source=C:\\x.mdb;Password=\"Provider=P;x\""},
+        {"Provider=P;Provider=R", "Q", "Provider=Q;Provider=R"},
+        {"", "Q;1", "Provider=\"Q;1\""},
+    };
+    for (const Case& c : cases) {
+        const std::string written = withConnectionValue(c.connectionString, "Provider", c.value);
+        EXPECT_EQ(written, c.written) << c.connectionString;
+        EXPECT_EQ(connectionStringValue(written, "Provider"), c.value) << c.connectionString;
+    }
+}
+
 }  // namespace
 }  // namespace velmora::db

@@ -2,6 +2,8 @@
 // provider), then the provider's registration, on the in-memory file system.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/error.h"
 #include "database/engine_chooser.h"
 #include "platform/memory/memory_file_system.h"
@@ -18,6 +20,15 @@ public:
         return nullptr;
     }
 };
+
+// A registration check that notes each provider it is asked about.
+std::function<bool(const std::string&)> notingRegistry(std::vector<std::string>& asked,
+                                                       std::function<bool(const std::string&)> registered) {
+    return [&asked, registered](const std::string& name) {
+        asked.push_back(name);
+        return registered(name);
+    };
+}
 
 // First bytes of each kind of file, padded as a real file would go on.
 const std::string kSqliteHeader = std::string("SQLite format 3\0", 16) + std::string(84, '\x01');
@@ -45,8 +56,8 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
         {"Jet file, Jet not registered", kJet, kJetHeader, false,
          "The database 'C:\\db\\vl_data.mdb' is an Access (Jet) database, but its provider Microsoft.Jet.OLEDB.4.0 is "
          "not installed on this computer."},
-        {"ACE file, Jet not registered", kJet, kAceHeader, false,
-         "The database 'C:\\db\\vl_data.mdb' is an Access (ACE) database, but its provider Microsoft.Jet.OLEDB.4.0 is "
+        {"ACE file, its provider not registered", kJet, kAceHeader, false,
+         "The database 'C:\\db\\vl_data.mdb' is an Access (ACE) database, but its provider Microsoft.ACE.OLEDB.12.0 is "
          "not installed on this computer."},
         {"Jet file, no provider named", "Data Source=C:\\db\\vl_data.mdb", kJetHeader, false,
          "The database 'C:\\db\\vl_data.mdb' is an Access (Jet) database, and the connection names no provider to "
@@ -97,18 +108,58 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
     }
 }
 
+// Only the ACE provider opens an ACE file: the Jet provider named gives way to it, in the
+// question of registration, in the connection string the provider engine gets and in the error.
+TEST(EngineChooser, AceFileGoesToTheAceProvider) {
+    struct Case {
+        const char* what;
+        const char* connectionString;
+        bool aceRegistered;
+        const char* chosen;  // the connection string the provider engine gets, or the error's text
+        const char* asked;   // the provider whose registration was asked
+    };
+    const Case cases[] = {
+        {"Jet named", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\vl.accdb;Mode=Read", true,
+         "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\db\\vl.accdb;Mode=Read", "Microsoft.ACE.OLEDB.12.0"},
+        {"Jet named, ACE not registered", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\vl.accdb", false,
+         "The database 'C:\\db\\vl.accdb' is an Access (ACE) database, but its provider Microsoft.ACE.OLEDB.12.0 is not "
+         "installed on this computer.",
+         "Microsoft.ACE.OLEDB.12.0"},
+        {"a later ACE named", "Provider=Microsoft.ACE.OLEDB.16.0;Data Source=C:\\db\\vl.accdb", true,
+         "Provider=Microsoft.ACE.OLEDB.16.0;Data Source=C:\\db\\vl.accdb", "Microsoft.ACE.OLEDB.16.0"},
+        {"no provider named", "Data Source=\"C:\\db\\vl.accdb\";Password=pw", true,
+         "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=\"C:\\db\\vl.accdb\";Password=pw", "Microsoft.ACE.OLEDB.12.0"},
+    };
+    for (const Case& c : cases) {
+        memory::MemoryFileSystem fileSystem;
+        fileSystem.makeFolders("C:\\db");
+        fileSystem.writeFile("C:\\db\\vl.accdb", kAceHeader);
+        RecordingEngine provider;
+        RecordingEngine embedded;
+        std::vector<std::string> asked;
+        EngineChooser chooser(
+            fileSystem,
+            notingRegistry(asked, [&](const std::string& name) { return c.aceRegistered && name.rfind("Microsoft.ACE.", 0) == 0; }),
+            provider, embedded);
+        std::string chosen;
+        try {
+            chooser.connect(c.connectionString, ConnectMode::ShareDenyNone);
+            chosen = provider.connects.empty() ? "(none)" : provider.connects.back();
+        } catch (const Error& error) {
+            chosen = error.what();
+        }
+        EXPECT_EQ(chosen, c.chosen) << c.what;
+        EXPECT_EQ(asked, std::vector<std::string>{c.asked}) << c.what;
+        EXPECT_TRUE(embedded.connects.empty()) << c.what;
+    }
+}
+
 TEST(EngineChooser, AsksOnlyAboutTheNamedProvider) {
     memory::MemoryFileSystem fileSystem;
     RecordingEngine provider;
     RecordingEngine embedded;
     std::vector<std::string> asked;
-    EngineChooser chooser(
-        fileSystem,
-        [&](const std::string& name) {
-            asked.push_back(name);
-            return false;
-        },
-        provider, embedded);
+    EngineChooser chooser(fileSystem, notingRegistry(asked, [](const std::string&) { return false; }), provider, embedded);
     chooser.connect("provider=microsoft.jet.oledb.4.0;Data Source=C:\\x.mdb", ConnectMode::ShareDenyNone);
     EXPECT_THROW(chooser.connect("Data Source=C:\\x.mdb", ConnectMode::ShareDenyNone), Error);
     EXPECT_EQ(asked, std::vector<std::string>{"microsoft.jet.oledb.4.0"});  // a case the provider matches

@@ -15,24 +15,34 @@ using win32::AutomationError;
 using win32::Dispatch;
 using win32::Variant;
 
-constexpr std::int32_t kUseClient = 3, kOpenKeyset = 1, kLockReadOnly = 1, kLockOptimistic = 3, kCmdText = 1,
-                       kCmdTable = 2;
+constexpr std::int32_t kUseServer = 2, kUseClient = 3, kOpenKeyset = 1, kLockReadOnly = 1, kLockOptimistic = 3,
+                       kCmdText = 1, kCmdTable = 2;
 
 HRESULT adoNumber(unsigned number) { return static_cast<HRESULT>(0x800A0000u + number); }
 
 // A connection and a recordset of the double, opened as the engine opens them.
 struct Bench {
-    explicit Bench(const std::vector<std::string>& names = {"Ann", "Bob"}, std::int32_t lockType = kLockOptimistic) {
+    explicit Bench(const std::vector<std::string>& names = {"Ann", "Bob"}, std::int32_t lockType = kLockOptimistic,
+                   std::int32_t cursorLocation = kUseClient) {
         table = &addJetTherapists(ado, kClinicDatabase, names);
         connection = ado.create(L"ADODB.Connection");
         connection.call(L"Open", {Variant::text(kClinicConnection), Variant::text(""), Variant::text(""),
                                   Variant::integer(-1)});
         recordset = ado.create(L"ADODB.Recordset");
-        recordset.put(L"CursorLocation", Variant::integer(kUseClient));
+        recordset.put(L"CursorLocation", Variant::integer(cursorLocation));
         recordset.call(L"Open", {Variant::text("Therapists"), Variant::object(connection.raw()),
                                  Variant::integer(kOpenKeyset), Variant::integer(lockType), Variant::integer(kCmdTable)});
     }
     Dispatch field(const char* name) const { return recordset.getObject(L"Fields").getObject(L"Item", {Variant::text(name)}); }
+    Variant property(const char* field, const char* name) const {
+        return this->field(field).getObject(L"Properties").getObject(L"Item", {Variant::text(name)}).get(L"Value");
+    }
+    std::string lastProviderError() const {
+        const Dispatch errors = connection.getObject(L"Errors");
+        const std::int32_t count = errors.get(L"Count").toInteger();
+        if (count == 0) return "(none)";
+        return errors.getObject(L"Item", {Variant::integer(count - 1)}).get(L"Description").toText();
+    }
 
     AdoDouble ado;
     Table* table = nullptr;
@@ -114,6 +124,123 @@ TEST(AdoDouble, DocumentedFailures) {
     for (const Case& c : cases) {
         Bench b(c.names);
         EXPECT_EQ(failureOf([&] { c.call(b); }), c.code) << c.what;
+    }
+}
+
+// As an IDispatch built from a type library: too many arguments, or too few of those required,
+// never reach the member, and optional arguments may be left out.
+TEST(AdoDouble, ArgumentCountsAreChecked) {
+    const std::pair<const char*, std::function<void(Bench&)>> cases[] = {
+        {"Fields.Item without an index", [](Bench& b) { b.recordset.getObject(L"Fields").get(L"Item"); }},
+        {"Fields.Item with two", [](Bench& b) {
+             b.recordset.getObject(L"Fields").get(L"Item", {Variant::integer(0), Variant::integer(1)});
+         }},
+        {"Fields.Count with an index", [](Bench& b) { b.recordset.getObject(L"Fields").get(L"Count", {Variant::integer(0)}); }},
+        {"Field.Value read with an index", [](Bench& b) { b.field("Therapist_Name").get(L"Value", {Variant::integer(0)}); }},
+        {"Properties.Item without a name", [](Bench& b) { b.field("Therapist_Id").getObject(L"Properties").get(L"Item"); }},
+        {"EOF with an argument", [](Bench& b) { b.recordset.get(L"EOF", {Variant::integer(0)}); }},
+        {"MoveNext with an argument", [](Bench& b) { b.recordset.call(L"MoveNext", {Variant::integer(1)}); }},
+        {"Resync with three", [](Bench& b) {
+             b.recordset.call(L"Resync", {Variant::integer(1), Variant::integer(2), Variant::integer(3)});
+         }},
+        {"Recordset.Open with six", [](Bench& b) {
+             b.recordset.call(L"Open", {Variant::text("Therapists"), Variant::object(b.connection.raw()), Variant::integer(1),
+                                        Variant::integer(3), Variant::integer(2), Variant::integer(0)});
+         }},
+        {"Connection.Open with five", [](Bench& b) {
+             b.connection.call(L"Open", {Variant::text(kClinicConnection), Variant::text(""), Variant::text(""),
+                                         Variant::integer(-1), Variant::integer(0)});
+         }},
+        {"Errors.Item without an index", [](Bench& b) { b.connection.getObject(L"Errors").get(L"Item"); }},
+        {"Errors.Clear with an argument", [](Bench& b) { b.connection.getObject(L"Errors").call(L"Clear", {Variant::integer(0)}); }},
+    };
+    for (const auto& [what, call] : cases) {
+        Bench b;
+        EXPECT_EQ(failureOf([&] { call(b); }), DISP_E_BADPARAMCOUNT) << what;
+    }
+    Bench b;
+    EXPECT_EQ(failureOf([&] { b.recordset.call(L"Resync"); }), S_OK);
+    EXPECT_EQ(failureOf([&] { b.recordset.call(L"Resync", {Variant::integer(1)}); }), S_OK);
+}
+
+// ISAUTOINCREMENT and KEYCOLUMN as the provider fills them, or as the cursor engine lists them
+// where the provider filled none.
+TEST(AdoDouble, ProviderFilledFieldProperties) {
+    struct Case {
+        FieldProperties properties;
+        VARTYPE type;
+        HRESULT code;
+    };
+    const Case cases[] = {{FieldProperties::Filled, VT_BOOL, S_OK},
+                          {FieldProperties::Missing, VT_EMPTY, adoNumber(3265)},
+                          {FieldProperties::Null, VT_NULL, S_OK},
+                          {FieldProperties::Empty, VT_EMPTY, S_OK}};
+    for (const Case& c : cases) {
+        Bench b({"Ann"});
+        b.ado.world().fieldProperties = c.properties;
+        for (const char* name : {"ISAUTOINCREMENT", "KEYCOLUMN"}) {
+            VARTYPE type = VT_ILLEGAL;
+            EXPECT_EQ(failureOf([&] { type = b.property("Therapist_Id", name).type(); }), c.code) << name;
+            if (c.code == S_OK) {
+                EXPECT_EQ(type, c.type) << name;
+            }
+        }
+    }
+    Bench b({"Ann"});
+    EXPECT_TRUE(b.property("Therapist_Id", "ISAUTOINCREMENT").toBool());
+    EXPECT_TRUE(b.property("Therapist_Id", "KEYCOLUMN").toBool());
+    EXPECT_FALSE(b.property("Therapist_Name", "ISAUTOINCREMENT").toBool());
+    EXPECT_FALSE(b.property("Therapist_Name", "KEYCOLUMN").toBool());
+}
+
+TEST(AdoDouble, ClientCursorNeedsAKeyServerCursorDoesNot) {
+    const std::string refusal = "Insufficient key column information for updating or refreshing.";
+    Bench client({"Ann"});
+    client.ado.world().noPrimaryKey = true;
+    EXPECT_FALSE(client.property("Therapist_Id", "KEYCOLUMN").toBool());
+    EXPECT_EQ(client.field("Therapist_Id").get(L"Attributes").toInteger() & attr::kKeyColumn, 0);
+    client.field("Therapist_Name").put(L"Value", Variant::text("Ann Lee"));
+    EXPECT_EQ(failureOf([&] { client.recordset.call(L"Update"); }), E_FAIL);
+    EXPECT_EQ(client.lastProviderError(), refusal);
+    client.recordset.call(L"CancelUpdate");
+    EXPECT_EQ(failureOf([&] { client.recordset.call(L"Resync", {Variant::integer(1)}); }), E_FAIL);
+    client.recordset.call(L"AddNew");  // an insert needs no key
+    client.field("Therapist_Name").put(L"Value", Variant::text("Eve"));
+    client.recordset.call(L"Update");
+    EXPECT_EQ(client.table->rowCount(), 2u);
+    EXPECT_EQ(std::get<std::string>(client.table->value(0, "Therapist_Name")), "Ann");
+
+    Bench server({"Ann"}, kLockOptimistic, kUseServer);
+    server.ado.world().noPrimaryKey = true;
+    server.table->write(0, "Therapist_Phone", std::string("555"));
+    server.recordset.call(L"Resync", {Variant::integer(1)});
+    EXPECT_EQ(server.field("Therapist_Phone").get(L"Value").toText(), "555");
+    server.field("Therapist_Name").put(L"Value", Variant::text("Ann Lee"));
+    server.recordset.call(L"Update");
+    EXPECT_EQ(std::get<std::string>(server.table->value(0, "Therapist_Name")), "Ann Lee");
+}
+
+// A provider failure fills the collection; a call that succeeds clears it, or, as ADO
+// documents, leaves it alone; Clear empties it; ADO's own failures never touch it.
+TEST(AdoDouble, ErrorsCollectionAcrossCalls) {
+    for (const bool kept : {false, true}) {
+        Bench b(std::vector<std::string>{});
+        b.ado.world().errorsKeptOnSuccess = kept;
+        Dispatch other = b.ado.create(L"ADODB.Recordset");
+        EXPECT_EQ(failureOf([&] {
+                      other.call(L"Open", {Variant::text("Patients"), Variant::object(b.connection.raw()),
+                                           Variant::integer(kOpenKeyset), Variant::integer(kLockOptimistic),
+                                           Variant::integer(kCmdTable)});
+                  }),
+                  static_cast<HRESULT>(0x80040E37));
+        const std::string patients = b.lastProviderError();
+        EXPECT_EQ(failureOf([&] { b.recordset.call(L"MoveFirst"); }), adoNumber(3021));  // ADO's own
+        EXPECT_EQ(b.lastProviderError(), patients) << kept;
+        other.call(L"Open", {Variant::text("Therapists"), Variant::object(b.connection.raw()), Variant::integer(kOpenKeyset),
+                             Variant::integer(kLockOptimistic), Variant::integer(kCmdTable)});
+        EXPECT_EQ(b.lastProviderError(), kept ? patients : "(none)") << kept;
+        b.connection.getObject(L"Errors").call(L"Clear");
+        EXPECT_EQ(b.lastProviderError(), "(none)") << kept;
     }
 }
 

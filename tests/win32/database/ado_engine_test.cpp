@@ -85,15 +85,23 @@ TEST(AdoEngine, ColumnKinds) {
         {"date", {"C", type::kDate, 8, kWritableFixed}, true, db::ColumnKind::DateTime},
         {"double", {"C", type::kDouble, 8, kWritableFixed}, true, db::ColumnKind::Float},
     };
+    // Without the provider's value the property is not offered, or the cursor engine lists it
+    // as Null or Empty: each is judged by the attributes alone.
+    const std::vector<FieldProperties> filled{FieldProperties::Filled};
+    const std::vector<FieldProperties> unfilled{FieldProperties::Missing, FieldProperties::Null, FieldProperties::Empty};
     for (const Case& c : cases) {
-        AdoDouble ado;
-        ado.world().noAutoIncrementProperty = !c.propertyOffered;
-        ado.addTable(kClinicDatabase, "Therapists", {c.column});
-        AdoEngine engine(ado.factory());
-        auto session = engine.connect(kClinicConnection, db::ConnectMode::ShareDenyNone);
-        auto cursor = session->openTable("Therapists");
-        ASSERT_EQ(cursor->columns().size(), 1u) << c.what;
-        EXPECT_EQ(cursor->columns()[0].kind, c.kind) << c.what << ": " << db::columnKindName(cursor->columns()[0].kind);
+        for (const FieldProperties properties : c.propertyOffered ? filled : unfilled) {
+            AdoDouble ado;
+            ado.world().fieldProperties = properties;
+            ado.addTable(kClinicDatabase, "Therapists", {c.column});
+            AdoEngine engine(ado.factory());
+            auto session = engine.connect(kClinicConnection, db::ConnectMode::ShareDenyNone);
+            const std::string what = std::string(c.what) + ", properties " + std::to_string(static_cast<int>(properties));
+            std::unique_ptr<db::TableCursor> cursor;
+            ASSERT_NO_THROW(cursor = session->openTable("Therapists")) << what;
+            ASSERT_EQ(cursor->columns().size(), 1u) << what;
+            EXPECT_EQ(cursor->columns()[0].kind, c.kind) << what << ": " << db::columnKindName(cursor->columns()[0].kind);
+        }
     }
 }
 
@@ -140,6 +148,45 @@ TEST(AdoEngine, InsertGetsTheDatabasesCounter) {
     ASSERT_EQ(b.table->rowCount(), 1u);
     EXPECT_EQ(b.table->value(0, "Therapist_Active"), db::CellValue{std::int64_t{1}});  // the column's default
     EXPECT_EQ(cursor->recordCount(), std::optional<std::size_t>(1));
+}
+
+// The client cursor engine finds a row to update or refresh by the table's key: a table without
+// one is opened again on Jet's own keyset cursor, which goes by bookmark, for both roads.
+TEST(AdoEngine, TableWithoutKeyIsReopenedOnAServerKeysetCursor) {
+    EngineBench b;
+    b.ado.world().noPrimaryKey = true;
+    auto cursor = b.open();
+    ASSERT_EQ(b.ado.world().opens.size(), 2u);
+    const OpenRequest& client = b.ado.world().opens[0];
+    const OpenRequest& server = b.ado.world().opens[1];
+    EXPECT_EQ(client.cursorLocation, 3);  // adUseClient, as the data-access component opens it
+    EXPECT_EQ(server.source, L"Therapists");
+    EXPECT_EQ(server.cursorLocation, 2);  // adUseServer
+    EXPECT_EQ(server.cursorType, 1);      // adOpenKeyset
+    EXPECT_EQ(server.lockType, 3);        // adLockOptimistic
+    EXPECT_EQ(server.options, 2);         // adCmdTable
+    EXPECT_EQ(cursor->columns()[b.column("Therapist_Id")].kind, db::ColumnKind::AutoIncrement);
+
+    b.table->write(0, "Therapist_Phone", std::string("555"));  // another program, after the open
+    EXPECT_EQ(cursor->readCurrentForEdit().at(b.column("Therapist_Phone")), db::CellValue{std::string("555")});
+    cursor->storeEdit({{b.column("Therapist_Name"), std::string("Ann Lee")}});
+    EXPECT_EQ(b.table->value(0, "Therapist_Name"), db::CellValue{std::string("Ann Lee")});
+    const db::Record added = cursor->storeInsert({{b.column("Therapist_Name"), std::string("Eve")}});
+    EXPECT_EQ(added.at(b.column("Therapist_Id")), db::CellValue{std::int64_t{3}});
+    EXPECT_EQ(b.table->rowCount(), 3u);
+}
+
+// ADO leaves the Errors collection as it was after a call that succeeds: an ADO failure of its
+// own (no provider error) carries no earlier failure's text.
+TEST(AdoEngine, FailureCarriesOnlyItsOwnProviderErrors) {
+    EngineBench b(std::vector<std::string>{});
+    b.ado.world().errorsKeptOnSuccess = true;
+    b.session = b.engine.connect(kClinicConnection, db::ConnectMode::ShareDenyNone);
+    EXPECT_NE(errorOf([&] { b.session->openTable("Patients"); }), "(no error)");
+    auto cursor = b.session->openTable("Therapists");
+    EXPECT_EQ(errorOf([&] { cursor->storeEdit({{b.column("Therapist_Name"), std::string("Eve")}}); }),
+              "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a "
+              "current record.");
 }
 
 TEST(AdoEngine, RefusedUpdateIsCancelledAndTheRowReadAgainForTheRetry) {

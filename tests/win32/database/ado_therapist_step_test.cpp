@@ -81,30 +81,45 @@ TEST(AdoTherapistStep, EmptyTableGetsOneNewRowWithTheDatabasesCounter) {
     EXPECT_EQ(b.form->tblTherapist.fieldByName("Therapist_Id").asInteger(), 2);
 }
 
-// A provider that cannot count, or offers no ISAUTOINCREMENT, leaves the page passable on both
-// roads (a row to edit, an empty table).
+// The page stays passable on both roads (a row to edit, an empty table) whatever the provider's
+// variation: a count of -1, field properties not offered or listed without a value, no primary
+// key, an Errors collection that calls which succeed leave alone.
 TEST(AdoTherapistStep, ProviderVariationsKeepThePagePassable) {
     struct Case {
         const char* what;
-        bool countUnknown;
-        bool noAutoIncrementProperty;
+        std::function<void(World&)> vary;
     };
-    const Case cases[] = {{"count -1", true, false}, {"no ISAUTOINCREMENT", false, true}, {"both", true, true}};
-    for (const Case& c : cases) {
-        for (const bool empty : {false, true}) {
-            AdoTherapistBench b;
-            b.ado.world().recordCountUnknown = c.countUnknown;
-            b.ado.world().noAutoIncrementProperty = c.noAutoIncrementProperty;
-            b.table = &addJetTherapists(b.ado, kClinicDatabase, empty ? std::vector<std::string>{} : std::vector<std::string>{"Ann"});
-            b.enterTherapistPage();
-            EXPECT_EQ(b.form->tblTherapist.State(), empty ? db::DataSetState::Insert : db::DataSetState::Edit) << c.what;
-            b.h.driver.type("DBEdit1", "Lee");
-            b.h.driver.click("btNext");
-            EXPECT_EQ(b.lastDialog(), "(none)") << c.what << (empty ? ", empty" : ", a row");
-            ASSERT_EQ(b.table->rowCount(), 1u) << c.what;
-            EXPECT_EQ(b.name(0), "Lee") << c.what;
-        }
-    }
+    const Case cases[] = {
+        {"count -1", [](World& w) { w.recordCountUnknown = true; }},
+        {"no ISAUTOINCREMENT", [](World& w) { w.fieldProperties = FieldProperties::Missing; }},
+        {"count -1, no ISAUTOINCREMENT",
+         [](World& w) {
+             w.recordCountUnknown = true;
+             w.fieldProperties = FieldProperties::Missing;
+         }},
+        {"ISAUTOINCREMENT Null", [](World& w) { w.fieldProperties = FieldProperties::Null; }},
+        {"ISAUTOINCREMENT Empty", [](World& w) { w.fieldProperties = FieldProperties::Empty; }},
+        {"no primary key", [](World& w) { w.noPrimaryKey = true; }},
+        {"errors kept across a success", [](World& w) { w.errorsKeptOnSuccess = true; }},
+    };
+    const auto walk = [](const Case& c, bool empty) {
+        SCOPED_TRACE(std::string(c.what) + (empty ? ", empty" : ", a row"));
+        AdoTherapistBench b;
+        c.vary(b.ado.world());
+        b.table = &addJetTherapists(b.ado, kClinicDatabase, empty ? std::vector<std::string>{} : std::vector<std::string>{"Ann"});
+        b.enterTherapistPage();
+        ASSERT_EQ(b.lastDialog(), "(none)");
+        EXPECT_EQ(b.form->tblTherapist.State(), empty ? db::DataSetState::Insert : db::DataSetState::Edit);
+        b.h.driver.type("DBEdit1", "Lee");
+        b.h.driver.click("btNext");
+        ASSERT_EQ(b.lastDialog(), "(none)");
+        EXPECT_EQ(b.form->btCancel.caption(), "Finish");
+        ASSERT_EQ(b.table->rowCount(), 1u);
+        EXPECT_EQ(b.name(0), "Lee");
+        EXPECT_EQ(b.text(0, "Record_Type"), "T");
+    };
+    for (const Case& c : cases)
+        for (const bool empty : {false, true}) walk(c, empty);
 }
 
 TEST(AdoTherapistStep, NamesOfAnyCharactersStopAtFifty) {
@@ -127,29 +142,38 @@ TEST(AdoTherapistStep, NamesOfAnyCharactersStopAtFifty) {
     EXPECT_EQ(b.name(0), "Zo\xC3\xAB \xC3\x98rsted-\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
+// A refusal is shown once, with nothing of an earlier failure, on the client cursor and on the
+// server cursor a table without a key is reopened on.
 TEST(AdoTherapistStep, RefusedPostIsShownAndTheRetryStores) {
-    AdoTherapistBench b;
-    b.table = &addJetTherapists(b.ado, kClinicDatabase, {"Ann"});
-    b.enterTherapistPage();
-    b.h.driver.type("DBEdit1", "Ann Lee");
-    // Another program changes the row the wizard is editing.
-    b.table->write(0, "Therapist_Name", std::string("Ann B"));
-    b.table->write(0, "Therapist_Phone", std::string("555"));
+    const auto walk = [](bool noPrimaryKey) {
+        SCOPED_TRACE(noPrimaryKey ? "no primary key" : "a primary key");
+        AdoTherapistBench b;
+        b.ado.world().noPrimaryKey = noPrimaryKey;
+        b.ado.world().errorsKeptOnSuccess = true;
+        b.table = &addJetTherapists(b.ado, kClinicDatabase, {"Ann"});
+        b.enterTherapistPage();
+        ASSERT_EQ(b.lastDialog(), "(none)");
+        b.h.driver.type("DBEdit1", "Ann Lee");
+        // Another program changes the row the wizard is editing.
+        b.table->write(0, "Therapist_Name", std::string("Ann B"));
+        b.table->write(0, "Therapist_Phone", std::string("555"));
 
-    b.h.driver.click("btNext");
-    EXPECT_EQ(b.lastDialog(),
-              "Row cannot be located for updating. Some values may have been changed since it was last read.");
-    EXPECT_EQ(b.form->btCancel.caption(), "Cancel");
-    EXPECT_EQ(b.form->FNextPage, kSetupCompletePage);
-    EXPECT_EQ(b.form->tblTherapist.State(), db::DataSetState::Edit);
-    EXPECT_EQ(b.name(0), "Ann B");
+        b.h.driver.click("btNext");
+        EXPECT_EQ(b.lastDialog(),
+                  "Row cannot be located for updating. Some values may have been changed since it was last read.");
+        EXPECT_EQ(b.form->btCancel.caption(), "Cancel");
+        EXPECT_EQ(b.form->FNextPage, kSetupCompletePage);
+        EXPECT_EQ(b.form->tblTherapist.State(), db::DataSetState::Edit);
+        EXPECT_EQ(b.name(0), "Ann B");
 
-    b.h.driver.click("btNext");
-    EXPECT_EQ(b.dialogCount(), 1u) << b.lastDialog();
-    EXPECT_EQ(b.form->btCancel.caption(), "Finish");
-    EXPECT_EQ(b.name(0), "Ann Lee");
-    EXPECT_EQ(b.text(0, "Therapist_Phone"), "555");
-    EXPECT_EQ(b.text(0, "Record_Type"), "T");
+        b.h.driver.click("btNext");
+        EXPECT_EQ(b.dialogCount(), 1u) << b.lastDialog();
+        EXPECT_EQ(b.form->btCancel.caption(), "Finish");
+        EXPECT_EQ(b.name(0), "Ann Lee");
+        EXPECT_EQ(b.text(0, "Therapist_Phone"), "555");
+        EXPECT_EQ(b.text(0, "Record_Type"), "T");
+    };
+    for (const bool noPrimaryKey : {false, true}) walk(noPrimaryKey);
 }
 
 TEST(AdoTherapistStep, ColumnMissingOrOfAnotherKindIsShownAndTheNextClickTriesAgain) {

@@ -4,11 +4,13 @@
 //
 // It follows ADO's documented object model for the calls the engine makes, with the Jet
 // provider's and the client cursor engine's texts:
+// - Every object's IDispatch checks the argument count of property reads and method calls as
+//   one built from a type library does (DISP_E_BADPARAMCOUNT), optional arguments included.
 // - Connection: ConnectionString, Mode and CursorLocation (refused while open, values checked),
 //   State, Open (ADO's "Provider cannot be found" for a provider the double does not serve, the
 //   provider's "Could not find file" for an unknown Data Source), Close (refused when closed),
-//   Errors (Count, Item; cleared by each provider operation and filled with the provider's
-//   errors only, never ADO's own).
+//   Errors (Count, Item, Clear; filled with the provider's errors only, never ADO's own, each
+//   provider failure replacing what was there).
 // - Recordset: CursorLocation (refused while open), Open with the command type honoured
 //   (adCmdTable and adCmdTableDirect name a table; a command text is refused as Jet refuses a
 //   table name as SQL; adCmdUnknown looks for a table), an open connection required; a client
@@ -25,21 +27,31 @@
 //   client recordset or without a current record; reads the rows again from the database,
 //   all values overwriting pending changes; a row deleted meanwhile is an error), Close
 //   (refused while an edit is pending, and when closed), Fields.
+// - The client cursor engine locates a stored row by the table's key columns: on a table
+//   without any it refuses Update of an edited row and Resync ("Insufficient key column
+//   information for updating or refreshing."); a new row it inserts all the same. Jet's own
+//   (server-side) cursor locates rows by bookmark and needs no key.
 // - Fields: Count, Item by position or name (adErrItemNotFound otherwise). Field: Name, Type,
 //   DefinedSize, Attributes, Value (reading or writing it without a current record is an
 //   error; a written value is converted to the column's type, and text longer than the column
 //   or a value that does not convert fails as the cursor engine's "Multiple-step operation"
 //   error; an auto-increment column cannot be written), Properties. Properties: Count, Item by
-//   position or name (adErrItemNotFound otherwise): ISAUTOINCREMENT, BASECOLUMNNAME,
-//   BASETABLENAME. Property: Name, Value.
+//   position or name (adErrItemNotFound otherwise): BASECOLUMNNAME, BASETABLENAME, and the
+//   two the provider fills, ISAUTOINCREMENT and KEYCOLUMN. Property: Name, Value.
 //
-// The variations of a provider are switches: RecordCount -1, no ISAUTOINCREMENT property, a
-// second provider error in Errors; a write conflict comes from another program's write to the
-// database (Table::write); a missing column or one of another kind from the table's columns.
+// The variations of a provider are switches: RecordCount -1; ISAUTOINCREMENT and KEYCOLUMN not
+// offered, or listed with a Null or Empty value (the cursor engine lists them for every field
+// even where the provider filled none); tables without a primary key; the Errors collection
+// left as it was by calls that succeed (as ADO documents; by default the double clears it at
+// each provider operation); a second provider error in Errors. A write conflict comes from
+// another program's write to the database (Table::write); a missing column or one of another
+// kind from the table's columns.
 //
-// Not modelled: SQL, share modes between connections, transactions, batch updates, bookmarks,
-// filters, and a server-side cursor's live view (every cursor holds the rows
-// it fetched at the open; a server-side cursor differs only in its reported type).
+// Not modelled: SQL, share modes between connections, transactions, batch updates, filters,
+// the Bookmark property,
+// and a server-side cursor's live view and its own conflict text (every cursor holds the rows
+// it fetched at the open and refuses a changed row as the client cursor engine does; a
+// server-side cursor differs in its reported type and in needing no key).
 #pragma once
 
 #include <cstdint>
@@ -128,15 +140,25 @@ struct OpenRequest {
 // The key of a Data Source in World::databases: letter case does not matter, as in Windows paths.
 std::string dataSourceKey(const std::string& dataSource);
 
+// How the provider-filled field properties (ISAUTOINCREMENT, KEYCOLUMN) are listed.
+enum class FieldProperties {
+    Filled,   // a Boolean each, as the provider gives them
+    Missing,  // not in the Properties collection (adErrItemNotFound)
+    Null,     // listed with a Null value: the provider filled none
+    Empty,    // listed with an Empty value: the provider filled none
+};
+
 // Everything the double's objects share: the provider's databases and its variations.
 struct World {
     std::vector<std::string> providers{"Microsoft.Jet.OLEDB.4.0"};
     // dataSourceKey(Data Source) -> its tables.
     std::map<std::string, std::vector<std::shared_ptr<Table>>> databases;
     // A provider's variations.
-    bool recordCountUnknown = false;       // RecordCount answers -1
-    bool noAutoIncrementProperty = false;  // fields have no ISAUTOINCREMENT property
-    std::wstring secondProviderError;      // when set, each provider failure leaves it in Errors too
+    bool recordCountUnknown = false;  // RecordCount answers -1
+    FieldProperties fieldProperties = FieldProperties::Filled;
+    bool noPrimaryKey = false;         // no column is a key column, whatever its attributes say
+    bool errorsKeptOnSuccess = false;  // a call that succeeds leaves the Errors collection alone
+    std::wstring secondProviderError;  // when set, each provider failure leaves it in Errors too
     std::vector<OpenRequest> opens;
 };
 

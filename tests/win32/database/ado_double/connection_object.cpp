@@ -20,7 +20,7 @@ constexpr HRESULT kProviderFailure = E_FAIL;
 
 enum : DISPID { kOpen = 1, kClose, kState, kMode, kCursorLocation, kConnectionString, kErrorsMember };
 constexpr Member kConnectionMembers[] = {
-    {L"Open", kOpen, true, false},
+    {L"Open", kOpen, true, false, 0, 4},
     {L"Close", kClose, true, false},
     {L"State", kState, false, false},
     {L"Mode", kMode, false, true},
@@ -94,7 +94,7 @@ private:
         const std::string dataSource = db::connectionStringValue(text, db::connection_key::kDataSource);
         if (!s.world->databases.count(dataSourceKey(dataSource)))
             s.providerFailure(kProviderFailure, L"Could not find file '" + win32::widen(dataSource) + L"'.", kJetSource);
-        s.errors.clear();
+        s.succeeded();
         s.dataSource = dataSourceKey(dataSource);
         s.open = true;
     }
@@ -102,8 +102,9 @@ private:
     std::shared_ptr<ConnectionState> state_;
 };
 
-enum : DISPID { kItem = 0, kCount = 1 };
-constexpr Member kErrorsMembers[] = {{L"Item", kItem, false, false}, {L"Count", kCount, false, false}};
+enum : DISPID { kItem = 0, kCount = 1, kClear = 2 };
+constexpr Member kErrorsMembers[] = {
+    {L"Item", kItem, false, false, 1, 1}, {L"Count", kCount, false, false}, {L"Clear", kClear, true, false}};
 
 enum : DISPID { kDescription = 1, kNumber, kSource };
 constexpr Member kErrorMembers[] = {
@@ -133,8 +134,9 @@ public:
 
 protected:
     void invoke(DISPID id, Call, const Arguments& arguments, VARIANT& result) override {
-        const auto& errors = connection_->errors;
+        auto& errors = connection_->errors;
         if (id == kCount) return setInteger(result, static_cast<std::int32_t>(errors.size()));
+        if (id == kClear) return errors.clear();
         const std::int32_t index = arguments.integer(0, -1);
         if (index < 0 || static_cast<std::size_t>(index) >= errors.size()) ado_error::itemNotFound(L"ADODB.Errors");
         setObject(result, new ErrorObject(errors[static_cast<std::size_t>(index)]));
@@ -151,6 +153,10 @@ void ConnectionState::providerFailure(HRESULT code, const std::wstring& descript
     errors.push_back({description, code, source});
     if (!world->secondProviderError.empty()) errors.push_back({world->secondProviderError, code, source});
     raise(code, description, source);
+}
+
+void ConnectionState::succeeded() {
+    if (!world->errorsKeptOnSuccess) errors.clear();
 }
 
 std::vector<std::shared_ptr<Table>>* ConnectionState::database() {

@@ -133,6 +133,10 @@ HRESULT STDMETHODCALLTYPE DispatchObject::Invoke(DISPID id, REFIID iid, LCID, WO
     } else {
         return DISP_E_MEMBERNOTFOUND;
     }
+    // An optional argument left out still counts when it is passed as "missing"; more than the
+    // member declares, or fewer than it requires, never reach it.
+    if (call != Call::Put && (parameters->cArgs < member->required || parameters->cArgs > member->accepted))
+        return DISP_E_BADPARAMCOUNT;
 
     VARIANT value;
     VariantInit(&value);

@@ -17,12 +17,15 @@ namespace velmora::testing::ado_double {
 enum class Call { Get, Put, Method };
 
 // One name of an object's name table. A member is a property (get, and put when `puttable`)
-// or a method.
+// or a method, taking from `required` to `accepted` arguments (a get's or a method's; a put
+// takes its value alone), as its type library declares them.
 struct Member {
     const wchar_t* name;
     DISPID id;
     bool method;
     bool puttable;
+    unsigned required = 0;
+    unsigned accepted = 0;
 };
 
 // A failure to report from Invoke as DISP_E_EXCEPTION with this EXCEPINFO.

@@ -47,30 +47,38 @@ std::size_t itemIndex(const Arguments& arguments, std::size_t count, Name nameAt
 enum : DISPID { kValue = 0, kName = 1 };
 constexpr Member kPropertyMembers[] = {{L"Value", kValue, false, false}, {L"Name", kName, false, false}};
 
+// A property's value: a Boolean, a text, or nothing (Null or Empty).
+struct PropertyValue {
+    VARTYPE type;
+    bool flag = false;
+    std::wstring text;
+};
+
 class PropertyObject : public DispatchObject {
 public:
-    PropertyObject(std::wstring name, bool isBool, std::wstring text, bool flag)
-        : DispatchObject(kPropertyMembers), name_(std::move(name)), isBool_(isBool), text_(std::move(text)), flag_(flag) {}
+    PropertyObject(std::wstring name, PropertyValue value)
+        : DispatchObject(kPropertyMembers), name_(std::move(name)), value_(std::move(value)) {}
 
 protected:
     void invoke(DISPID id, Call, const Arguments&, VARIANT& result) override {
         if (id == kName) return setText(result, name_);
-        if (isBool_) return setBool(result, flag_);
-        setText(result, text_);
+        switch (value_.type) {
+            case VT_BOOL: return setBool(result, value_.flag);
+            case VT_BSTR: return setText(result, value_.text);
+            default: V_VT(&result) = value_.type;  // VT_NULL or VT_EMPTY
+        }
     }
 
 private:
     std::wstring name_;
-    bool isBool_;
-    std::wstring text_;
-    bool flag_;
+    PropertyValue value_;
 };
 
 enum : DISPID { kItem = 0, kCount = 1 };
-constexpr Member kCollectionMembers[] = {{L"Item", kItem, false, false}, {L"Count", kCount, false, false}};
+constexpr Member kCollectionMembers[] = {{L"Item", kItem, false, false, 1, 1}, {L"Count", kCount, false, false}};
 
-// A field's provider properties: what the Jet provider reports through the cursor engine,
-// less ISAUTOINCREMENT where the provider variation says so.
+// A field's properties: what the Jet provider reports through the cursor engine, the two it
+// fills (ISAUTOINCREMENT, KEYCOLUMN) as the world's variation says.
 class PropertiesObject : public DispatchObject {
 public:
     PropertiesObject(std::shared_ptr<RecordsetState> recordset, std::size_t column)
@@ -84,17 +92,29 @@ protected:
                                             L"ADODB.Properties");
         const Column& column = recordset_->table->columns()[column_];
         const std::wstring name = names[index];
-        if (name == L"ISAUTOINCREMENT") return setObject(result, new PropertyObject(name, true, {}, column.autoIncrement));
-        if (name == L"BASECOLUMNNAME")
-            return setObject(result, new PropertyObject(name, false, win32::widen(column.name), false));
-        setObject(result, new PropertyObject(name, false, win32::widen(recordset_->table->name()), false));
+        if (name == L"BASECOLUMNNAME") return setObject(result, new PropertyObject(name, {VT_BSTR, false, win32::widen(column.name)}));
+        if (name == L"BASETABLENAME")
+            return setObject(result, new PropertyObject(name, {VT_BSTR, false, win32::widen(recordset_->table->name())}));
+        const bool flag = name == L"ISAUTOINCREMENT" ? column.autoIncrement : isKeyColumn(*recordset_->world, column);
+        setObject(result, new PropertyObject(name, providerFilled(flag)));
     }
 
 private:
     std::vector<const wchar_t*> names() const {
         std::vector<const wchar_t*> names{L"BASECOLUMNNAME", L"BASETABLENAME"};
-        if (!recordset_->world->noAutoIncrementProperty) names.push_back(L"ISAUTOINCREMENT");
+        if (recordset_->world->fieldProperties != FieldProperties::Missing) {
+            names.push_back(L"ISAUTOINCREMENT");
+            names.push_back(L"KEYCOLUMN");
+        }
         return names;
+    }
+
+    PropertyValue providerFilled(bool flag) const {
+        switch (recordset_->world->fieldProperties) {
+            case FieldProperties::Null: return {VT_NULL};
+            case FieldProperties::Empty: return {VT_EMPTY};
+            default: return {VT_BOOL, flag};
+        }
     }
 
     std::shared_ptr<RecordsetState> recordset_;
@@ -122,7 +142,7 @@ protected:
             case kFieldName: return setText(result, win32::widen(column.name));
             case kType: return setInteger(result, column.type);
             case kDefinedSize: return setInteger(result, column.definedSize);
-            case kAttributes: return setInteger(result, column.attributes);
+            case kAttributes: return setInteger(result, reportedAttributes(*s.world, column));
             case kProperties: return setObject(result, new PropertiesObject(recordset_, column_));
         }
         ClientRow& row = s.current(kFieldSource);
@@ -209,6 +229,14 @@ db::CellValue variantToCell(const VARIANT& value, const Column& column, Connecti
     }
     VariantClear(&converted);
     return cell;
+}
+
+bool isKeyColumn(const World& world, const Column& column) {
+    return !world.noPrimaryKey && (column.attributes & attr::kKeyColumn);
+}
+
+std::int32_t reportedAttributes(const World& world, const Column& column) {
+    return isKeyColumn(world, column) ? column.attributes : column.attributes & ~attr::kKeyColumn;
 }
 
 DispatchObject* newFields(std::shared_ptr<RecordsetState> recordset) { return new FieldsObject(std::move(recordset)); }

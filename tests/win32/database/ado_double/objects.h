@@ -46,6 +46,9 @@ struct ConnectionState {
     // A failure of the provider (or the cursor engine): the Errors collection holds it (and the
     // world's second error, if any) and it is raised.
     [[noreturn]] void providerFailure(HRESULT code, const std::wstring& description, const std::wstring& source);
+    // A provider operation that succeeded: the Errors collection is cleared, unless the world
+    // keeps it as ADO documents.
+    void succeeded();
     std::vector<std::shared_ptr<Table>>* database();  // null when not open
 };
 
@@ -79,11 +82,19 @@ struct RecordsetState {
     // The current row (the new one while adding); ADO's "no current record" without one.
     ClientRow& current(const wchar_t* source);
     void requireUpdatable(const wchar_t* source) const;
+    // The client cursor engine's refusal to update or refresh a stored row of a table without
+    // key columns (it finds the row by its key); a server-side cursor goes by bookmark.
+    void requireRowLocation() const;
     // Stores the pending edit or new row, as Update does (refused with nothing pending).
     void update();
     // Stores a pending change before a move, as ADO does when moving off it.
     void updatePending();
 };
+
+// Whether the column is one of its table's key columns in this world, and the attributes a
+// field reports for it (adFldKeyColumn only on a key column).
+bool isKeyColumn(const World& world, const Column& column);
+std::int32_t reportedAttributes(const World& world, const Column& column);
 
 // New objects, each with one reference for the caller.
 DispatchObject* newConnection(std::shared_ptr<World> world);

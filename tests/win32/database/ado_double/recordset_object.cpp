@@ -20,21 +20,22 @@ constexpr HRESULT kNoSuchTable = static_cast<HRESULT>(0x80040E37);
 constexpr HRESULT kSyntaxError = static_cast<HRESULT>(0x80040E14);
 constexpr HRESULT kRowChanged = static_cast<HRESULT>(0x80040E38);
 constexpr HRESULT kJetRefusal = E_FAIL;
+constexpr HRESULT kCursorEngineRefusal = E_FAIL;
 
 enum : DISPID {
     kFields = 0, kOpen = 1, kClose, kState, kCursorLocation, kCursorType, kLockType, kBof, kEof, kRecordCount,
     kEditMode, kMoveFirst, kMoveNext, kAddNew, kUpdate, kCancelUpdate, kResync
 };
 constexpr Member kRecordsetMembers[] = {
-    {L"Fields", kFields, false, false},      {L"Open", kOpen, true, false},
+    {L"Fields", kFields, false, false},      {L"Open", kOpen, true, false, 0, 5},
     {L"Close", kClose, true, false},         {L"State", kState, false, false},
     {L"CursorLocation", kCursorLocation, false, true}, {L"CursorType", kCursorType, false, false},
     {L"LockType", kLockType, false, false},  {L"BOF", kBof, false, false},
     {L"EOF", kEof, false, false},            {L"RecordCount", kRecordCount, false, false},
     {L"EditMode", kEditMode, false, false},  {L"MoveFirst", kMoveFirst, true, false},
-    {L"MoveNext", kMoveNext, true, false},   {L"AddNew", kAddNew, true, false},
-    {L"Update", kUpdate, true, false},       {L"CancelUpdate", kCancelUpdate, true, false},
-    {L"Resync", kResync, true, false},
+    {L"MoveNext", kMoveNext, true, false},   {L"AddNew", kAddNew, true, false, 0, 2},
+    {L"Update", kUpdate, true, false, 0, 2},       {L"CancelUpdate", kCancelUpdate, true, false},
+    {L"Resync", kResync, true, false, 0, 2},
 };
 
 std::shared_ptr<Table> findTable(std::vector<std::shared_ptr<Table>>& tables, const std::wstring& name) {
@@ -142,7 +143,7 @@ private:
                                         L"The Microsoft Jet database engine cannot find the input table or query '" +
                                             source + L"'.  Make sure it exists and that its name is spelled correctly.",
                                         kJetSource);
-        connection->errors.clear();
+        connection->succeeded();
 
         s.connection = connection;
         s.table = table;
@@ -202,6 +203,7 @@ private:
             (values != kResyncAllValues && values != kResyncUnderlyingValues))
             ado_error::invalidArgument(kRecordsetSource);
         if (s.adding) ado_error::illegalOperation(kRecordsetSource);  // a new row has nothing to read back
+        s.requireRowLocation();
         std::vector<ClientRow*> rows;
         if (affect == kAffectCurrent) {
             rows.push_back(&s.current(kRecordsetSource));
@@ -222,7 +224,7 @@ private:
             s.changed.assign(s.changed.size(), false);
             s.editMode = kEditNone;
         }
-        s.connection->errors.clear();
+        s.connection->succeeded();
     }
 
     std::shared_ptr<RecordsetState> state_;
@@ -244,6 +246,14 @@ void RecordsetState::requireUpdatable(const wchar_t* source) const {
     if (lockType == kLockReadOnly) ado_error::notUpdatable(source);
 }
 
+void RecordsetState::requireRowLocation() const {
+    const std::vector<Column>& columns = table->columns();
+    const bool keyed = std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return isKeyColumn(*world, c); });
+    if (cursorLocation == kUseClient && !keyed)
+        connection->providerFailure(kCursorEngineRefusal, L"Insufficient key column information for updating or refreshing.",
+                                    kCursorEngineSource);
+}
+
 void RecordsetState::updatePending() {
     if (editMode != kEditNone) update();
 }
@@ -256,6 +266,7 @@ void RecordsetState::update() {
         connection->providerFailure(kJetRefusal, L"Cannot update. Database or object is read-only.", kJetSource);
     const std::vector<Column>& columns = table->columns();
     ClientRow& row = current(kRecordsetSource);
+    if (!adding) requireRowLocation();
     // A new row is inserted with the columns set; the database gives the others their default.
     std::vector<db::CellValue> inserted = row.current;
     for (std::size_t i = 0; adding && i < columns.size(); ++i)
@@ -301,7 +312,7 @@ void RecordsetState::update() {
     }
     changed.assign(changed.size(), false);
     editMode = kEditNone;
-    connection->errors.clear();
+    connection->succeeded();
 }
 
 DispatchObject* newRecordset(std::shared_ptr<World> world) { return new RecordsetObject(std::move(world)); }
