@@ -113,6 +113,9 @@ const std::vector<FaultCase>& faultCases() {
         {"manifest_neither_utf8_nor_code_page",
          [](Distribution& d) { d.setManifest(std::string("\xEF\xBB\xBF") + latin1(d.manifest(), 0xE9, 3)); },
          {{Severity::error, "manifest-encoding", 0, "neither UTF-8"}}},
+        {"manifest_cut_by_a_nul",
+         [](Distribution& d) { d.setManifest(d.manifest() + std::string(1, '\0') + "\\Extras\textras\\*.txt\r\n"); },
+         {{Severity::error, "manifest-nul", 7, "a NUL byte at line 7"}}},
         {"archive_directory_damaged",
          [](Distribution& d) {
              ZipLayout layout;
