@@ -51,12 +51,13 @@ bool countReached(std::uint64_t read, const DirectoryLocation& location, std::ui
     return bytesLeft / fixed_size::kCentralHeader < kClassicCountWrap;
 }
 
-// A directory whose records end before its end record's count, or run past its recorded end:
-// entries would be lost without a word, so the archive is not opened at all.
+// "1 entry", "3 entries".
 std::string counted(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// A directory whose records end before its end record's count, or run past its recorded end:
+// entries would be lost without a word, so the archive is not opened at all.
 [[noreturn]] void throwDamaged(const DirectoryLocation& location, const std::string& what) {
     throw ArchiveError("its central directory is damaged: " + what + " (its end record counts " +
                        counted(location.entries, "entry", "entries") + ")");
