@@ -72,7 +72,7 @@ TEST(UnzipperOpen, ADamagedDirectoryIsRefusedAndAWrappedCountIsNot) {
     using Damage = std::function<void(std::string&, const ZipLayout&)>;
     const Made threeFiles = made(ZipWriter().addFile("a.txt", "abc").addFile("b.txt", "def").addFile("c.txt", "ghi"));
     ZipWriter many;  // 65,537 files: the end record counts 1
-    for (int i = 0; i <= 0x10000; ++i) many.addFile("e" + std::to_string(i) + ".txt", "");
+    for (int i = 0; i <= 0x10000; ++i) many.addFile(std::string("e").append(std::to_string(i)).append(".txt"), "");
     const Made manyFiles = made(many);
     const Damage lastSignatureOverwritten = [](std::string& bytes, const ZipLayout& layout) {
         testing::flipByte(bytes, layout.entries.back().centralHeaderOffset);
