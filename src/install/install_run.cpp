@@ -67,6 +67,7 @@ private:
     void manifestRead(const ManifestText& text, const Manifest& manifest) override {
         if (text.fromAnsiCodePage)
             progress_.noteStep("manifest: read in code page " + std::to_string(ports_.ansiCodePage.number()));
+        if (text.cut) progress_.noteStep("manifest: " + describeTextCut(*text.cut) + ": nothing after it is read");
         progress_.noteStep("manifest: " + std::to_string(manifest.lineCount) + " lines, " +
                            std::to_string(manifest.entries.size()) + " with a target");
         planProgress(manifest);

@@ -19,24 +19,44 @@ std::string_view trim(std::string_view text) {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// The text up to its first NUL, which ends it.
+std::string_view beforeNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+bool endsLine(char c) { return c == '\r' || c == '\n'; }
+
+// Where the first NUL of `bytes` cuts the text, if it holds one.
+std::optional<TextCut> cutOf(std::string_view bytes) {
+    const std::string_view kept = beforeNul(bytes);
+    if (kept.size() == bytes.size()) return std::nullopt;
+    // The NUL starts a line of its own after a line end, else it lies in the last line kept.
+    const bool startsLine = kept.empty() || endsLine(kept.back());
+    return TextCut{splitManifestLines(kept).size() + (startsLine ? 1 : 0), kept.size()};
+}
+
 }  // namespace
 
+std::string describeTextCut(const TextCut& cut) {
+    return "a NUL byte at line " + std::to_string(cut.line) + " (byte offset " + std::to_string(cut.offset) +
+           ") ends the text";
+}
+
 std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage& ansiCodePage) {
-    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-    const bool marked = bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
-    const std::string_view body = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
-    if (zip::isValidUtf8(body)) return ManifestText{std::string(body), false};
+    const std::optional<TextCut> cut = cutOf(bytes);
+    const std::string_view kept = beforeNul(bytes);
+    const bool marked = kept.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
+    const std::string_view body = marked ? kept.substr(kUtf8ByteOrderMark.size()) : kept;
+    if (zip::isValidUtf8(body)) return ManifestText{std::string(body), false, cut};
     if (marked) return std::nullopt;
-    OsResult<std::string> converted = ansiCodePage.toUtf8(bytes);
+    OsResult<std::string> converted = ansiCodePage.toUtf8(kept);
     if (converted.error() == os_error::kNoUnicodeTranslation) return std::nullopt;
     if (!converted)
         throw Error("The text could not be converted from code page " + std::to_string(ansiCodePage.number()) + ". " +
                     ansiCodePage.describeError(converted.error()));
-    return ManifestText{std::move(*converted), true};
+    return ManifestText{std::move(*converted), true, cut};
 }
 
 std::vector<std::string_view> splitManifestLines(std::string_view text) {
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    text = beforeNul(text);
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {

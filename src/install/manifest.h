@@ -29,18 +29,30 @@ struct Manifest {
     std::vector<ManifestEntry> entries;
 };
 
-// The manifest's text as UTF-8, and whether it was read in the system's ANSI code page.
+// Where a NUL byte ends the manifest's text, as it ends a string list loaded from a file:
+// nothing after it is read.
+struct TextCut {
+    std::size_t line = 0;    // the line it lies in, from 1
+    std::size_t offset = 0;  // its offset in the file's bytes, from 0
+};
+
+// "a NUL byte at line 3 (byte offset 57) ends the text", for the log and the release checker.
+std::string describeTextCut(const TextCut& cut);
+
+// The manifest's text as UTF-8, whether it was read in the system's ANSI code page, and where a
+// NUL byte cut it short.
 struct ManifestText {
     std::string utf8;
     bool fromAnsiCodePage = false;
+    std::optional<TextCut> cut;
 };
 
 // The manifest's bytes as UTF-8 text. The text ends at the first NUL, as splitManifestLines has
-// it, and only the bytes before it decide. Valid UTF-8 is taken as it stands, a UTF-8 byte-order
-// mark dropped (Notepad writes one); any other bytes are text in the system's ANSI code page, as
-// a Windows editor saves an "ANSI" file. Nothing when neither reads them: bytes that the code
-// page has no character for, a byte-order mark before bytes that are not UTF-8 (the mark says
-// UTF-8; in the code page it would become the first folder's "ï»¿").
+// it (`cut` says where), and only the bytes before it decide. Valid UTF-8 is taken as it stands,
+// a UTF-8 byte-order mark dropped (Notepad writes one); any other bytes are text in the system's
+// ANSI code page, as a Windows editor saves an "ANSI" file. Nothing when neither reads them:
+// bytes that the code page has no character for, a byte-order mark before bytes that are not
+// UTF-8 (the mark says UTF-8; in the code page it would become the first folder's "ï»¿").
 // Raises Error with the code page's words when the system fails to convert for another reason.
 std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage& ansiCodePage);
 

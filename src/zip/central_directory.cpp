@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include "zip/archive_error.h"
 #include "zip/byte_cursor.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::uint32_t kSaturated = 0xFFFFFFFF;
 // How much to read when probing a local header: several small entries' headers at once.
 constexpr std::size_t kLocalProbe = 4096;
+// The classic end record's entry count wraps here.
+constexpr std::uint64_t kClassicCountWrap = 0x10000;
 
 bool hasZip64Field(std::string_view extra) {
     ByteCursor cursor(reinterpret_cast<const std::uint8_t*>(extra.data()), extra.size());
@@ -29,16 +32,56 @@ bool hasZip64Field(std::string_view extra) {
     return false;
 }
 
+// Where the directory's records must end: its recorded size from where it starts, and never
+// past the end record.
+std::uint64_t directoryEnd(const DirectoryLocation& location) {
+    if (location.start >= location.limit) return location.limit;
+    return location.size < location.limit - location.start ? location.start + location.size : location.limit;
+}
+
+// Whether `read` records complete the directory. A ZIP64 count is exact. The classic end record's
+// count has 16 bits, and writers without ZIP64 store a larger count modulo 65,536: the records
+// match it when they are that many modulo 65,536, and they are complete when no further 65,536
+// records fit in what is left of the directory. A count that is too low thus still ends the
+// directory (the records after it are not the archive's).
+bool countReached(std::uint64_t read, const DirectoryLocation& location, std::uint64_t bytesLeft) {
+    if (read < location.entries) return false;
+    if (location.zip64) return true;
+    if ((read - location.entries) % kClassicCountWrap != 0) return false;
+    return bytesLeft / fixed_size::kCentralHeader < kClassicCountWrap;
+}
+
+// "1 entry", "3 entries".
+std::string counted(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A directory whose records end before its end record's count, or run past its recorded end:
+// entries would be lost without a word, so the archive is not opened at all.
+[[noreturn]] void throwDamaged(const DirectoryLocation& location, const std::string& what) {
+    throw ArchiveError("its central directory is damaged: " + what + " (its end record counts " +
+                       counted(location.entries, "entry", "entries") + ")");
+}
+
+// The bytes of a record inside the directory (which lies inside the file): only a failing read
+// can withhold them.
+const std::uint8_t* recordBytes(FileWindow& window, std::uint64_t at, std::size_t length) {
+    const std::uint8_t* bytes = window.view(at, length);
+    if (!bytes) throw ArchiveError("the archive could not be read", window.readError());
+    return bytes;
+}
+
 std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocation& location) {
     std::vector<CentralEntry> entries;
+    const std::uint64_t end = directoryEnd(location);
     std::uint64_t at = location.start;
-    // The recorded count ends the directory too: records after it are not the archive's (a
-    // count that is too high just meets the end record or damage first).
-    while (entries.size() < location.entries && at < location.limit && location.limit - at >= fixed_size::kCentralHeader) {
-        const std::uint8_t* fixed = window.view(at, fixed_size::kCentralHeader);
-        if (!fixed) break;
-        ByteCursor cursor(fixed, fixed_size::kCentralHeader);
-        if (cursor.u32() != signature::kCentralHeader) break;
+    while (!countReached(entries.size(), location, at < end ? end - at : 0)) {
+        const std::string number = std::to_string(entries.size() + 1);
+        if (at >= end || end - at < fixed_size::kCentralHeader)
+            throwDamaged(location, "it ends after " + counted(entries.size(), "record", "records"));
+        ByteCursor cursor(recordBytes(window, at, fixed_size::kCentralHeader), fixed_size::kCentralHeader);
+        if (cursor.u32() != signature::kCentralHeader)
+            throwDamaged(location, "record " + number + " has no central header signature");
         CentralEntry entry;
         entry.index = entries.size();
         entry.versionMadeBy = cursor.u16();
@@ -60,9 +103,9 @@ std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocatio
         // The comment is not needed: a record whose comment runs past the directory still
         // counts, and ends the directory.
         const std::uint64_t recordSize = fixed_size::kCentralHeader + nameLength + extraLength + commentLength;
-        if (fixed_size::kCentralHeader + nameLength + extraLength > location.limit - at) break;  // damaged
-        const std::uint8_t* variable = window.view(at + fixed_size::kCentralHeader, nameLength + extraLength);
-        if (!variable) break;
+        if (fixed_size::kCentralHeader + nameLength + extraLength > end - at)
+            throwDamaged(location, "record " + number + " runs past the directory's end");
+        const std::uint8_t* variable = recordBytes(window, at + fixed_size::kCentralHeader, nameLength + extraLength);
         const std::string_view name(reinterpret_cast<const char*>(variable), nameLength);
         const std::string_view extra(reinterpret_cast<const char*>(variable) + nameLength, extraLength);
         entry.name = decodeEntryName(name, entry.flags, extra);
@@ -71,7 +114,6 @@ std::vector<CentralEntry> readRecords(FileWindow& window, const DirectoryLocatio
         entries.push_back(std::move(entry));
         at += recordSize;
     }
-    if (window.readError()) throw ArchiveError("the archive could not be read", window.readError());
     return entries;
 }
 

@@ -37,9 +37,12 @@ struct CentralEntry {
     bool overlapsAnother = false;    // its header + data range shares bytes with another entry's
 };
 
-// Reads every central record from the located directory, in order, up to the first damaged
-// one; then finds each local header (at the re-based offset, else at the recorded one) and marks
-// entries whose ranges overlap. Throws ArchiveError when the archive cannot be read.
+// Reads every central record from the located directory, in order, as many as its end record
+// counts (a classic 16-bit count modulo 65,536); then finds each local header (at the re-based
+// offset, else at the recorded one) and marks entries whose ranges overlap. Throws ArchiveError
+// when the archive cannot be read, or when its directory is damaged: it ends before the count (a
+// record without its signature, or the directory's recorded end reached) or a record runs past
+// that end. Either would drop entries without a word.
 std::vector<CentralEntry> readCentralDirectory(FileWindow& window);
 
 }  // namespace velmora::zip

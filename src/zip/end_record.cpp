@@ -20,6 +20,7 @@ struct Candidate {
     std::uint64_t entries = 0;
     std::uint64_t directorySize = 0;
     std::uint64_t directoryOffset = 0;
+    bool zip64 = false;  // the numbers above come from a ZIP64 end record
 };
 
 std::uint32_t readU32(const std::uint8_t* p) {
@@ -58,6 +59,7 @@ void followZip64(FileWindow& window, Candidate& candidate) {
         candidate.directorySize = fields.u64();
         candidate.directoryOffset = fields.u64();
         candidate.position = at;
+        candidate.zip64 = true;
         return;
     }
 }
@@ -95,6 +97,19 @@ bool isEmptyArchive(const Candidate& candidate) {
     return candidate.entries == 0 && candidate.directorySize == 0;
 }
 
+// The directory of `candidate` when it starts at `start`.
+DirectoryLocation locationOf(const Candidate& candidate, std::uint64_t start) {
+    DirectoryLocation location;
+    location.start = start;
+    location.limit = candidate.position;
+    location.size = candidate.directorySize;
+    location.shift = static_cast<std::int64_t>(start - candidate.directoryOffset);
+    location.entries = candidate.entries;
+    location.zip64 = candidate.zip64;
+    location.empty = isEmptyArchive(candidate);
+    return location;
+}
+
 }  // namespace
 
 DirectoryLocation locateCentralDirectory(FileWindow& window) {
@@ -103,13 +118,12 @@ DirectoryLocation locateCentralDirectory(FileWindow& window) {
 
     for (const Candidate& candidate : candidates) {
         if (isEmptyArchive(candidate)) {
-            if (candidate.directoryOffset == candidate.position)
-                return {candidate.position, candidate.position, 0, 0, true};
+            if (candidate.directoryOffset == candidate.position) return locationOf(candidate, candidate.position);
             continue;
         }
         if (candidate.directoryOffset < candidate.position &&
             signatureAt(window, candidate.directoryOffset, signature::kCentralHeader))
-            return {candidate.directoryOffset, candidate.position, 0, candidate.entries, false};
+            return locationOf(candidate, candidate.directoryOffset);
     }
     // Re-base only when no record fits as it stands: a wrong re-base lands on a later central
     // record and silently loses entries.
@@ -119,8 +133,7 @@ DirectoryLocation locateCentralDirectory(FileWindow& window) {
         if (candidate.directorySize > candidate.position) continue;
         const std::uint64_t start = candidate.position - candidate.directorySize;
         if (start == candidate.directoryOffset) continue;  // already tried as it stands
-        const auto shift = static_cast<std::int64_t>(start - candidate.directoryOffset);
-        if (signatureAt(window, start, signature::kCentralHeader)) return {start, candidate.position, shift, candidate.entries, false};
+        if (signatureAt(window, start, signature::kCentralHeader)) return locationOf(candidate, start);
     }
     throw ArchiveError("its central directory was not found");
 }

@@ -133,6 +133,17 @@ const std::vector<FaultCase>& faultCases() {
         {"manifest_neither_utf8_nor_code_page",
          [](Distribution& d) { d.setManifest(std::string("\xEF\xBB\xBF") + latin1(d.manifest(), 0xE9, 3)); },
          {{Severity::error, "manifest-encoding", 0, "neither UTF-8"}}},
+        {"manifest_cut_by_a_nul",
+         [](Distribution& d) { d.setManifest(d.manifest() + std::string(1, '\0') + "\\Extras\textras\\*.txt\r\n"); },
+         {{Severity::error, "manifest-nul", 7, "a NUL byte at line 7"}}},
+        {"archive_directory_damaged",
+         [](Distribution& d) {
+             ZipLayout layout;
+             std::string bytes = d.archive(&layout);
+             flipByte(bytes, layout.entries.back().centralHeaderOffset);
+             d.archiveBytes = bytes;
+         },
+         {{Severity::error, "archive-unreadable", 0, "has no central header signature"}}},
         {"nested_folder_before_its_parent",
          [](Distribution& d) {
              d.setManifest(withLine(d.manifest(), "\\Reports", "\\Reports\\Archive\tArchive.rpt\r\n\\Reports\treports\\*.rpt"));

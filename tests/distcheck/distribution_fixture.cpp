@@ -154,19 +154,19 @@ std::string Distribution::manifest() const {
     return {};
 }
 
+std::string Distribution::archive(ZipLayout* layout) const {
+    ZipWriter zip;
+    for (const ZipEntry& entry : entries) zip.add(entry);
+    return zip.bytes(layout);
+}
+
 void writeDistribution(const Distribution& distribution, const std::string& folder) {
     writeFile(folder + "/Setup.exe", distribution.program);
     for (const auto& [name, bytes] : distribution.filesBeside) writeFile(folder + "/" + name, bytes);
     if (distribution.settingsIsFolder) std::filesystem::create_directory(folder + "/Setup.ini");
     else if (distribution.settings) writeFile(folder + "/Setup.ini", *distribution.settings);
     if (!distribution.withArchive) return;
-    if (distribution.archiveBytes) {
-        writeFile(folder + "/Setup.zip", *distribution.archiveBytes);
-        return;
-    }
-    ZipWriter zip;
-    for (const ZipEntry& entry : distribution.entries) zip.add(entry);
-    writeFile(folder + "/Setup.zip", zip.bytes());
+    writeFile(folder + "/Setup.zip", distribution.archiveBytes ? *distribution.archiveBytes : distribution.archive());
 }
 
 distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable,

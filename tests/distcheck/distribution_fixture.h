@@ -34,6 +34,8 @@ struct Distribution {
     void remove(const std::string& storedName);
     void setManifest(const std::string& text);
     std::string manifest() const;
+    // The archive zipped from `entries`; `layout`, when given, receives where its parts landed.
+    std::string archive(ZipLayout* layout = nullptr) const;
 };
 
 // demo/MainProgramList.txt as it stands.

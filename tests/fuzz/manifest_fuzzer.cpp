@@ -1,7 +1,8 @@
 // Fuzz target: the install manifest's bytes. Checks that the reading never fails and that what
 // it gives back is consistent: every line counted, entries only from lines with a tab, folders
 // trimmed, and no line end left inside a field; read in code page 1252 it is always UTF-8 text
-// with the same lines.
+// with the same lines, and a NUL that ends it is told at its offset, in the last line read or
+// the one after it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool marked = beforeNul.substr(0, 3) == "\xEF\xBB\xBF";
     FUZZ_CHECK(text || marked, "bytes without a byte-order mark were refused in code page 1252");
     if (text) {
+        FUZZ_CHECK(text->cut.has_value() == (beforeNul.size() < bytes.size()), "a NUL cut told wrongly");
+        if (text->cut) {
+            FUZZ_CHECK(text->cut->offset == beforeNul.size(), "a NUL cut at the wrong offset");
+            FUZZ_CHECK(text->cut->line == lines.size() || text->cut->line == lines.size() + 1,
+                       "a NUL cut in a line the text does not reach");
+        }
         FUZZ_CHECK(velmora::zip::isValidUtf8(text->utf8), "the decoded manifest is not UTF-8");
         FUZZ_CHECK(text->utf8.find('\0') == std::string::npos, "the decoded manifest reaches past a NUL");
         if (!marked)

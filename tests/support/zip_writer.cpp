@@ -269,12 +269,12 @@ std::string ZipWriter::bytes(ZipLayout* layout) const {
     for (ZipEntryLayout& placed : where.entries) placed.centralHeaderOffset += where.centralDirectoryOffset;
     out += central;
     where.endRecordOffset = out.size();
-    if (entries_.size() > 0xFFFF) throw std::length_error("zip writer: too many entries (no ZIP64 here)");
     put32(out, zip::signature::kEndRecord);
     put16(out, 0);  // this disk
     put16(out, 0);  // disk with the central directory
-    put16(out, static_cast<std::uint32_t>(entries_.size()));
-    put16(out, static_cast<std::uint32_t>(entries_.size()));
+    // More than 65,535 entries: the count modulo 65,536, as writers without ZIP64 store it.
+    put16(out, static_cast<std::uint32_t>(entries_.size() & 0xFFFF));
+    put16(out, static_cast<std::uint32_t>(entries_.size() & 0xFFFF));
     put32(out, size32(central.size()));
     put32(out, size32(where.centralDirectoryOffset));
     put16(out, size16(comment_, "archive comment"));
@@ -342,6 +342,28 @@ std::string wrongPasswordGivingCheckByte(const ZipEntry& entry, std::uint8_t che
 void flipByte(std::string& archive, std::size_t offset) {
     if (offset >= archive.size()) throw std::out_of_range("flipByte: offset past the end of the archive");
     archive[offset] = static_cast<char>(~static_cast<unsigned char>(archive[offset]));
+}
+
+namespace {
+
+void overwrite(std::string& archive, std::size_t offset, const std::string& bytes) {
+    if (offset > archive.size() || archive.size() - offset < bytes.size())
+        throw std::out_of_range("overwrite: a field past the end of the archive");
+    archive.replace(offset, bytes.size(), bytes);
+}
+
+}  // namespace
+
+void overwrite16(std::string& archive, std::size_t offset, std::uint16_t value) {
+    std::string bytes;
+    put16(bytes, value);
+    overwrite(archive, offset, bytes);
+}
+
+void overwrite32(std::string& archive, std::size_t offset, std::uint32_t value) {
+    std::string bytes;
+    put32(bytes, value);
+    overwrite(archive, offset, bytes);
 }
 
 }  // namespace velmora::testing

@@ -94,6 +94,16 @@ struct ZipLayout {
     std::size_t endRecordOffset = 0;
 };
 
+// Where the end record's fields lie, from its start.
+namespace end_record_field {
+inline constexpr std::size_t kEntriesOnThisDisk = 8;
+inline constexpr std::size_t kEntries = 10;
+inline constexpr std::size_t kDirectorySize = 12;
+inline constexpr std::size_t kDirectoryOffset = 16;
+}  // namespace end_record_field
+
+// An archive without ZIP64: more than 65,535 entries are counted modulo 65,536 in the end
+// record, as such writers do.
 class ZipWriter {
 public:
     ZipWriter& add(ZipEntry entry);
@@ -131,5 +141,8 @@ std::uint8_t checkByteOf(const ZipEntry& entry);
 
 // Flips every bit of the byte at `offset` (a damaged archive).
 void flipByte(std::string& archive, std::size_t offset);
+// Writes `value` little-endian over the 2 or 4 bytes at `offset` (a header field that lies).
+void overwrite16(std::string& archive, std::size_t offset, std::uint16_t value);
+void overwrite32(std::string& archive, std::size_t offset, std::uint32_t value);
 
 }  // namespace velmora::testing

@@ -143,6 +143,10 @@ void InstallPlay::manifestRead(const install::ManifestText& text, const install:
                         std::string(product::kManifestName) + " is not UTF-8: the install run reads it in the customer's "
                             "ANSI code page (checked here in " + std::to_string(in_.ansiCodePage.number()) +
                             "), so its non-ASCII names change on other systems; save it as UTF-8");
+    if (text.cut)
+        report_.error("manifest-nul", text.cut->line,
+                      install::describeTextCut(*text.cut) +
+                          ": the install run reads nothing after it, so whatever follows is never installed");
     // The templates are small; the winner's data is what the database step copies.
     for (const install::NeededFile& name : install::DatabaseTemplates()) machine_.keepContentOf(machinePathOf(name));
     checkLinesWithoutTab(text.utf8, manifest);

@@ -439,6 +439,24 @@ TEST(InstallRun, ArchiveWithoutTheManifestStopsWithTheFileOpenError) {
     }
 }
 
+// A NUL in the manifest ends its text, as in a string list loaded from a file: what comes before
+// it is installed, nothing after it, and the log says where the text was cut.
+TEST(InstallRun, AManifestCutByANulInstallsWhatComesBeforeItAndLogsWhere) {
+    using namespace std::string_literals;
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n\0\tVLTools.exe\r\n"s,
+                                    {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("VLTools.exe", "tools")}));
+    std::vector<std::string> steps;
+    bench.form->onInstallStep = [&steps](const std::string& step) { steps.push_back(step); };
+    bench.run();
+
+    EXPECT_EQ(bench.h.fileSystem.readFile(in("Velmora.exe")), "program");
+    EXPECT_FALSE(bench.h.fileSystem.exists(in("VLTools.exe")));
+    EXPECT_NE(std::find(steps.begin(), steps.end(),
+                        "manifest: a NUL byte at line 2 (byte offset 14) ends the text: nothing after it is read"),
+              steps.end());
+    EXPECT_TRUE(bench.recordWritten());
+}
+
 // A manifest saved by a Windows editor, in UTF-8 or in the system's code page (1252 on the
 // fakes): the same folder and file either way, and nothing at all from bytes neither reads.
 TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {

@@ -107,6 +107,36 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
     }
 }
 
+// A NUL ends the text, as in a string list loaded from a file; where it cut is told, by the line
+// it lies in and its offset in the file.
+TEST(Manifest, ANulThatEndsTheTextIsToldByItsLineAndByteOffset) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::pair<std::size_t, std::size_t>> cut;  // line, byte offset
+    };
+    const std::vector<Case> cases = {
+        {"no NUL", "a\tx\r\nb\ty\r\n", std::nullopt},
+        {"first", "\0a\tx"s, std::pair{1, 0}},
+        {"inside a line", "a\tx\r\nb\ty\0z\r\nc\tz"s, std::pair{2, 8}},
+        {"starting a line after CR LF", "a\tx\r\n\0c\tz"s, std::pair{2, 5}},
+        {"after blank lines and a lone CR and LF", "a\tx\r\rb\n\0"s, std::pair{4, 7}},
+        {"after a byte-order mark, counted in the offset", "\xEF\xBB\xBF\\Docs\t\0*.txt"s, std::pair{1, 9}},
+        {"after bytes read in the code page", "\xE9\tx\r\n\0"s, std::pair{2, 5}},
+    };
+    memory::CodePage1252 codePage;
+    for (const Case& c : cases) {
+        const auto decoded = install::decodeManifest(c.bytes, codePage);
+        ASSERT_TRUE(decoded) << c.what;
+        ASSERT_EQ(decoded->cut.has_value(), c.cut.has_value()) << c.what;
+        if (!c.cut) continue;
+        EXPECT_EQ(decoded->cut->line, c.cut->first) << c.what;
+        EXPECT_EQ(decoded->cut->offset, c.cut->second) << c.what;
+    }
+    EXPECT_EQ(install::describeTextCut({3, 57}), "a NUL byte at line 3 (byte offset 57) ends the text");
+}
+
 // A conversion the system fails for another reason than a byte without a character is no
 // "neither UTF-8 nor the code page": it stops the reading with the code page's own words.
 TEST(Manifest, ASystemFailureToConvertIsRaisedInTheCodePagesWords) {

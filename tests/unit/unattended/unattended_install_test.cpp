@@ -207,6 +207,26 @@ TEST(UnattendedInstall, FatalErrorsAndFailuresEndTheRunWithTheirCodes) {
     }
 }
 
+// An archive whose directory is damaged is not opened when the window is created: the log names
+// why, and the run then stops as without an archive, rather than installing fewer files.
+TEST(UnattendedInstall, ADamagedArchiveDirectoryIsLoggedWithItsReasonAndTheRunStops) {
+    UnattendedBench b(silent());
+    testing::ZipLayout layout;
+    std::string archive = testing::ZipWriter()
+                              .add(testing::ZipEntry::file("MainProgramList.txt", "\tVelmora.exe\r\n").encrypted("pw"))
+                              .add(testing::ZipEntry::file("Velmora.exe", "program").encrypted("pw"))
+                              .bytes(&layout);
+    testing::flipByte(archive, layout.entries.back().centralHeaderOffset);
+    b.h.fileSystem.writeFile("C:\\Dist\\Setup.zip", archive);
+    EXPECT_EQ(b.run(), kExitStuck);
+    EXPECT_TRUE(b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"The file C:\\Dist\\Setup.zip is not a "
+                         "ZIP archive that can be read: its central directory is damaged: record 2 has no central "
+                         "header signature (its end record counts 2 entries)\" -> OK"));
+    EXPECT_TRUE(b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"Archive does not exist - "
+                         "Filename is blank.\" -> OK"));
+    EXPECT_FALSE(b.h.fileSystem.exists("C:\\Program Files\\Velmora\\Velmora.exe"));
+}
+
 // A box the run cannot type into stops it with a log line and its exit code, never in a crash
 // without one.
 TEST(UnattendedInstall, ABoxThatCannotBeTypedIntoStopsTheRunWithALogLine) {
