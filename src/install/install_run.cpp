@@ -97,7 +97,7 @@ private:
     // and the log says why.
     void makeProductDatabase() {
         const DatabaseOutcome database =
-            InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData);
+            InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData, progress_);
         const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
                                  DatabaseTemplateName(plan_.demoData);
         if (!database.keptAs.empty())
