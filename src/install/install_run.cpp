@@ -88,6 +88,10 @@ private:
                            " not installed: " + folderNotReported("Windows"));
     }
 
+    void leftoverFound(const LeftoverOutcome& leftover) override {
+        progress_.noteStep(logLineOf(leftover, fileSystem_));
+    }
+
     void lineDone(const ManifestEntry&) override {
         progress_.advanceOverall();
         progress_.letMessagesRun();
