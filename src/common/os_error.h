@@ -27,6 +27,12 @@ inline constexpr OsError kDirNotEmpty = 145;
 inline constexpr OsError kAlreadyExists = 183;
 inline constexpr OsError kDirectory = 267;
 inline constexpr OsError kNoUnicodeTranslation = 1113;
+// ReplaceFile's partial outcomes: the file to be replaced could not be removed, or the
+// replacement could not take its name (with the replaced file back under its own name, or left
+// under the backup name).
+inline constexpr OsError kUnableToRemoveReplaced = 1175;
+inline constexpr OsError kUnableToMoveReplacement = 1176;
+inline constexpr OsError kUnableToMoveReplacement2 = 1177;
 }  // namespace os_error
 
 }  // namespace velmora

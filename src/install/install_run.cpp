@@ -89,6 +89,10 @@ private:
                            " not installed: " + folderNotReported("Windows"));
     }
 
+    void leftoverFound(const LeftoverOutcome& leftover) override {
+        progress_.noteStep(logLineOf(leftover, fileSystem_));
+    }
+
     void lineDone(const ManifestEntry&) override {
         progress_.advanceOverall();
         progress_.letMessagesRun();
@@ -98,7 +102,7 @@ private:
     // and the log says why.
     void makeProductDatabase() {
         const DatabaseOutcome database =
-            InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData);
+            InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData, progress_);
         const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
                                  DatabaseTemplateName(plan_.demoData);
         if (!database.keptAs.empty())

@@ -2,7 +2,9 @@
 #include "install/manifest_step.h"
 
 #include <optional>
+#include <set>
 
+#include "common/ascii.h"
 #include "common/product.h"
 #include "install/overwrite.h"
 #include "platform/whole_file.h"
@@ -49,10 +51,20 @@ public:
 
 private:
     void makeTempFolder() {
-        if (in_.fileSystem.isDirectory(tempFolder_)) return;
+        if (in_.fileSystem.isDirectory(tempFolder_)) {
+            removeLeftovers(tempFolder_);
+            return;
+        }
         if (in_.fileSystem.createDirectory(tempFolder_) != os_error::kSuccess)
             throw FatalInstallStop{FatalStop::TempFolder};
         observer_.tempFolderMade();
+    }
+
+    // Once per folder (lines often share one), before the run writes there.
+    void removeLeftovers(const std::string& folder) {
+        if (!sweptFolders_.insert(ascii::toUpper(folder)).second) return;
+        for (const LeftoverOutcome& leftover : RemoveStagedLeftovers(in_.fileSystem, folder))
+            observer_.leftoverFound(leftover);
     }
 
     void extractManifest() {
@@ -89,6 +101,7 @@ private:
             // An empty base folder would put the files into the current folder or a root.
             observer_.windowsFolderNotReported(line);
         } else if (folderMade(line, target)) {
+            removeLeftovers(target);
             in_.unzipper.setBaseDirectory(target);
             in_.unzipper.extractFiles(line.mask, extraction_);
         }
@@ -110,6 +123,7 @@ private:
     StepExtraction extraction_;
     const std::string tempFolder_;
     const std::string manifestCopy_;
+    std::set<std::string> sweptFolders_;  // folded as the system compares names
 };
 
 }  // namespace

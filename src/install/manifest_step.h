@@ -9,6 +9,7 @@
 #include "common/error.h"
 #include "install/fatal_stop.h"
 #include "install/manifest.h"
+#include "install/staged_leftovers.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "zip/unzipper.h"
@@ -46,6 +47,9 @@ public:
     virtual void windowsFolderNotReported(const ManifestEntry& /*line*/) {}
     // The line is over, whatever became of it.
     virtual void lineDone(const ManifestEntry& /*line*/) {}
+    // A staged file an interrupted run left in a folder this run writes, found before the folder
+    // is written, and whether it was removed.
+    virtual void leftoverFound(const LeftoverOutcome& /*leftover*/) {}
 };
 
 // What the step works on.
@@ -70,7 +74,8 @@ public:
 // entry named MainProgramList.txt into it, reads the copy (raises Error with the file-open or
 // read error, or ManifestNotText), then handles each line with a tab in the file's order: its
 // folder made one level only (a nested folder needs an earlier line that makes its parent) and
-// the entries its masks select extracted into it, every existing file overwritten.
+// the entries its masks select extracted into it, every existing file overwritten. Each folder
+// is rid of an interrupted run's staged files before it is first written.
 void runManifestStep(const ManifestStepInputs& inputs, ManifestStepObserver& observer);
 
 }  // namespace velmora::install

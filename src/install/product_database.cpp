@@ -49,21 +49,25 @@ TextResult<std::unique_ptr<StagedFile>> stageCopy(FileSystem& fileSystem, const 
     }
 }
 
-// Renames the existing database to the first free backup name of this minute: the backup's
-// path, or why it could not be kept.
-TextResult<std::string> keepExisting(FileSystem& fileSystem, const LocalTime& time, const std::string& installDir,
-                                     const std::string& database) {
-    OsError error = 0;
+// The first backup name of this minute that is free: the backup's path, or why there is none.
+TextResult<std::string> freeBackupPath(FileSystem& fileSystem, const LocalTime& time, const std::string& installDir,
+                                       const std::string& database) {
     for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
         const std::string backup = installDir + "\\" + DatabaseBackupName(time, attempt);
-        if (fileSystem.exists(backup)) continue;
-        // The move refuses a name taken meanwhile (183): that name is then passed over too.
-        error = fileSystem.moveFile(database, backup);
-        if (error == os_error::kSuccess) return backup;
-        if (error != os_error::kAlreadyExists) break;
+        if (!fileSystem.exists(backup)) return backup;
     }
-    if (error) return reason(fileSystem, "cannot rename the existing " + database + " to a backup", error);
     return textFailure("cannot keep the existing " + database + ": every backup name of this minute is taken");
+}
+
+// Where a swap that failed left the existing database, for ReplaceFile's partial outcomes (any
+// other failure leaves it untouched, which needs no words).
+std::string whereTheDatabaseStays(OsError error, const std::string& database, const std::string& backup) {
+    switch (error) {
+        case os_error::kUnableToRemoveReplaced:
+        case os_error::kUnableToMoveReplacement: return "; the existing database stays " + database;
+        case os_error::kUnableToMoveReplacement2: return "; the existing database is now " + backup;
+        default: return {};
+    }
 }
 
 }  // namespace
@@ -89,37 +93,52 @@ std::string DatabaseBackupName(const LocalTime& time, int attempt) {
 }
 
 DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
-                                       bool demoData) {
+                                       bool demoData, InstallProgress& progress) {
     const std::string templateName = DatabaseTemplateName(demoData);
     const std::string database = installDir + product::kDatabaseFile;
     DatabaseOutcome outcome;
 
-    // The whole copy is written first: nothing is renamed or replaced before it is complete.
+    // The whole copy is written and on the disk first: nothing is renamed or replaced before
+    // it is complete, and the swap never puts a file in place whose data a power cut can lose.
     TextResult<std::unique_ptr<StagedFile>> staged =
         stageCopy(fileSystem, installDir + "\\" + templateName, database, templateName);
     if (!staged) {
         outcome.failure = staged.failure();
         return outcome;
     }
-
-    const LocalTime now = clock.now();
-    if (fileSystem.isFile(database)) {
-        const TextResult<std::string> backup = keepExisting(fileSystem, now, installDir, database);
-        if (!backup) {
-            outcome.failure = backup.failure();
-            return outcome;  // the staged copy goes; the database stays as it was
-        }
-        outcome.keptAs = *backup;
-    }
-
-    if (const OsError error = (*staged)->commit(dosStampOf(now), file_attr::kArchive)) {
-        outcome.failure = reason(fileSystem, "cannot move the copy into place as " + database, error).text;
-        // The database goes back under its own name, so the run leaves things as they were.
-        if (!outcome.keptAs.empty() && fileSystem.moveFile(outcome.keptAs, database) == os_error::kSuccess)
-            outcome.keptAs.clear();
+    if (const OsError error = (*staged)->flush()) {
+        outcome.failure = reason(fileSystem, "cannot write " + database, error).text;
         return outcome;
     }
-    outcome.copied = true;
+
+    const LocalTime now = clock.now();
+    std::string backup;
+    if (fileSystem.isFile(database)) {
+        const TextResult<std::string> free = freeBackupPath(fileSystem, now, installDir, database);
+        if (!free) {
+            outcome.failure = free.failure();
+            return outcome;  // the staged copy goes; the database stays as it was
+        }
+        backup = *free;
+        // Logged before the swap: a run stopped inside it leaves the trail to the clinic's data.
+        progress.noteStep("database: keeping the existing " + std::string(product::kDatabaseFile + 1) + " as " + backup);
+    }
+
+    const OsError error = (*staged)->commitKeeping(dosStampOf(now), file_attr::kArchive, backup);
+    if (error == os_error::kSuccess) {
+        outcome.copied = true;
+        outcome.keptAs = backup;
+        return outcome;
+    }
+    outcome.failure = reason(fileSystem, "cannot move the copy into place as " + database, error).text;
+    // The swap stopped half-way with the database under its backup name: it goes back under its
+    // own name, so the run leaves things as they were, or stays where the log already says.
+    if (error == os_error::kUnableToMoveReplacement2 && fileSystem.moveFile(backup, database) == os_error::kSuccess) {
+        outcome.failure += "; the existing database is back as " + database;
+        return outcome;
+    }
+    outcome.failure += whereTheDatabaseStays(error, database, backup);
+    if (error == os_error::kUnableToMoveReplacement2) outcome.keptAs = backup;
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "install/install_progress.h"
 #include "install/needed_file.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -21,13 +22,16 @@ struct DatabaseOutcome {
 };
 
 // Copies demodb.mdb (`demoData`) or blankdb.mdb in `installDir` to vl_data.mdb beside them. The
-// copy is written under a temporary name and moved into place only when complete, so a copy
-// that fails (a full disk, a missing template) leaves no partial file and an existing
-// vl_data.mdb as it was. An existing vl_data.mdb is first renamed to a backup dated by `clock`
-// in local time, vl_data.YYYY-MM-DD_HHMM.mdb (then _2, _3, ... before ".mdb" when that name is
-// taken): the clinic's data is never overwritten. Never raises: the run goes on without it.
+// copy is written under a temporary name, forced to the disk, and only then swapped into place,
+// so a copy that fails (a full disk, a missing template) leaves no partial file and an existing
+// vl_data.mdb as it was, and a power cut at any instant leaves the clinic's data under
+// vl_data.mdb or under the backup the log names. An existing vl_data.mdb becomes a backup dated
+// by `clock` in local time, vl_data.YYYY-MM-DD_HHMM.mdb (then _2, _3, ... before ".mdb" when that
+// name is taken), named in the log through `progress` before the swap begins: the clinic's data
+// is never overwritten, and a database that appears while the copy is written is never replaced.
+// Never raises: the run goes on without it.
 DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
-                                       bool demoData);
+                                       bool demoData, InstallProgress& progress);
 
 // The template's file name in the install directory: "demodb.mdb" or "blankdb.mdb".
 const char* DatabaseTemplateName(bool demoData);

@@ -60,6 +60,19 @@ public:
     // Gives the file the stamp, closes it, moves it over the target path (replacing a file there)
     // and then sets the attributes. On failure the target is untouched and the temporary file gone.
     virtual OsError commit(const DosDateTime& stamp, std::uint32_t attributes) = 0;
+
+    // Forces what was written onto the disk (FlushFileBuffers), so that a power cut after it
+    // cannot leave the file zero-filled. Costly: for files whose loss costs the user data, not
+    // for every file an extraction writes.
+    virtual OsError flush() = 0;
+    // A commit that never loses the file at the target, with the moves written through. Without
+    // `backupPath` the target must be free: a file that has appeared there is never replaced
+    // (183). With it, the file at the target (which must exist: 2 otherwise) is renamed to
+    // `backupPath`, which must be free (183), and the new file takes its name (ReplaceFile).
+    // On failure the temporary file is gone and the target's file is where the error says: under
+    // `backupPath` after kUnableToMoveReplacement2, still at the target after any other.
+    virtual OsError commitKeeping(const DosDateTime& stamp, std::uint32_t attributes,
+                                  const std::string& backupPath) = 0;
 };
 
 // A folder that a run of extractions writes into, opened once for the run. Names are bare file

@@ -25,6 +25,13 @@ std::string windowsErrorText(OsError code) {
         case 183: return "Cannot create a file when that file already exists.";
         case 267: return "The directory name is invalid.";
         case 1113: return "No mapping for the Unicode character exists in the target multi-byte code page.";
+        case 1175: return "Unable to remove the file to be replaced.";
+        case 1176:
+            return "Unable to move the replacement file to the file to be replaced. The file to be replaced has "
+                   "retained its original name.";
+        case 1177:
+            return "Unable to move the replacement file to the file to be replaced. The file to be replaced has "
+                   "been renamed using the backup name.";
         default: return "System error " + std::to_string(code) + ".";
     }
 }

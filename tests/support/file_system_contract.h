@@ -11,6 +11,8 @@
 //                                 // files (Wine run as root)
 //   bool listsEveryFileAsArchive();  // true under Wine, which lists every file with 0x20 and
 //                                    // never "normal" (0x80) as Windows does
+//   std::shared_ptr<void> holdOpen(const std::string& path);  // another program holds the file
+//                                    // open without sharing until the token goes
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 
 #include "common/ascii.h"
 #include "platform/file_system.h"
+#include "platform/staged_file_name.h"
 
 namespace velmora::testing {
 
@@ -419,6 +422,80 @@ TYPED_TEST_P(FileSystemContract, FilesListTheirBitsAsWindowsKeepsThem) {
     }
 }
 
+// A commit that keeps the file at its target: without a backup it never replaces a file, with
+// one the old file moves to the backup as the new one takes its name; every refusal leaves the
+// target and the backup name as they were and no temporary file behind.
+TYPED_TEST_P(FileSystemContract, ACommitKeepingABackupNeverLosesTheFileAtTheTarget) {
+    struct Case {
+        const char* what;
+        const char* existing;  // at the target before (nullptr: nothing)
+        const char* backup;    // the backup name's file before (nullptr: none), or "" for no backup asked
+        bool held;             // another program holds the target open without sharing
+        std::set<OsError> errors;
+        const char* target;    // afterwards (nullptr: nothing)
+        const char* backedUp;  // the backup afterwards (nullptr: nothing)
+    };
+    const Case cases[] = {
+        {"a free target", nullptr, "", false, {0}, "new", nullptr},
+        {"a taken target without a backup", "clinic", "", false, {183}, "clinic", nullptr},
+        {"a target kept as its backup", "clinic", nullptr, false, {0}, "new", "clinic"},
+        {"a missing target with a backup asked", nullptr, nullptr, false, {2}, nullptr, nullptr},
+        {"a backup name that is taken", "clinic", "earlier backup", false, {183}, "clinic", "earlier backup"},
+        {"a target held open without sharing", "clinic", nullptr, true, {32}, "clinic", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string folder = this->at("case" + std::to_string(++n));
+        this->sandbox.makeFolder(folder);
+        const std::string target = folder + "\\vl_data.mdb";
+        const bool backupAsked = !(c.backup && *c.backup == '\0');
+        const std::string backup = backupAsked ? folder + "\\vl_data.old.mdb" : "";
+        if (c.existing) this->sandbox.writeFile(target, c.existing);
+        if (backupAsked && c.backup) this->sandbox.writeFile(backup, c.backup);
+        auto staging = this->fs().stageFile(target);
+        ASSERT_TRUE(staging) << c.what << ": " << staging.error();
+        std::unique_ptr<StagedFile> staged = std::move(staging).value();
+        ASSERT_EQ(staged->write("new", 3), 0u) << c.what;
+        EXPECT_EQ(staged->flush(), 0u) << c.what;
+        {
+            const std::shared_ptr<void> holder = c.held ? this->sandbox.holdOpen(target) : nullptr;
+            const OsError error = staged->commitKeeping({0x5A21, 0x6000}, file_attr::kArchive, backup);
+            EXPECT_TRUE(c.errors.count(error)) << c.what << ": error " << error;
+        }
+        staged.reset();
+        EXPECT_EQ(this->contentOf(target), c.target ? c.target : "<error 2>") << c.what;
+        if (backupAsked) {
+            EXPECT_EQ(this->contentOf(backup), c.backedUp ? c.backedUp : "<error 2>") << c.what;
+        }
+        for (const std::string& name : this->namesIn(folder))
+            EXPECT_FALSE(isStagedFileName(name)) << c.what << ": " << name << " left";
+    }
+}
+
+// A staged file is named as ours and, until it is committed or given up, held open so that no
+// one can delete it (32): this is how a later run tells a running setup's file from a leftover.
+TYPED_TEST_P(FileSystemContract, AStagedFileIsNamedAsOursAndHeldUntilItIsDone) {
+    const std::string target = this->at("data.mdb");
+    for (const bool commit : {false, true}) {
+        auto staging = this->fs().stageFile(target);
+        ASSERT_TRUE(staging) << staging.error();
+        std::unique_ptr<StagedFile> staged = std::move(staging).value();
+        ASSERT_EQ(staged->write("bytes", 5), 0u);
+        const std::set<std::string> names = this->namesIn(this->sandbox.root());
+        const auto ours = std::find_if(names.begin(), names.end(), isStagedFileName);
+        ASSERT_NE(ours, names.end()) << "no staged name among " << names.size() << " names";
+        const std::string temporary = this->at(*ours);
+        EXPECT_EQ(this->fs().deleteFile(temporary), 32u);
+        EXPECT_FALSE(this->fs().openForReading(temporary)) << "a held file cannot be opened";
+        if (commit) {
+            EXPECT_EQ(staged->commit({0x5A21, 0x6000}, file_attr::kArchive), 0u);
+        }
+        staged.reset();
+        EXPECT_FALSE(this->fs().exists(temporary)) << commit;
+    }
+    EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"data.mdb"}));
+}
+
 // Relative paths resolve against the current directory.
 TYPED_TEST_P(FileSystemContract, RelativePathsFollowTheCurrentDirectory) {
     FileSystem& fs = this->fs();
@@ -445,6 +522,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKi
                             StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
                             TargetFolderWritesEachNameOnceWhateverItsSpelling,
                             ReadOnlyFilesRefuseDeletionAndOverwriting, FilesListTheirBitsAsWindowsKeepsThem,
-                            RelativePathsFollowTheCurrentDirectory);
+                            ACommitKeepingABackupNeverLosesTheFileAtTheTarget,
+                            AStagedFileIsNamedAsOursAndHeldUntilItIsDone, RelativePathsFollowTheCurrentDirectory);
 
 }  // namespace velmora::testing

@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "common/wildcard.h"
+#include "platform/staged_file_name.h"
 
 namespace velmora::memory {
 
@@ -50,39 +51,121 @@ private:
 
 }  // namespace
 
+// A staged file is a node under its temporary name from the start, held open without sharing
+// (it cannot be opened, deleted or renamed by anyone else) until it is committed or abandoned,
+// or its setup is killed, which leaves it where it is.
 class MemoryStagedFile : public StagedFile {
 public:
-    MemoryStagedFile(MemoryFileSystem& fs, std::string target) : fs_(fs), target_(std::move(target)) {}
+    MemoryStagedFile(MemoryFileSystem& fs, std::string target, std::string temporary)
+        : fs_(fs), target_(std::move(target)), temporary_(std::move(temporary)) {
+        fs_.nodes_[MemoryFileSystem::key(temporary_)] = {leafOf(temporary_), false, file_attr::kArchive, {}, {}, true};
+        fs_.openStaged_.insert(this);
+    }
+    ~MemoryStagedFile() override { abandon(); }
+
+    const std::string& temporaryPath() const { return temporary_; }
+
+    // The setup was killed: the file stays, no longer held, and this object does nothing more.
+    void orphan() { finished_ = true; }
 
     OsError write(const void* data, std::size_t length) override {
+        if (finished_) return os_error::kInvalidHandle;
+        MemoryFileSystem::Node& node = self();
         if (fs_.writeFault)
-            if (OsError error = fs_.writeFault(target_, content_.size())) return error;
-        content_.append(static_cast<const char*>(data), length);
+            if (OsError error = fs_.writeFault(target_, node.content.size())) return error;
+        node.content.append(static_cast<const char*>(data), length);
+        node.unflushed = true;
+        return 0;
+    }
+
+    OsError flush() override {
+        if (finished_) return os_error::kInvalidHandle;
+        reach(MemoryFileSystem::DurableStep::copyWritten);
+        self().unflushed = false;
+        reach(MemoryFileSystem::DurableStep::copyFlushed);
         return 0;
     }
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
-        if (fs_.commitFault)
-            if (OsError error = fs_.commitFault(target_)) return error;
-        if (OsError error = fs_.parentError(target_)) return error;
-        if (fs_.locked(target_)) return os_error::kSharingViolation;
-        if (MemoryFileSystem::Node* existing = fs_.find(target_)) {
+        if (finished_) return os_error::kInvalidHandle;
+        if (OsError error = commitError()) return abandon(error);
+        if (MemoryFileSystem::Node* existing = fs_.find(target_))
             if (existing->directory || (existing->attributes & file_attr::kReadOnly))
-                return os_error::kAccessDenied;
-            existing->content = std::move(content_);
-            existing->stamp = stamp;
-            existing->attributes = fileBits(attributes);
+                return abandon(os_error::kAccessDenied);
+        takeTargetName(stamp, attributes);
+        return 0;
+    }
+
+    OsError commitKeeping(const DosDateTime& stamp, std::uint32_t attributes, const std::string& backupPath) override {
+        if (finished_) return os_error::kInvalidHandle;
+        if (OsError error = commitError()) return abandon(error);
+        MemoryFileSystem::Node* existing = fs_.find(target_);
+        if (backupPath.empty()) {
+            if (existing) return abandon(os_error::kAlreadyExists);
+            takeTargetName(stamp, attributes);
             return 0;
         }
-        fs_.nodes_[MemoryFileSystem::key(target_)] = {leafOf(target_), false, fileBits(attributes),
-                                                     std::move(content_), stamp};
+        if (!existing) return abandon(os_error::kFileNotFound);
+        if (existing->directory || (existing->attributes & file_attr::kReadOnly)) return abandon(os_error::kAccessDenied);
+        const std::string backup = fs_.absolute(backupPath);
+        if (backup.empty() || fs_.find(backup)) return abandon(os_error::kAlreadyExists);
+        if (OsError parent = fs_.parentError(backup)) return abandon(parent);
+        const OsError outcome = fs_.replaceFault ? fs_.replaceFault(target_) : 0;
+        if (outcome && outcome != os_error::kUnableToMoveReplacement2) return abandon(outcome);
+        fs_.rename(target_, backup);
+        if (outcome) return abandon(outcome);
+        reach(MemoryFileSystem::DurableStep::targetMovedAside);
+        takeTargetName(stamp, attributes);
         return 0;
     }
 
 private:
+    MemoryFileSystem::Node& self() { return *fs_.find(temporary_); }
+
+    void reach(MemoryFileSystem::DurableStep step) {
+        if (fs_.atDurableStep) fs_.atDurableStep(target_, step);
+    }
+
+    // The checks every commit makes before it moves anything.
+    OsError commitError() {
+        if (fs_.commitFault)
+            if (OsError error = fs_.commitFault(target_)) return error;
+        if (OsError error = fs_.parentError(target_)) return error;
+        if (fs_.locked(target_)) return os_error::kSharingViolation;
+        return 0;
+    }
+
+    // The file is complete: it takes the target's name, replacing a file there (whose spelling
+    // the name keeps), and is let go.
+    void takeTargetName(const DosDateTime& stamp, std::uint32_t attributes) {
+        MemoryFileSystem::Node node = std::move(self());
+        fs_.nodes_.erase(MemoryFileSystem::key(temporary_));
+        const MemoryFileSystem::Node* replaced = fs_.find(target_);
+        node.name = replaced ? replaced->name : leafOf(target_);
+        node.stamp = stamp;
+        node.attributes = fileBits(attributes);
+        fs_.nodes_[MemoryFileSystem::key(target_)] = std::move(node);
+        release();
+    }
+
+    // Gives up: the temporary file goes, the target stays as the error left it.
+    OsError abandon(OsError error = 0) {
+        if (!finished_) {
+            fs_.nodes_.erase(MemoryFileSystem::key(temporary_));
+            release();
+        }
+        return error;
+    }
+
+    void release() {
+        finished_ = true;
+        fs_.openStaged_.erase(this);
+    }
+
     MemoryFileSystem& fs_;
     std::string target_;
-    std::string content_;
+    std::string temporary_;
+    bool finished_ = false;  // committed, abandoned or orphaned: nothing left to do
 };
 
 MemoryFileSystem::MemoryFileSystem() { addDrive('C'); }
@@ -145,9 +228,38 @@ OsError MemoryFileSystem::parentError(const std::string& absolutePath) {
 }
 
 bool MemoryFileSystem::locked(const std::string& absolutePath) const {
-    return std::any_of(lockedPaths.begin(), lockedPaths.end(), [&](const std::string& p) {
-        return key(absolute(p)) == key(absolutePath);
-    });
+    const std::string wanted = key(absolutePath);
+    return std::any_of(lockedPaths.begin(), lockedPaths.end(),
+                       [&](const std::string& p) { return key(absolute(p)) == wanted; }) ||
+           std::any_of(openStaged_.begin(), openStaged_.end(),
+                       [&](const MemoryStagedFile* staged) { return key(staged->temporaryPath()) == wanted; });
+}
+
+void MemoryFileSystem::rename(const std::string& absoluteFrom, const std::string& absoluteTo) {
+    Node moved = std::move(nodes_.at(key(absoluteFrom)));
+    nodes_.erase(key(absoluteFrom));
+    moved.name = leafOf(absoluteTo);
+    nodes_[key(absoluteTo)] = std::move(moved);
+}
+
+std::string MemoryFileSystem::nextStagedPath(const std::string& absoluteTarget) {
+    const std::string folder = parentOf(absoluteTarget);
+    const std::string prefix = isRoot(folder) ? folder : folder + "\\";
+    for (;;) {
+        const std::string path = prefix + stagedFileName(processId, ++stagedCounter_);
+        if (!find(path)) return path;
+    }
+}
+
+void MemoryFileSystem::killSetup() {
+    for (MemoryStagedFile* staged : openStaged_) staged->orphan();
+    openStaged_.clear();
+}
+
+void MemoryFileSystem::cutPower() {
+    killSetup();
+    for (auto& [k, node] : nodes_)
+        if (node.unflushed) node.content.assign(node.content.size(), '\0');
 }
 
 namespace {
@@ -241,10 +353,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     if (OsError parent = parentError(target)) return parent;
     // A new spelling of the same name is a rename in place, as on Windows.
     if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
-    Node moved = *find(source);
-    moved.name = leafOf(target);
-    nodes_.erase(key(source));
-    nodes_[key(target)] = std::move(moved);
+    rename(source, target);
     return 0;
 }
 
@@ -302,7 +411,7 @@ OsResult<std::unique_ptr<StagedFile>> MemoryFileSystem::stageFile(const std::str
     if (abs.empty()) return osFailure(kBadNetPath);
     if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
     if (const OsError parent = parentError(abs)) return osFailure(parent);
-    return std::make_unique<MemoryStagedFile>(*this, abs);
+    return std::make_unique<MemoryStagedFile>(*this, abs, nextStagedPath(abs));
 }
 
 void MemoryFileSystem::makeFolders(const std::string& path) {

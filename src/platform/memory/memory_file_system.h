@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
 
 namespace velmora::memory {
+
+class MemoryStagedFile;
 
 class MemoryFileSystem : public FileSystem {
 public:
@@ -42,6 +45,25 @@ public:
     // replacing or copying over them fails with 32.
     std::vector<std::string> lockedPaths;
 
+    // The steps of a durable commit at which a test may stop the machine (cutPower, then throw):
+    // the copy written but not flushed, the copy flushed, and inside the swap the target's file
+    // renamed to its backup while the new file has not yet taken its name.
+    enum class DurableStep { copyWritten, copyFlushed, targetMovedAside };
+    std::function<void(const std::string& target, DurableStep step)> atDurableStep;
+    // Called when a commit keeping a backup begins; a non-zero result is ReplaceFile's failure,
+    // with the files left as Windows documents it: kUnableToMoveReplacement2 leaves the target's
+    // file under the backup name, every other error leaves both files under their own names.
+    std::function<OsError(const std::string& target)> replaceFault;
+
+    // The running setup stops: its open staged files stay under their temporary names, held by
+    // no one. After a power cut, also every file whose content was not flushed reads as zeros
+    // (its size survives, its data does not).
+    void killSetup();
+    void cutPower();
+
+    // The running setup's process id, which its staged files' names carry.
+    std::uint32_t processId = 0x00000F00;
+
     // FileSystem
     OsResult<std::uint32_t> attributes(const std::string& path) override;
     OsError createDirectory(const std::string& path) override;
@@ -61,6 +83,7 @@ public:
         std::uint32_t attributes = 0;
         std::string content;
         DosDateTime stamp;
+        bool unflushed = false;  // written through the system's cache, not yet forced to the disk
     };
 
     // Resolves a path against the current directory into its absolute form "C:\a\b" (no
@@ -73,9 +96,15 @@ private:
     Node* find(const std::string& absolutePath);
     OsError parentError(const std::string& absolutePath);  // 0 when the parent folder exists
     bool locked(const std::string& absolutePath) const;
+    // Gives the file or folder at one absolute path another (free) one.
+    void rename(const std::string& absoluteFrom, const std::string& absoluteTo);
+    // A free staged-file name beside `absoluteTarget`, as the Win32 adapter makes them.
+    std::string nextStagedPath(const std::string& absoluteTarget);
 
     std::map<std::string, Node> nodes_;  // key -> node; roots are "C:\"
     std::string current_ = "C:\\";
+    std::set<MemoryStagedFile*> openStaged_;  // held open until committed, abandoned or killed
+    std::uint32_t stagedCounter_ = 0;
 };
 
 }  // namespace velmora::memory

@@ -1,7 +1,8 @@
-// Input files (pread) and staged files (temporary name, rename on commit) over POSIX.
+// Input files (pread) and staged files (temporary name, rename on commit, fsync when asked) over POSIX.
 #include "platform/posix/posix_files.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,19 +61,72 @@ public:
             discard();
             return os_error::kAccessDenied;
         }
+        if (OsError error = closeStamped(stamp)) return error;
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+        temporary_.clear();
+        return finish(attributes);
+    }
+
+    OsError flush() override {
+        if (!fd_) return os_error::kInvalidHandle;
+        return ::fsync(fd_.get()) == 0 ? 0 : errorFromErrno(errno, temporary_);
+    }
+
+    // The backup is a second name of the target's file (a hard link) before the new file is
+    // renamed over the target, so the target's name never goes missing.
+    OsError commitKeeping(const DosDateTime& stamp, std::uint32_t attributes, const std::string& backupPath) override {
+        if (!fd_) return os_error::kInvalidHandle;
+        if (OsError error = closeStamped(stamp)) return error;
+        if (backupPath.empty()) {
+            if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0)
+                return fail(errno);
+        } else {
+            struct stat existing {};
+            if (::stat(target_.c_str(), &existing) != 0) return fail(errno);
+            if (S_ISDIR(existing.st_mode) || !(existing.st_mode & S_IWUSR)) {
+                discard();
+                return os_error::kAccessDenied;
+            }
+            const std::string backup = nativePath(backupPath);
+            if (::link(target_.c_str(), backup.c_str()) != 0) {
+                const OsError error = errorFromErrno(errno, backup);
+                discard();
+                return error;
+            }
+            if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+                const OsError error = errorFromErrno(errno, target_);
+                ::unlink(backup.c_str());  // the target's file is still at the target
+                discard();
+                return error;
+            }
+        }
+        temporary_.clear();
+        syncFolder();
+        return finish(attributes);
+    }
+
+private:
+    OsError closeStamped(const DosDateTime& stamp) {
         if (auto seconds = dosToTime(stamp)) {
             const timespec times[2] = {{*seconds, 0}, {*seconds, 0}};
             if (::futimens(fd_.get(), times) != 0) return fail(errno);
         }
         if (int failure = fd_.close()) return fail(failure);
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
-        temporary_.clear();
+        return 0;
+    }
+
+    OsError finish(std::uint32_t attributes) {
         if ((attributes & file_attr::kReadOnly) && ::chmod(target_.c_str(), 0444) != 0)
             return errorFromErrno(errno, target_);
         return 0;
     }
 
-private:
+    // The renames on the disk too: they are entries of the folder.
+    void syncFolder() {
+        const UniqueFd folder(::open(parentOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder) ::fsync(folder.get());
+    }
+
     OsError fail(int errnoValue) {
         const OsError error = errorFromErrno(errnoValue, target_);
         discard();

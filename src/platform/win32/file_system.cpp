@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/staged_file_name.h"
 #include "platform/win32/file_writers.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/os_error_text.h"
@@ -59,13 +60,6 @@ std::wstring folderPrefixOf(const std::wstring& path) {
     if (slash != std::wstring::npos) return path.substr(0, slash + 1);
     if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);
     return {};
-}
-
-std::wstring hex(std::uint32_t value) {
-    wchar_t digits[9];
-    for (int i = 7; i >= 0; --i, value >>= 4) digits[i] = L"0123456789abcdef"[value & 0xF];
-    digits[8] = L'\0';
-    return digits;
 }
 
 }  // namespace
@@ -169,7 +163,7 @@ std::unique_ptr<TargetFolder> Win32FileSystem::openTargetFolder(const std::strin
 std::string Win32FileSystem::describeError(OsError code) const { return describeOsError(code); }
 
 std::wstring Win32FileSystem::nextTemporaryName() {
-    return L"~vlm" + hex(GetCurrentProcessId()) + L"-" + hex(++stagedCounter_) + L".tmp";
+    return widen(stagedFileName(GetCurrentProcessId(), ++stagedCounter_));
 }
 
 }  // namespace velmora::win32

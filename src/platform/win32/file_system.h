@@ -32,7 +32,7 @@ public:
     // The system's own text (FormatMessage).
     std::string describeError(OsError code) const override;
 
-    // A bare name for the next staged file of this process ("~vlm<process>-<number>.tmp").
+    // A bare name for the next staged file of this process (platform/staged_file_name.h).
     std::wstring nextTemporaryName();
 
 private:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/last_error.h"
+#include "platform/win32/text.h"
 
 namespace velmora::win32 {
 
@@ -32,14 +33,21 @@ public:
         if (finished_) return os_error::kInvalidHandle;
         const auto* bytes = static_cast<const char*>(data);
         if (pending_.size() + length > kWriteBlock)
-            if (OsError error = flush()) return error;
+            if (OsError error = writePending()) return error;
         if (pending_.empty() && length >= kDirectWrite) return writeThrough(bytes, length);
         pending_.insert(pending_.end(), bytes, bytes + length);
-        return pending_.size() >= kWriteBlock ? flush() : 0;
+        return pending_.size() >= kWriteBlock ? writePending() : 0;
+    }
+
+    OsError flush() override {
+        if (finished_) return os_error::kInvalidHandle;
+        if (OsError error = writePending()) return error;
+        return FlushFileBuffers(file_.get()) ? 0 : lastError();
     }
 
 protected:
-    OsError flush() {
+    // The gathered pieces to the file (into the system's cache, not yet to the disk).
+    OsError writePending() {
         if (pending_.empty()) return 0;
         const OsError error = writeThrough(pending_.data(), pending_.size());
         pending_.clear();
@@ -109,24 +117,53 @@ public:
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
         if (finished_) return os_error::kInvalidHandle;
-        if (OsError error = flush()) return abandon(error);
-        applyStamp(stamp);
-        if (const OsError error = file_.close()) return abandon(error);
+        if (OsError error = closeStamped(stamp)) return abandon(error);
         // Windows refuses to replace a read-only file (access denied); Wine's move replaces it, as
         // a POSIX rename does. Asking first gives the same answer on both.
         const DWORD existing = GetFileAttributesW(target_.c_str());
         if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY))
             return abandon(ERROR_ACCESS_DENIED);
         if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) return abandon(lastError());
+        return inPlace(attributes);
+    }
+
+    OsError commitKeeping(const DosDateTime& stamp, std::uint32_t attributes, const std::string& backupPath) override {
+        if (finished_) return os_error::kInvalidHandle;
+        if (OsError error = closeStamped(stamp)) return abandon(error);
+        if (backupPath.empty()) {
+            // No MOVEFILE_REPLACE_EXISTING: a file that has appeared at the target is refused.
+            if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH)) return abandon(lastError());
+            return inPlace(attributes);
+        }
+        const std::wstring backup = widen(backupPath);
+        // ReplaceFile writes over a file at the backup name, so a taken name is refused first.
+        if (GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES) return abandon(os_error::kAlreadyExists);
+        // Windows documents the write-through flag as unsupported and may ignore it; the copy
+        // was flushed before, so what it renames is on the disk. Merge errors (an ACL this user
+        // cannot copy onto the new file) do not stop the swap.
+        if (!ReplaceFileW(target_.c_str(), temporary_.c_str(), backup.c_str(),
+                          REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return abandon(lastError());
+        return inPlace(attributes);
+    }
+
+private:
+    // The last pieces written, the stamp given and the file closed, ready to be moved.
+    OsError closeStamped(const DosDateTime& stamp) {
+        if (OsError error = writePending()) return error;
+        applyStamp(stamp);
+        return file_.close();
+    }
+
+    // The new content is in place from here on; an attribute failure is still reported so the
+    // caller does not take a file without its read-only or hidden bit for a finished one.
+    OsError inPlace(std::uint32_t attributes) {
         finished_ = true;
-        // The new content is in place from here on; an attribute failure is still reported so
-        // the caller does not take a file without its read-only or hidden bit for a finished one.
         if (!SetFileAttributesW(target_.c_str(), attributeBits(attributes))) return lastError();
         return 0;
     }
 
-private:
-    // Gives up: the temporary file goes, the target stays untouched.
+    // Gives up: the temporary file goes, the target stays as the failure left it.
     OsError abandon(OsError error) {
         file_.reset();
         DeleteFileW(temporary_.c_str());
@@ -149,7 +186,7 @@ public:
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
         if (finished_) return os_error::kInvalidHandle;
-        if (OsError error = flush()) return discard(error);
+        if (OsError error = writePending()) return discard(error);
         // Stamp and bits on the open file in one call; by name (as the moved file gets them)
         // only where the system refuses that.
         const auto time = lastWriteTimeOf(stamp);
@@ -159,6 +196,13 @@ public:
         finished_ = true;
         if (!stamped && !SetFileAttributesW(target_.c_str(), attributeBits(attributes))) return lastError();
         return 0;
+    }
+
+    // The file was made under its own name, which was free: it keeps nothing, and with no backup
+    // asked for it is in place once committed. A backup of itself is no request a caller makes.
+    OsError commitKeeping(const DosDateTime& stamp, std::uint32_t attributes, const std::string& backupPath) override {
+        if (!backupPath.empty()) return finished_ ? os_error::kInvalidHandle : discard(os_error::kInvalidParameter);
+        return commit(stamp, attributes);
     }
 
 private:

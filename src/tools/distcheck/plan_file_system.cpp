@@ -17,6 +17,10 @@ public:
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
         return staged_->commit(stamp, attributes);
     }
+    OsError flush() override { return staged_->flush(); }
+    OsError commitKeeping(const DosDateTime& stamp, std::uint32_t attributes, const std::string& backupPath) override {
+        return staged_->commitKeeping(stamp, attributes, backupPath);
+    }
 
 private:
     std::unique_ptr<StagedFile> staged_;

@@ -1,16 +1,22 @@
 // The product database step: a full disk, a held file or a missing template leaves the clinic's
-// database as it was; a reinstallation keeps it as a dated backup, never overwriting another.
+// database as it was; a reinstallation keeps it as a dated backup, never overwriting another; a
+// power cut or a swap that stops half-way never leaves the clinic's rows where the log does not
+// lead.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "install/product_database.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
+#include "platform/staged_file_name.h"
 #include "platform/windows_error_text.h"
+#include "support/noted_steps.h"
 
 namespace velmora {
 namespace {
@@ -42,8 +48,12 @@ struct Machine {
             if (entry.name != "." && entry.name != "..") result.push_back(entry.name);
         return result;
     }
+    install::DatabaseOutcome install(bool demoData = false) {
+        return install::InstallProductDatabase(fs, clock, kInstallDir, demoData, notes);
+    }
     memory::MemoryFileSystem fs;
     fakes::FakeClock clock;
+    testing::NotedSteps notes;
 };
 
 TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside) {
@@ -64,7 +74,7 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
          "cannot open blankdb.mdb: " + windowsErrorText(os_error::kFileNotFound)},
         {"another program holds the database open",
          [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
-         "cannot rename the existing " + in("vl_data.mdb") + " to a backup: " +
+         "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
              windowsErrorText(os_error::kSharingViolation)},
     };
     for (const Case& c : cases) {
@@ -73,7 +83,7 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
         c.fault(m);
         const auto before = m.names();
 
-        const install::DatabaseOutcome outcome = install::InstallProductDatabase(m.fs, m.clock, kInstallDir, false);
+        const install::DatabaseOutcome outcome = m.install();
 
         EXPECT_FALSE(outcome.copied) << c.what;
         EXPECT_NE(outcome.failure.find(c.reason), std::string::npos) << c.what << ": " << outcome.failure;
@@ -84,14 +94,14 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
     }
 }
 
-// The last move fails after the clinic's database was renamed: it goes back under its own name.
-TEST(ProductDatabase, ACopyThatCannotBeMovedIntoPlacePutsTheDatabaseBack) {
+// The commit is refused before anything moves: the database stays under its own name.
+TEST(ProductDatabase, ACopyThatCannotBeMovedIntoPlaceLeavesTheDatabaseAsItWas) {
     Machine m;
     m.fs.writeFile(in("vl_data.mdb"), "the clinic's records");
     m.fs.commitFault = [](const std::string&) -> OsError { return os_error::kAccessDenied; };
     const auto before = m.names();
 
-    const install::DatabaseOutcome outcome = install::InstallProductDatabase(m.fs, m.clock, kInstallDir, false);
+    const install::DatabaseOutcome outcome = m.install();
 
     EXPECT_FALSE(outcome.copied);
     EXPECT_EQ(outcome.keptAs, "");
@@ -101,12 +111,146 @@ TEST(ProductDatabase, ACopyThatCannotBeMovedIntoPlacePutsTheDatabaseBack) {
     EXPECT_EQ(m.names(), before);
 }
 
+// The machine stops at a fault point: the power goes, and the run with it.
+struct PowerCut {};
+
+constexpr const char* kClinicRows = "the clinic's records";
+
+// Whether `path` is vl_data.mdb itself or a file the log names (letter case aside).
+bool reachable(const Machine& m, const std::string& path) {
+    const std::string wanted = ascii::toUpper(path);
+    if (wanted == ascii::toUpper(in("vl_data.mdb"))) return true;
+    for (const std::string& line : m.notes.lines)
+        if (ascii::toUpper(line).find(wanted) != std::string::npos) return true;
+    return false;
+}
+
+// Every fault the swap can meet: a power cut at each of its steps and each of ReplaceFile's
+// partial outcomes. At every one the clinic's rows are under vl_data.mdb or under a backup the
+// log named before the swap began, and vl_data.mdb, where it is, is never a zero-filled copy.
+TEST(ProductDatabase, AtEveryFaultTheClinicsRowsAreWhereTheLogLeads) {
+    using Step = memory::MemoryFileSystem::DurableStep;
+    const std::string backup = in("vl_data.2026-12-16_0930.mdb");
+    const std::string blank = largeTemplate();
+    struct Case {
+        const char* what;
+        std::optional<Step> cutAt;   // the power goes at this step
+        OsError replaceOutcome;      // else ReplaceFile fails with this
+        bool backupHeld;             // a program holds the backup name's file: no move back
+        const char* database;        // vl_data.mdb afterwards (nullptr: none)
+        const char* backedUp;        // the backup afterwards (nullptr: none)
+        std::string failure;         // the end of the outcome's failure
+    };
+    const std::string stays = "; the existing database stays " + in("vl_data.mdb");
+    const Case cases[] = {
+        {"power cut after the copy", Step::copyWritten, 0, false, kClinicRows, nullptr, ""},
+        {"power cut after the flush", Step::copyFlushed, 0, false, kClinicRows, nullptr, ""},
+        {"power cut inside the swap", Step::targetMovedAside, 0, false, nullptr, kClinicRows, ""},
+        {"the database cannot be removed", std::nullopt, os_error::kUnableToRemoveReplaced, false, kClinicRows, nullptr,
+         windowsErrorText(os_error::kUnableToRemoveReplaced) + stays},
+        {"the copy cannot take the name", std::nullopt, os_error::kUnableToMoveReplacement, false, kClinicRows, nullptr,
+         windowsErrorText(os_error::kUnableToMoveReplacement) + stays},
+        {"the database is left under the backup name and moved back", std::nullopt,
+         os_error::kUnableToMoveReplacement2, false, kClinicRows, nullptr,
+         windowsErrorText(os_error::kUnableToMoveReplacement2) + "; the existing database is back as " +
+             in("vl_data.mdb")},
+        {"the database is left under the backup name for good", std::nullopt, os_error::kUnableToMoveReplacement2, true,
+         nullptr, kClinicRows,
+         windowsErrorText(os_error::kUnableToMoveReplacement2) + "; the existing database is now " + backup},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.clock.time = {2026, 12, 16, 9, 30, 41};
+        m.fs.writeFile(in("vl_data.mdb"), kClinicRows);
+        bool cut = false;
+        m.fs.atDurableStep = [&](const std::string&, Step step) {
+            if (step != c.cutAt) return;
+            cut = true;
+            m.fs.cutPower();
+            throw PowerCut{};
+        };
+        m.fs.replaceFault = [&](const std::string&) { return c.replaceOutcome; };
+        if (c.backupHeld) m.fs.lockedPaths.push_back(backup);
+
+        std::optional<install::DatabaseOutcome> outcome;
+        try {
+            outcome = m.install();
+        } catch (const PowerCut&) {
+        }
+
+        EXPECT_EQ(cut, c.cutAt.has_value()) << c.what;
+        m.fs.lockedPaths.clear();
+        EXPECT_EQ(m.fs.exists(in("vl_data.mdb")), c.database != nullptr) << c.what;
+        if (c.database) {
+            EXPECT_EQ(m.fs.readFile(in("vl_data.mdb")), c.database) << c.what;
+        }
+        EXPECT_EQ(m.fs.exists(backup), c.backedUp != nullptr) << c.what;
+        if (c.backedUp) {
+            EXPECT_EQ(m.fs.readFile(backup), c.backedUp) << c.what;
+        }
+        for (const std::string& path : m.fs.allPaths())
+            if (m.fs.readFile(path) == kClinicRows) {
+                EXPECT_TRUE(reachable(m, path)) << c.what << ": " << path;
+            }
+        if (!outcome) continue;
+        EXPECT_FALSE(outcome->copied) << c.what;
+        EXPECT_TRUE(endsWith(outcome->failure, c.failure)) << c.what << ": " << outcome->failure;
+        EXPECT_EQ(outcome->keptAs, c.backedUp ? backup : "") << c.what;
+        for (const std::string& name : m.names()) {
+            EXPECT_FALSE(isStagedFileName(name)) << c.what << ": " << name;
+        }
+    }
+}
+
+// The copy is forced to the disk before it takes the database's name: a power cut right after
+// the run leaves the template's bytes, not a zero-filled file of its size.
+TEST(ProductDatabase, APowerCutAfterTheRunLeavesTheNewDatabaseWhole) {
+    for (const bool existing : {false, true}) {
+        Machine m;
+        if (existing) m.fs.writeFile(in("vl_data.mdb"), kClinicRows);
+        const install::DatabaseOutcome outcome = m.install();
+        m.fs.cutPower();
+        EXPECT_TRUE(outcome.copied) << existing << ": " << outcome.failure;
+        EXPECT_EQ(m.fs.readFile(in("vl_data.mdb")), largeTemplate()) << existing;
+        if (existing) {
+            EXPECT_EQ(m.fs.readFile(outcome.keptAs), kClinicRows);
+        }
+    }
+}
+
+// The backup is named in the log before the swap, and the swap never replaces a database that
+// appeared while the copy was written.
+TEST(ProductDatabase, TheBackupIsNamedBeforeTheSwapAndANewcomerIsNeverReplaced) {
+    {
+        Machine m;
+        m.fs.writeFile(in("vl_data.mdb"), kClinicRows);
+        bool namedBeforeTheSwap = false;
+        m.fs.replaceFault = [&](const std::string&) -> OsError {
+            namedBeforeTheSwap = m.notes.mention("keeping the existing vl_data.mdb as " + in("vl_data.2026-12-16_0930.mdb"));
+            return 0;
+        };
+        EXPECT_TRUE(m.install().copied);
+        EXPECT_TRUE(namedBeforeTheSwap) << ::testing::PrintToString(m.notes.lines);
+    }
+    Machine m;
+    m.fs.commitFault = [&m](const std::string&) -> OsError {
+        // Another program makes a database after the step found none, just before the swap.
+        m.fs.writeFile(in("vl_data.mdb"), "made meanwhile");
+        return 0;
+    };
+    const install::DatabaseOutcome outcome = m.install();
+    EXPECT_FALSE(outcome.copied);
+    EXPECT_EQ(outcome.failure, "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
+                                   windowsErrorText(os_error::kAlreadyExists));
+    EXPECT_EQ(m.fs.readFile(in("vl_data.mdb")), "made meanwhile");
+}
+
 TEST(ProductDatabase, ADiskThatFillsLeavesNoPartialDatabaseWhereThereWasNone) {
     Machine m;
     m.fs.writeFault = [](const std::string&, std::uint64_t written) -> OsError {
         return written > 0 ? os_error::kDiskFull : 0;
     };
-    const install::DatabaseOutcome outcome = install::InstallProductDatabase(m.fs, m.clock, kInstallDir, false);
+    const install::DatabaseOutcome outcome = m.install();
     EXPECT_FALSE(outcome.copied);
     EXPECT_FALSE(m.fs.exists(in("vl_data.mdb")));
 }
@@ -116,7 +260,7 @@ TEST(ProductDatabase, AnExistingDatabaseIsKeptAsADatedBackupAndTheTemplateTakesI
     m.fs.writeFile(in("vl_data.mdb"), "the clinic's records");
     m.clock.time = {2026, 12, 16, 9, 30, 41};
 
-    const install::DatabaseOutcome outcome = install::InstallProductDatabase(m.fs, m.clock, kInstallDir, true);
+    const install::DatabaseOutcome outcome = m.install(true);
 
     EXPECT_TRUE(outcome.copied) << outcome.failure;
     EXPECT_EQ(outcome.keptAs, in("vl_data.2026-12-16_0930.mdb"));
@@ -133,9 +277,9 @@ TEST(ProductDatabase, BackupsOfOneMinuteNeverOverwriteEachOther) {
     // Another spelling of the same name is the same file on Windows: taken too.
     m.fs.writeFile(in("VL_DATA.2026-12-16_0930_2.MDB"), "left by hand");
 
-    const auto first = install::InstallProductDatabase(m.fs, m.clock, kInstallDir, false);
+    const auto first = m.install();
     m.fs.writeFile(in("vl_data.mdb"), "second");
-    const auto second = install::InstallProductDatabase(m.fs, m.clock, kInstallDir, false);
+    const auto second = m.install();
 
     EXPECT_EQ(first.keptAs, in("vl_data.2026-12-16_0930.mdb"));
     EXPECT_EQ(second.keptAs, in("vl_data.2026-12-16_0930_3.mdb"));

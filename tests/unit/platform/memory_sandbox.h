@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/memory/memory_file_system.h"
@@ -19,6 +20,10 @@ public:
     void setAttributes(const std::string& path, std::uint32_t bits) { fake.setAttributes(path, bits); }
     bool readOnlyStopsWriters() const { return true; }
     bool listsEveryFileAsArchive() const { return false; }  // the fake lists as Windows does
+    std::shared_ptr<void> holdOpen(const std::string& path) {
+        fake.lockedPaths.push_back(path);
+        return std::shared_ptr<void>(nullptr, [this](void*) { fake.lockedPaths.pop_back(); });
+    }
 
     memory::MemoryFileSystem fake;
 };

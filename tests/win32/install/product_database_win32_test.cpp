@@ -12,6 +12,7 @@
 #include "platform/win32/file_system.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
+#include "support/noted_steps.h"
 #include "support/temp_folder.h"
 #include "support/win32_test_files.h"
 
@@ -30,10 +31,11 @@ TEST(ProductDatabaseOnWin32, ReinstallationsKeepEachDatabaseUnderItsOwnDatedName
     ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "first clinic data"));
     win32::Win32FileSystem fileSystem;
     fakes::FakeClock clock;
+    testing::NotedSteps log;
 
-    const auto first = install::InstallProductDatabase(fileSystem, clock, dir, false);
+    const auto first = install::InstallProductDatabase(fileSystem, clock, dir, false, log);
     ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "second clinic data"));
-    const auto second = install::InstallProductDatabase(fileSystem, clock, dir, false);
+    const auto second = install::InstallProductDatabase(fileSystem, clock, dir, false, log);
 
     EXPECT_TRUE(first.copied) << first.failure;
     EXPECT_TRUE(second.copied) << second.failure;
@@ -53,6 +55,7 @@ TEST(ProductDatabaseOnWin32, ADatabaseHeldOpenWithoutSharingIsLeftAsItWas) {
     ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "clinic data"));
     win32::Win32FileSystem fileSystem;
     fakes::FakeClock clock;
+    testing::NotedSteps log;
     install::DatabaseOutcome outcome;
     {
         // The practice program has the database open and shares nothing.
@@ -60,7 +63,7 @@ TEST(ProductDatabaseOnWin32, ADatabaseHeldOpenWithoutSharingIsLeftAsItWas) {
                                                          GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                                                          nullptr));
         ASSERT_TRUE(held.valid()) << GetLastError();
-        outcome = install::InstallProductDatabase(fileSystem, clock, dir, true);
+        outcome = install::InstallProductDatabase(fileSystem, clock, dir, true, log);
     }
     EXPECT_FALSE(outcome.copied);
     EXPECT_NE(outcome.failure, "");

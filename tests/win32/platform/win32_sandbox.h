@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +54,13 @@ public:
     static bool listsEveryFileAsArchive() {
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
         return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }
+
+    std::shared_ptr<void> holdOpen(const std::string& path) {
+        auto held = std::make_shared<win32::ScopedKernelHandle>(
+            CreateFileW(win32::widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!held->valid()) fail("CreateFileW", path);
+        return held;
     }
 
 private:
