@@ -4,6 +4,7 @@
 // rule changed here changes both.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "common/error.h"
@@ -42,8 +43,9 @@ public:
     // FatalInstallStop{InstallFolders}. An observer that returns has the step go on with the next
     // line, nothing of this one extracted.
     virtual void folderNotMade(const ManifestEntry& line, const std::string& targetFolder, OsError error) = 0;
-    // The line names the Windows folder, which the host did not report: nothing of it is extracted.
-    virtual void windowsFolderNotReported(const ManifestEntry& /*line*/) {}
+    // The line names the Windows folder, which the host did not report: nothing of it is
+    // extracted. `filesSelected` is the number of files its masks select, folder entries aside.
+    virtual void windowsFolderNotReported(const ManifestEntry& /*line*/, std::size_t /*filesSelected*/) {}
     // The line is over, whatever became of it.
     virtual void lineDone(const ManifestEntry& /*line*/) {}
 };
@@ -70,7 +72,9 @@ public:
 // entry named MainProgramList.txt into it, reads the copy (raises Error with the file-open or
 // read error, or ManifestNotText), then handles each line with a tab in the file's order: its
 // folder made one level only (a nested folder needs an earlier line that makes its parent) and
-// the entries its masks select extracted into it, every existing file overwritten.
+// the entries its masks select extracted into it, every existing file overwritten. A <Windows>
+// line without a reported Windows folder extracts nothing; the archive is read again to count
+// what it selects, and an archive that can no longer be read raises Error with the reader's text.
 void runManifestStep(const ManifestStepInputs& inputs, ManifestStepObserver& observer);
 
 }  // namespace velmora::install

@@ -176,10 +176,11 @@ TEST(InstallRun, AWindowsLineWithoutAReportedWindowsFolderInstallsNothing) {
     for (const std::string& key : fs.allPaths())
         EXPECT_EQ(key.find("VLREMOVE.EXE"), std::string::npos) << key;
     EXPECT_NE(std::find(steps.begin(), steps.end(),
-                        "manifest line 2: <Windows> not installed: the host did not report the folder Windows"),
+                        "manifest line 2: <Windows> not installed (1 file): the host did not report the folder Windows"),
               steps.end());
     EXPECT_EQ(bench.form->pbOverall.position(), 5);  // the line still counts as done
     EXPECT_TRUE(bench.recordWritten());
+    EXPECT_EQ(bench.form->installOutcome().notDone.filesNotInstalled, 1);
 }
 
 TEST(InstallRun, MissingTemplateIsPassedOverSilently) {
