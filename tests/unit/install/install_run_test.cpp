@@ -183,12 +183,14 @@ TEST(InstallRun, AWindowsLineWithoutAReportedWindowsFolderInstallsNothing) {
     EXPECT_EQ(bench.form->installOutcome().notDone.filesNotInstalled, 1);
 }
 
+// No box and no stop, but counted: the installation has no practice database.
 TEST(InstallRun, MissingTemplateIsPassedOverSilently) {
     InstallBench bench(setupArchive("\tVelmora.exe\r\n", {ZipEntry::file("Velmora.exe", "program")}));
     bench.run();
     EXPECT_TRUE(bench.h.driver.dialogs().empty());
     EXPECT_FALSE(bench.h.fileSystem.exists(in("vl_data.mdb")));
     EXPECT_TRUE(bench.recordWritten());
+    EXPECT_TRUE(bench.form->installOutcome().notDone.databaseNotCopied);
 }
 
 // Links while the links caption shows, registration after every link and before the record.
