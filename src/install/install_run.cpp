@@ -93,8 +93,7 @@ private:
 
     void windowsFolderNotReported(const ManifestEntry& line, std::size_t filesSelected) override {
         progress_.noteStep("manifest line " + std::to_string(line.line) + ": " + line.folder + " not installed (" +
-                           std::to_string(filesSelected) + (filesSelected == 1 ? " file" : " files") +
-                           "): " + folderNotReported("Windows"));
+                           countOf(filesSelected, "file", "files") + "): " + folderNotReported("Windows"));
         outcome_.notDone.filesNotInstalled += static_cast<int>(std::min<std::size_t>(filesSelected, INT_MAX));
     }
 

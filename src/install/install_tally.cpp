@@ -7,12 +7,16 @@ namespace velmora::install {
 
 namespace {
 
-// "1 file", "3 files": a count with its noun; nothing for none.
+// A count with its noun in the list; nothing for none.
 void addCount(std::vector<std::string>& parts, int count, const char* singular, const char* plural) {
-    if (count > 0) parts.push_back(std::to_string(count) + " " + (count == 1 ? singular : plural));
+    if (count > 0) parts.push_back(countOf(static_cast<std::size_t>(count), singular, plural));
 }
 
 }  // namespace
+
+std::string countOf(std::size_t count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
 
 std::string describeMissingParts(const InstallTally& tally) {
     std::vector<std::string> parts;

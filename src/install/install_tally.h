@@ -2,6 +2,7 @@
 // although the run went on to its end.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace velmora::install {
@@ -27,5 +28,8 @@ struct InstallTally {
 // What is missing, as one list for a sentence: "2 files, 1 link, the database and the
 // installation record". Empty for an empty tally.
 std::string describeMissingParts(const InstallTally& tally);
+
+// A count with its noun, as the log and the completion page word it: "1 file", "3 files".
+std::string countOf(std::size_t count, const char* singular, const char* plural);
 
 }  // namespace velmora::install
