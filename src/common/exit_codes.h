@@ -3,12 +3,13 @@
 
 namespace velmora {
 
-inline constexpr int kExitCompleted = 0;         // the installation completed (or the wizard was closed)
+inline constexpr int kExitCompleted = 0;         // the installation completed whole (or the wizard was closed)
 inline constexpr int kExitCannotStart = 1;       // e.g. a bad switch
 inline constexpr int kExitCancelled = 2;         // cancelled before the end
 inline constexpr int kExitFatal = 3;             // ended at once after a fatal error
 inline constexpr int kExitStuck = 4;             // an error left the wizard on a page it cannot pass
 inline constexpr int kExitNothingToUpdate = 5;   // "Nothing to Update"
 inline constexpr int kExitUpdatePage = 6;        // the update page was reached
+inline constexpr int kExitPartlyInstalled = 7;   // completed, but parts failed (an unattended run only)
 
 }  // namespace velmora

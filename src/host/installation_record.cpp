@@ -12,26 +12,41 @@ bool InstallationRecordExists(Registry& registry) {
     return registry.openLocalMachine(kRecordKeyPath).ok();
 }
 
-void WriteInstallationRecord(const std::string& installDir, Registry& registry) {
+RecordWriteOutcome WriteInstallationRecord(const std::string& installDir, Registry& registry) {
     {
         auto key = registry.openLocalMachine(kRecordKeyPath);
         if (!key) key = registry.createLocalMachine(kRecordKeyPath);
         if (!key) throw Error(std::string("Failed to create key ") + kRecordKeyShownPath);
     }
-    // The values are written through a second opening; from here on every failure is silent.
+    // The values are written through a second opening; from here on a failure ends the writing
+    // without raising, and the outcome says where it ended.
+    RecordWriteOutcome outcome;
     const auto opened = registry.openLocalMachine(kRecordKeyPath);
-    if (!opened) return;
+    if (!opened) {
+        outcome.error = opened.error();
+        return outcome;
+    }
     RegistryKey& key = **opened;
-    // Each write runs only when every write before it succeeded: the first failure ends them.
-    [[maybe_unused]] const bool stopped =
-        key.writeString("InstallDir", installDir) != 0 ||
-        key.writeString("CurrentVersion", product::kVersionText) != 0 ||
-        key.writeDword("MajorVersion", product::kMajorVersion) != 0 ||
-        key.writeDword("MinorVersion", product::kMinorVersion) != 0 ||
-        key.writeDword("ReleaseNumber", product::kReleaseNumber) != 0 ||
-        key.writeDword("BuildNumber", product::kBuildNumber) != 0 ||
-        key.writeString("NTVCurrentVersion", "1.0.0.001") != 0 ||
-        key.writeString("UPDCurrentVersion", "1.0.0.002") != 0;
+    const struct {
+        const char* name;
+        const char* text;  // a REG_SZ value; nullptr for a REG_DWORD one
+        std::uint32_t number;
+    } values[] = {{"InstallDir", installDir.c_str(), 0},
+                  {"CurrentVersion", product::kVersionText, 0},
+                  {"MajorVersion", nullptr, product::kMajorVersion},
+                  {"MinorVersion", nullptr, product::kMinorVersion},
+                  {"ReleaseNumber", nullptr, product::kReleaseNumber},
+                  {"BuildNumber", nullptr, product::kBuildNumber},
+                  {"NTVCurrentVersion", "1.0.0.001", 0},
+                  {"UPDCurrentVersion", "1.0.0.002", 0}};
+    for (const auto& value : values) {
+        outcome.error = value.text ? key.writeString(value.name, value.text) : key.writeDword(value.name, value.number);
+        if (outcome.error != os_error::kSuccess) {
+            outcome.failedValue = value.name;
+            break;
+        }
+    }
+    return outcome;
 }
 
 namespace {

@@ -17,10 +17,20 @@ inline constexpr const char* kRecordKeyShownPath = "\\Software\\Velmora";
 // True exactly when the record's key opens with full access (without creating it).
 bool InstallationRecordExists(Registry& registry);
 
+// How far the writing of the record's values came once its key was there.
+struct RecordWriteOutcome {
+    // The value whose write failed and ended the writing; empty when every value was written, or
+    // when the key could not be opened again to write them.
+    std::string failedValue;
+    OsError error = os_error::kSuccess;  // the registry's failure; 0 when every value was written
+
+    bool complete() const { return error == os_error::kSuccess; }
+};
+
 // Writes the record from the install directory (the settled text, as the wizard holds it) and the
 // product's own version. A key that cannot be created raises "Failed to create key
-// \Software\Velmora"; value writes stop silently at the first failure.
-void WriteInstallationRecord(const std::string& installDir, Registry& registry);
+// \Software\Velmora"; the value writes stop at the first failure, which the outcome names.
+RecordWriteOutcome WriteInstallationRecord(const std::string& installDir, Registry& registry);
 
 // What the show handler takes from an existing record.
 struct InstalledRecord {

@@ -24,7 +24,8 @@ namespace {
 constexpr int kFixedProgressSteps = 4;
 
 // The run itself, and what it hears of the manifest step: the step's news goes to the progress
-// sink and the log, and a folder that cannot be made ends the program.
+// sink and the log, and a folder that cannot be made ends the program. What a step leaves undone
+// is counted in the outcome's tally as it is logged.
 class InstallRun : private ManifestStepObserver {
 public:
     InstallRun(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress)
@@ -39,8 +40,8 @@ public:
         registerComponents();
         // Last: the record marks the product as installed, so it is written only once
         // everything before it is in place.
-        WriteInstallationRecord(plan_.installDir, ports_.registry);
-        progress_.noteStep("installation record: written");
+        writeInstallationRecord();
+        noteTally();
         return outcome_;
     }
 
@@ -60,6 +61,11 @@ private:
     void entryDone(const zip::EntryOutcome& entry) override {
         progress_.noteStep(entry.extracted ? "extracted " + entry.storedName + " -> " + entry.targetPath
                                            : "skipped " + entry.storedName + ": " + entry.reason);
+        // The manifest's own copies in the temp folder are the run's working files, not the
+        // product's: one that fails is logged, and one that cannot be read stops the run. A folder
+        // entry is no file.
+        if (inLine_ && !entry.extracted && entry.problem != zip::EntryProblem::directory)
+            ++outcome_.notDone.filesNotInstalled;
     }
 
     void manifestExtracted() override { progress_.letMessagesRun(); }
@@ -84,9 +90,12 @@ private:
         throw FatalInstallStop{FatalStop::InstallFolders};
     }
 
-    void windowsFolderNotReported(const ManifestEntry& line) override {
-        progress_.noteStep("manifest line " + std::to_string(line.line) + ": " + line.folder +
-                           " not installed: " + folderNotReported("Windows"));
+    void lineStarted(const ManifestEntry&, const std::string&) override { inLine_ = true; }
+
+    void windowsFolderNotReported(const ManifestEntry& line, std::size_t filesSelected) override {
+        progress_.noteStep("manifest line " + std::to_string(line.line) + ": " + line.folder + " not installed (" +
+                           countOf(filesSelected, "file", "files") + "): " + folderNotReported("Windows"));
+        outcome_.notDone.filesNotInstalled += static_cast<int>(std::min<std::size_t>(filesSelected, INT_MAX));
     }
 
     void leftoverFound(const LeftoverOutcome& leftover) override {
@@ -94,6 +103,7 @@ private:
     }
 
     void lineDone(const ManifestEntry&) override {
+        inLine_ = false;
         progress_.advanceOverall();
         progress_.letMessagesRun();
     }
@@ -110,6 +120,7 @@ private:
                                database.keptAs);
         progress_.noteStep(step + (database.copied ? ": copied" : ": failed: " + database.failure));
         outcome_.keptDatabase = database.keptAs;
+        outcome_.notDone.databaseNotCopied = !database.copied;
     }
 
     void makeLinks() {
@@ -119,23 +130,41 @@ private:
         MakeStartupLink(links, fileSystem_, ports_.shellLinks, outcomes);
         MakeDesktopLinks(links, fileSystem_, ports_.shellLinks, outcomes);
         progress_.advanceOverall();
-        noteEach(outcomes, ports_.shellLinks);
+        noteEach(outcomes, ports_.shellLinks, linkMade, outcome_.notDone.linksNotMade);
         outcomes.clear();
         // Noted before a group that raises, so the log holds every link made until then.
         MakeProgramGroup(links, fileSystem_, ports_.shellLinks, outcomes);
-        noteEach(outcomes, ports_.shellLinks);
+        noteEach(outcomes, ports_.shellLinks, linkMade, outcome_.notDone.linksNotMade);
         progress_.advanceOverall();
     }
 
     void registerComponents() {
         progress_.showCurrentProcess("Registering Components...");
-        noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher), ports_.launcher);
+        noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher),
+                 ports_.launcher, componentRegistered, outcome_.notDone.componentsNotRegistered);
     }
 
-    // Each outcome worded by the port that reported it.
+    void writeInstallationRecord() {
+        const RecordWriteOutcome record = WriteInstallationRecord(plan_.installDir, ports_.registry);
+        progress_.noteStep(logLineOf(record, ports_.registry));
+        outcome_.notDone.recordIncomplete = !record.complete();
+    }
+
+    // The run's last line in the log: what it left undone, or that it left nothing.
+    void noteTally() {
+        const InstallTally& tally = outcome_.notDone;
+        progress_.noteStep(tally.empty() ? "install run: everything installed"
+                                         : "install run: not installed: " + describeMissingParts(tally));
+    }
+
+    // Each outcome worded by the port that reported it; those that did not succeed are counted.
     template <typename Outcome, typename Port>
-    void noteEach(const std::vector<Outcome>& outcomes, const Port& port) {
-        for (const Outcome& outcome : outcomes) progress_.noteStep(logLineOf(outcome, port));
+    void noteEach(const std::vector<Outcome>& outcomes, const Port& port, bool (*succeeded)(const Outcome&),
+                  int& notDone) {
+        for (const Outcome& outcome : outcomes) {
+            progress_.noteStep(logLineOf(outcome, port));
+            if (!succeeded(outcome)) ++notDone;
+        }
     }
 
     const InstallPlan& plan_;
@@ -143,6 +172,8 @@ private:
     InstallProgress& progress_;
     FileSystem& fileSystem_;
     InstallOutcome outcome_;
+    // Between a manifest line's start and end: an entry heard now is one of the product's files.
+    bool inLine_ = false;
 };
 
 }  // namespace

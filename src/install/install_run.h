@@ -6,6 +6,7 @@
 #include "host/system_folders.h"
 #include "install/fatal_stop.h"
 #include "install/install_progress.h"
+#include "install/install_tally.h"
 #include "install/link_steps.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
@@ -43,11 +44,15 @@ struct InstallPorts {
 struct InstallOutcome {
     // The full path the clinic's existing database was kept under; empty when there was none.
     std::string keptDatabase;
+    // What the run did not do; empty when everything was installed.
+    InstallTally notDone;
 };
 
 // Runs every step in order: temp folder, manifest, program files, database, links, registration
 // and, last, the installation record. An ordinary failure raises Error (velmora::Error) with the
-// text the user sees; a FatalStop throws FatalInstallStop.
+// text the user sees; a FatalStop throws FatalInstallStop. Any other failure (a file, a link, a
+// registration, the database, a value of the record) is logged, counted in the outcome's tally,
+// and the run goes on.
 InstallOutcome runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress);
 
 }  // namespace velmora::install

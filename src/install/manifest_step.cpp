@@ -1,6 +1,8 @@
 // The install run's manifest-driven part: temp folder, manifest, and each line's folder and entries.
 #include "install/manifest_step.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -8,6 +10,9 @@
 #include "common/product.h"
 #include "install/overwrite.h"
 #include "platform/whole_file.h"
+#include "zip/archive.h"
+#include "zip/entry_rules.h"
+#include "zip/mask.h"
 
 namespace velmora::install {
 
@@ -30,6 +35,18 @@ private:
     FileSystem& fileSystem_;
     ManifestStepObserver& observer_;
 };
+
+// The files `maskText` selects in the archive at `archivePath`, folder entries aside: what a line
+// with that mask would install. The unzipper extracts what it selects and counts nothing, so the
+// archive's directory is read again; only a line that installs nothing needs this.
+std::size_t filesSelectedBy(FileSystem& fileSystem, const std::string& archivePath, const std::string& maskText) {
+    const std::unique_ptr<zip::Archive> archive = zip::Archive::open(fileSystem, archivePath);
+    const zip::MaskList mask(maskText);
+    const std::vector<zip::CentralEntry>& entries = archive->entries();
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const zip::CentralEntry& entry) {
+        return mask.selects(entry.name) && !zip::isFolderEntry(entry);
+    }));
+}
 
 class ManifestStep {
 public:
@@ -99,7 +116,8 @@ private:
         observer_.lineStarted(line, target);
         if (line.windowsFolder() && in_.windowsFolder.empty()) {
             // An empty base folder would put the files into the current folder or a root.
-            observer_.windowsFolderNotReported(line);
+            observer_.windowsFolderNotReported(line,
+                                               filesSelectedBy(in_.fileSystem, in_.unzipper.fileName(), line.mask));
         } else if (folderMade(line, target)) {
             removeLeftovers(target);
             in_.unzipper.setBaseDirectory(target);

@@ -4,6 +4,7 @@
 // rule changed here changes both.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "common/error.h"
@@ -43,8 +44,9 @@ public:
     // FatalInstallStop{InstallFolders}. An observer that returns has the step go on with the next
     // line, nothing of this one extracted.
     virtual void folderNotMade(const ManifestEntry& line, const std::string& targetFolder, OsError error) = 0;
-    // The line names the Windows folder, which the host did not report: nothing of it is extracted.
-    virtual void windowsFolderNotReported(const ManifestEntry& /*line*/) {}
+    // The line names the Windows folder, which the host did not report: nothing of it is
+    // extracted. `filesSelected` is the number of files its masks select, folder entries aside.
+    virtual void windowsFolderNotReported(const ManifestEntry& /*line*/, std::size_t /*filesSelected*/) {}
     // The line is over, whatever became of it.
     virtual void lineDone(const ManifestEntry& /*line*/) {}
     // A staged file an interrupted run left in a folder this run writes, found before the folder
@@ -75,7 +77,9 @@ public:
 // read error, or ManifestNotText), then handles each line with a tab in the file's order: its
 // folder made one level only (a nested folder needs an earlier line that makes its parent) and
 // the entries its masks select extracted into it, every existing file overwritten. Each folder
-// is rid of an interrupted run's staged files before it is first written.
+// is rid of an interrupted run's staged files before it is first written. A <Windows>
+// line without a reported Windows folder extracts nothing; the archive is read again to count
+// what it selects, and an archive that can no longer be read raises Error with the reader's text.
 void runManifestStep(const ManifestStepInputs& inputs, ManifestStepObserver& observer);
 
 }  // namespace velmora::install

@@ -1,9 +1,16 @@
-// The setup log's wording of the link and registration steps' outcomes.
+// The setup log's wording of the link, registration and record steps' outcomes, and whether
+// each of them succeeded.
 #include "install/step_outcomes.h"
 
 #include <cstdio>
 
 namespace velmora {
+
+bool linkMade(const LinkOutcome& outcome) { return outcome.notMade.empty() && outcome.error == os_error::kSuccess; }
+
+bool componentRegistered(const RegistrationOutcome& outcome) {
+    return outcome.notStarted.empty() && outcome.error == os_error::kSuccess && outcome.exitCode == 0u;
+}
 
 std::string describeStepFailure(OsError code, const std::string& words) {
     char number[40];
@@ -25,6 +32,14 @@ std::string logLineOf(const RegistrationOutcome& outcome, const ProgramLauncher&
     if (outcome.error)
         return head + "not started: " + describeStepFailure(outcome.error, launcher.describeError(outcome.error));
     return head + "regsvr32 exit code " + std::to_string(outcome.exitCode.value_or(0));
+}
+
+std::string logLineOf(const RecordWriteOutcome& outcome, const Registry& registry) {
+    const std::string head = "installation record: ";
+    if (outcome.complete()) return head + "written";
+    const std::string what = outcome.failedValue.empty() ? "open its key again" : "write " + outcome.failedValue;
+    return head + "incomplete: cannot " + what + ": " +
+           describeStepFailure(outcome.error, registry.describeError(outcome.error));
 }
 
 std::string folderNotReported(const char* folder) {

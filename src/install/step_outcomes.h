@@ -1,4 +1,5 @@
-// What the link and registration steps did, one entry per link or component, for the setup log.
+// What the link, registration and record steps did, one entry per link or component, for the
+// setup log and the install run's tally.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "common/os_error.h"
+#include "host/installation_record.h"
 #include "platform/program_launcher.h"
+#include "platform/registry.h"
 #include "platform/shell_links.h"
 
 namespace velmora {
@@ -29,6 +32,11 @@ struct RegistrationOutcome {
     std::string notStarted;
 };
 
+// Whether the link was saved: neither failed nor left untried.
+bool linkMade(const LinkOutcome& outcome);
+// Whether the component registered: regsvr32 started and ended with exit code 0.
+bool componentRegistered(const RegistrationOutcome& outcome);
+
 // A port's failure as the log words it: the system's text (the reporting port's words), then the
 // number in brackets, as "(error 5)" for a Windows error or "(HRESULT 0x80040154)" for a COM
 // result that carries none.
@@ -39,6 +47,9 @@ std::string describeStepFailure(OsError code, const std::string& words);
 // The port that made the outcome words its error.
 std::string logLineOf(const LinkOutcome& outcome, const ShellLinks& links);
 std::string logLineOf(const RegistrationOutcome& outcome, const ProgramLauncher& launcher);
+// "installation record: written", or "installation record: incomplete: cannot write <value>:
+// <reason>" ("cannot open its key again" when no value could be written).
+std::string logLineOf(const RecordWriteOutcome& outcome, const Registry& registry);
 
 // Why a step was not taken when the host left out a folder; `folder` as the log's "folder"
 // lines name it (e.g. "CommonPrograms").

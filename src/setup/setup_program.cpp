@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "common/error.h"
@@ -17,6 +18,7 @@
 #include "common/product.h"
 #include "common/settings.h"
 #include "host/archive_password.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
@@ -90,6 +92,21 @@ std::string withHresult(const std::string& text, HRESULT result) {
     return text + ": " + win32::describeOsError(static_cast<DWORD>(result)) + " (" + code + ")";
 }
 
+// The log /LOG names or, where it names none or that file cannot be opened, a new one of the day
+// in the user's temp folder: every run that gets this far leaves a log. Its first lines say
+// where it is and, for a /LOG file that could not be opened, why this one is written instead.
+LogFile openSetupLog(const std::optional<std::string>& named, std::vector<std::string>& firstLines) {
+    if (named) {
+        LogFile log = LogFile::appendingTo(*named);
+        if (log.isOpen()) return log;
+        firstLines.push_back(withOsError("log: cannot open \"" + *named + "\" named by /LOG", log.error()));
+    }
+    win32::LocalClock clock;
+    LogFile log = LogFile::newInTempFolder(clock.now());
+    if (log.isOpen()) firstLines.insert(firstLines.begin(), "log: " + log.path());
+    return log;
+}
+
 void logExit(unattended::SetupLog& log, int exitCode) {
     log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
 }
@@ -128,13 +145,19 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
 
     const std::vector<std::string> arguments = commandLineArguments();
     const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments);
+    const unattended::Switches& switches = parsed.switches;
+    // Opened before the command line is judged, so that a mistyped switch in a run without
+    // boxes is still told somewhere (a /LOG read before the mistake is honoured).
+    std::vector<std::string> firstLines;
+    LogFile logFile = openSetupLog(switches.logFile, firstLines);
+    unattended::SetupLog log([&logFile](const std::string& line) { logFile.writeLine(line); });
+    for (const std::string& line : firstLines) log.note(line);
     if (!parsed.error.empty()) {
+        log.note("cannot start: " + parsed.error);
         reportBadCommandLine(arguments, parsed.error);
+        logExit(log, kExitCannotStart);
         return kExitCannotStart;
     }
-    const unattended::Switches& switches = parsed.switches;
-    LogFile logFile(switches.logFile.value_or(std::string()));
-    unattended::SetupLog log([&logFile](const std::string& line) { logFile.writeLine(line); });
     // Why the program stops before its window: logged, and shown unless boxes are suppressed.
     const auto cannotStart = [&](const std::string& reason) {
         log.note("cannot start: " + reason);
@@ -170,7 +193,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     if (!archive.problem.empty()) return cannotStart(archive.problem);
     Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
                       adapters.shellLinks, adapters.clock,    *adapters.database,  adapters.ansiCodePage,
-                      programPath,         archive.password};
+                      programPath,         archive.password,  logFile.path()};
 
     win32::Win32Renderer renderer(instance);
     win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });

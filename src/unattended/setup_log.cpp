@@ -1,4 +1,4 @@
-// The opt-in log of a setup run.
+// The log of a setup run.
 #include "unattended/setup_log.h"
 
 namespace velmora::unattended {

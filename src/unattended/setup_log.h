@@ -1,6 +1,6 @@
-// The opt-in log of a setup run (/LOG=file): one line for each page entered, each message box
-// with the answer given, and each step of the install run with its outcome. It never holds the
-// archive password: nothing that reaches it carries it.
+// The log of a setup run (the /LOG file, else a new one in the temp folder): one line for each
+// page entered, each message box with the answer given, and each step of the install run with its
+// outcome. It never holds the archive password: nothing that reaches it carries it.
 #pragma once
 
 #include <functional>

@@ -16,6 +16,7 @@ const char* exitCodeMeaning(int exitCode) {
         case kExitStuck: return "an error left the wizard on a page it cannot pass";
         case kExitNothingToUpdate: return "nothing to update";
         case kExitUpdatePage: return "the update page was reached";
+        case kExitPartlyInstalled: return "the installation completed, but parts of it failed";
         default: return "unknown";
     }
 }
@@ -90,7 +91,8 @@ int UnattendedInstall::run() {
 
     if (switches_.runProduct && !form_.cbRunVL.checked()) click("cbRunVL");
     click("btCancel");  // "Finish"
-    return kExitCompleted;
+    // A deployment tool reads only the code: a partial installation must not count as done.
+    return form_.installOutcome().notDone.empty() ? kExitCompleted : kExitPartlyInstalled;
 }
 
 }  // namespace velmora::unattended

@@ -42,7 +42,7 @@ void TfmMain::RunInstallation() {
     install::InstallPorts ports{services_.fileSystem, services_.registry, services_.shellLinks, services_.launcher,
                                 uzSetup, services_.clock, services_.ansiCodePage};
     try {
-        keptDatabase_ = install::runInstallation(plan, ports, installProgress_).keptDatabase;
+        installOutcome_ = install::runInstallation(plan, ports, installProgress_);
     } catch (const install::FatalInstallStop& fatal) {
         switch (fatal.stop) {
             case install::FatalStop::TempFolder:

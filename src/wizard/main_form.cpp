@@ -1,6 +1,7 @@
 // The main window: its controls with their design settings, creation, show and navigation.
 #include "wizard/main_form.h"
 
+#include "common/ascii.h"
 #include "common/product.h"
 #include "database/therapist_components.h"
 #include "host/installation_record.h"
@@ -13,11 +14,19 @@ namespace {
 
 ui::Font boldHeading() { return ui::Font{"MS Sans Serif", 16, true}; }
 
-// The product's completion sentence and, when the install run kept the clinic's earlier
-// database, a line naming where, so that nobody takes the new one for lost data.
-std::string completionDetails(const std::string& keptDatabase) {
+// The product's completion sentence; when the install run kept the clinic's earlier database, a
+// line naming where, so that nobody takes the new one for lost data; and when the run left parts
+// undone, a line saying how many and where the log tells which and why (a log that could not be
+// created is not named).
+std::string completionDetails(const install::InstallOutcome& outcome, const std::string& logPath) {
     std::string details = product::kCompletionDetails;
-    if (!keptDatabase.empty()) details += "\r\nThe existing database was kept as " + keptDatabase + ".";
+    if (!outcome.keptDatabase.empty()) details += "\r\nThe existing database was kept as " + outcome.keptDatabase + ".";
+    if (!outcome.notDone.empty()) {
+        std::string missing = install::describeMissingParts(outcome.notDone);
+        missing[0] = ascii::toUpper(missing[0]);  // "The database ...", "2 files ..."
+        details += "\r\n" + missing + " could not be installed";
+        details += logPath.empty() ? "." : "; see the log \"" + logPath + "\".";
+    }
     return details;
 }
 
@@ -176,7 +185,7 @@ void TfmMain::btNextClick() {
         ClearTempFolder();
         if (FNewInstall) {
             laSetupCompleteTitle.setCaption("Installation Complete");
-            laSetupCompleteDetails.setCaption(completionDetails(keptDatabase_));
+            laSetupCompleteDetails.setCaption(completionDetails(installOutcome_, services_.logPath));
             noteOutcomeShown();
         }
         btBack.hide();

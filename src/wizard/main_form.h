@@ -65,6 +65,8 @@ public:
 
     ui::Application& application() { return application_; }
     Services& services() { return services_; }
+    // What the install run left for the completion page: empty until it has run to its end.
+    const install::InstallOutcome& installOutcome() const { return installOutcome_; }
 
     // Controls, in their parents' order. Names are the controls' stable names.
     ui::Panel Panel1;
@@ -125,7 +127,7 @@ private:
     ui::Application& application_;
     Services& services_;
     InstallPageProgress installProgress_{*this};  // what the install run shows on the file page
-    std::string keptDatabase_;  // where the install run kept the clinic's earlier database, if anywhere
+    install::InstallOutcome installOutcome_;  // the kept database and what the run did not do
 };
 
 // The licence agreement shown on the licence page.

@@ -29,6 +29,8 @@ struct Services {
     std::string programPath;
     // The ArchivePassword setting (see common/settings.h). Never shown, logged or stored elsewhere.
     std::string archivePassword;
+    // The full path of the setup log this run writes; empty when no log could be opened.
+    std::string logPath;
 };
 
 }  // namespace velmora

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Every road of the real Setup.exe in unattended mode, each in a fresh Wine prefix, checking the
 # machine afterwards from outside the program: files with their dates, the record (reg query),
-# every link (lnkinfo), the components' registration records, the therapist (sqlite3) and the
-# temp folder.
+# every link (lnkinfo), the components' registration records, the therapist (sqlite3), the
+# temp folder, and the log a run without /LOG leaves there.
 # Usage: unattended_roads.sh DIST_DIR PAYLOAD_DIR WORK_DIR ROAD
 set -euo pipefail
 dist=$(realpath -e "$1") payload=$(realpath -e "$2") work=$(realpath -m "$3")/$4 road=$4
@@ -34,22 +34,31 @@ rebuild_dist_with_manifest() {
     >/dev/null 2>&1
 }
 
+# The log the runs name with /LOG; a road that names none sets log_switch empty and finds the log
+# the program made in the temp folder (temp_logs).
+log="$c/setup.log" log_switch='/LOG=C:\setup.log'
+# The user's temp folder as Wine gives it to programs, and the setup logs in it, oldest first.
+temp_folder() { win_to_unix "$("$WINE_LOADER" cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')"; }
+temp_logs() { ls -1 "$(temp_folder)" 2>/dev/null | grep '^Velmora Setup Log ' | sort || true; }
+
 # Runs Setup.exe with the switches and checks its exit code.
 setup() {
   local want=$1; shift
   local status=0
-  "$WINE_LOADER" "$work/dist/Setup.exe" /VERYSILENT '/LOG=C:\setup.log' "$@" >"$work/wine.log" 2>&1 || status=$?
-  [ "$status" -eq "$want" ] || { fail "exit code $status, want $want"; sed 's/^/  log: /' "$c/setup.log" >&2 || true; }
-  install_win=$(logged_default_install_dir "$c/setup.log") || { fail "the log names no Program Files folder"; return; }
+  "$WINE_LOADER" "$work/dist/Setup.exe" /VERYSILENT ${log_switch:+"$log_switch"} "$@" >"$work/wine.log" 2>&1 ||
+    status=$?
+  [ -n "$log_switch" ] || log="$(temp_folder)/$(temp_logs | tail -n 1)"
+  [ "$status" -eq "$want" ] || { fail "exit code $status, want $want"; sed 's/^/  log: /' "$log" >&2 || true; }
+  install_win=$(logged_default_install_dir "$log") || { fail "the log names no Program Files folder"; return; }
   install=$(win_to_unix "$install_win")
 }
-logged() { grep -qF -- "$1" "$c/setup.log" || fail "the log lacks: $1"; }
+logged() { grep -qF -- "$1" "$log" || fail "the log lacks: $1"; }
 # Every link and registration the run tried, with what became of it: none may have failed.
 check_step_lines() {  # number of links made
   local made failed
-  made=$(tr -d '\r' < "$c/setup.log" | grep -cE 'step link .*\.lnk: made$' || true)
+  made=$(tr -d '\r' < "$log" | grep -cE 'step link .*\.lnk: made$' || true)
   expect_eq "$made" "$1" "links logged as made"
-  failed=$(grep -E 'step link .*: (failed|not made)' "$c/setup.log" || true)
+  failed=$(grep -E 'step link .*: (failed|not made)' "$log" || true)
   [ -z "$failed" ] || fail "links not made: $failed"
   logged "step registration crystl32.ocx: regsvr32 exit code 0"
   logged "step registration esendexsdk2.dll: regsvr32 exit code 0"
@@ -126,7 +135,8 @@ case "$road" in
     check_step_lines 9
     logged "step database: vl_data.mdb from demodb.mdb: copied"
     logged 'outcome "Installation Complete" "Velmora version 2.0.1.023 has successfully been installed on your system."'
-    if grep -q hplm1993wqsdk "$c/setup.log"; then fail "the log holds the password"; fi ;;
+    logged "step install run: everything installed"
+    if grep -q hplm1993wqsdk "$log"; then fail "the log holds the password"; fi ;;
   links-off)
     make_dist
     setup 0 /SUPPRESSMSGBOXES /TASKS=demodata
@@ -173,7 +183,7 @@ case "$road" in
     make_dist
     setup 0 /SUPPRESSMSGBOXES '/THERAPIST=Dr Kept Records'
     program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
-    rm -f "$c/setup.log"
+    rm -f "$log"
     setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr New'
     backups=("$install"/vl_data.20[0-9][0-9]-[01][0-9]-[0-3][0-9]_[0-2][0-9][0-5][0-9].mdb)
     [ -f "${backups[0]}" ] || { fail "no dated backup of the clinic's database"; backups=(/nonexistent); }
@@ -216,6 +226,32 @@ case "$road" in
     logged 'message error "Error" "Setup Program Experienced Problems Creating Installation Folders" -> OK'
     [ -f "$install/Velmora.exe" ] || fail "files extracted before the fatal line are gone"
     [ -e "$install/temp" ] || fail "the temp folder should stay after a fatal end" ;;
+  partly-installed)
+    # crystl32.ocx left out of the archive: its registration fails, everything else is installed.
+    # No /LOG: the log is the program's own, in the temp folder, and a second run gets another.
+    rebuild_dist_with_manifest '\tVelmora.exe; VLTools.exe; VLNotivo.exe\r\n\tesendexsdk2.dll\r\n\tdemodb.mdb; blankdb.mdb\r\n\tVelmora Users Guide.pdf; Velmora Tools Users Guide.pdf\r\n\\Reports\treports\\*.rpt\r\n<Windows>\tVLRemove.exe\r\n' hplm1993wqsdk
+    log_switch=
+    today=$(date +%F)
+    setup 7 /SUPPRESSMSGBOXES
+    expect_eq "$(temp_logs)" "Velmora Setup Log $today #001.txt" "the logs in the temp folder"
+    log_win=$(tr -d '\r' < "$log" | head -n 1 | sed -n 's/^[0-9: -]*log: //p')
+    expect_eq "$(win_to_unix "$log_win")" "$log" "the log's first line"
+    [ -f "$install/Velmora.exe" ] || fail "the rest of the product was not installed"
+    [ ! -e "$install/crystl32.ocx" ] || fail "crystl32.ocx is there"
+    grep -qE 'step registration crystl32.ocx: (regsvr32 exit code [1-9]|not started)' "$log" ||
+      fail "the log does not say that crystl32.ocx was not registered"
+    logged "step registration esendexsdk2.dll: regsvr32 exit code 0"
+    logged "step install run: not installed: 1 component"
+    logged "outcome \"Installation Complete\" \"Velmora version 2.0.1.023 has successfully been installed on your system.\\r\\n1 component could not be installed; see the log \"$log_win\".\""
+    logged "exit 7 (the installation completed, but parts of it failed)"
+    first_log=$log
+    # The record was written: the second run ends at "Nothing to Update", in a log of its own.
+    setup 5 /SUPPRESSMSGBOXES
+    expect_eq "$(temp_logs | tr '\n' '|')" "Velmora Setup Log $today #001.txt|Velmora Setup Log $today #002.txt|" \
+      "the logs after a second run"
+    logged "exit 5 (nothing to update)"
+    grep -qF "exit 7 (" "$first_log" || fail "the first run's log was written over"
+    if grep -qF "exit 5 (" "$first_log"; then fail "the second run wrote into the first run's log"; fi ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 

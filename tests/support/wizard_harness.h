@@ -39,11 +39,14 @@ public:
                                                        services->archivePassword});
     }
 
-    // Puts a setup archive beside the program whose manifest installs nothing, so that the whole
-    // road can be walked.
+    // Puts the smallest setup archive of a whole installation beside the program: its manifest
+    // installs only the two database templates the run copies from, so that the whole road can be
+    // walked and the run leaves nothing undone.
     void addMinimalArchive() {
         ZipWriter zip;
-        zip.add(ZipEntry::file("MainProgramList.txt", "").encrypted(services->archivePassword));
+        zip.add(ZipEntry::file("MainProgramList.txt", "\tdemodb.mdb; blankdb.mdb\r\n").encrypted(services->archivePassword));
+        zip.add(ZipEntry::file("demodb.mdb", "DEMO").encrypted(services->archivePassword));
+        zip.add(ZipEntry::file("blankdb.mdb", "BLANK").encrypted(services->archivePassword));
         fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());
     }
 

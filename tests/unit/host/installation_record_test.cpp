@@ -21,7 +21,7 @@ TEST(InstallationRecord, WritesTheEightValuesWithTheirTypesInOrder) {
             registry.setValue(kKey, "InstallDir", {reg_type::kString, "D:\\Old", 0});
             registry.setValue(kKey, "Other", {reg_type::kDword, {}, 7});
         }
-        WriteInstallationRecord("C:\\Program Files\\Velmora", registry);
+        EXPECT_TRUE(WriteInstallationRecord("C:\\Program Files\\Velmora", registry).complete());
         fakes::FakeRegistry::Key* key = registry.key(kKey);
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->writeOrder, kWriteOrder);
@@ -49,18 +49,21 @@ TEST(InstallationRecord, WritesTheEightValuesWithTheirTypesInOrder) {
     }
 }
 
-TEST(InstallationRecord, TheFirstFailingWriteEndsTheWritingSilently) {
+TEST(InstallationRecord, TheFirstFailingWriteEndsTheWritingAndTheOutcomeNamesIt) {
     for (int failing = 1; failing <= 8; ++failing) {
         fakes::FakeRegistry registry;
         registry.failWritesFrom = failing;
-        EXPECT_NO_THROW(WriteInstallationRecord("C:\\V", registry)) << failing;
+        RecordWriteOutcome outcome;
+        EXPECT_NO_THROW(outcome = WriteInstallationRecord("C:\\V", registry)) << failing;
+        EXPECT_FALSE(outcome.complete()) << failing;
+        EXPECT_EQ(outcome.failedValue, kWriteOrder[failing - 1]) << failing;
         const std::vector<std::string> before(kWriteOrder.begin(), kWriteOrder.begin() + failing - 1);
         EXPECT_EQ(registry.key(kKey)->writeOrder, before) << failing;
         EXPECT_EQ(registry.writes, failing) << "nothing is tried after the failure";
     }
 }
 
-TEST(InstallationRecord, AKeyThatCannotBeCreatedRaisesAndAKeyThatCannotBeReopenedIsSilent) {
+TEST(InstallationRecord, AKeyThatCannotBeCreatedRaisesAndAKeyThatCannotBeReopenedIsAnIncompleteRecord) {
     struct Case {
         const char* what;
         bool keyExists, denyOpen, denyCreate;
@@ -83,7 +86,10 @@ TEST(InstallationRecord, AKeyThatCannotBeCreatedRaisesAndAKeyThatCannotBeReopene
                 EXPECT_STREQ(error.what(), "Failed to create key \\Software\\Velmora") << c.what;
             }
         } else {
-            EXPECT_NO_THROW(WriteInstallationRecord("C:\\V", registry)) << c.what;
+            RecordWriteOutcome outcome;
+            EXPECT_NO_THROW(outcome = WriteInstallationRecord("C:\\V", registry)) << c.what;
+            EXPECT_FALSE(outcome.complete()) << c.what;
+            EXPECT_EQ(outcome.failedValue, "") << c.what << ": no value was tried";
         }
         EXPECT_EQ(registry.writes, 0) << c.what;
     }

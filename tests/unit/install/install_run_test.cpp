@@ -176,18 +176,21 @@ TEST(InstallRun, AWindowsLineWithoutAReportedWindowsFolderInstallsNothing) {
     for (const std::string& key : fs.allPaths())
         EXPECT_EQ(key.find("VLREMOVE.EXE"), std::string::npos) << key;
     EXPECT_NE(std::find(steps.begin(), steps.end(),
-                        "manifest line 2: <Windows> not installed: the host did not report the folder Windows"),
+                        "manifest line 2: <Windows> not installed (1 file): the host did not report the folder Windows"),
               steps.end());
     EXPECT_EQ(bench.form->pbOverall.position(), 5);  // the line still counts as done
     EXPECT_TRUE(bench.recordWritten());
+    EXPECT_EQ(bench.form->installOutcome().notDone.filesNotInstalled, 1);
 }
 
+// No box and no stop, but counted: the installation has no practice database.
 TEST(InstallRun, MissingTemplateIsPassedOverSilently) {
     InstallBench bench(setupArchive("\tVelmora.exe\r\n", {ZipEntry::file("Velmora.exe", "program")}));
     bench.run();
     EXPECT_TRUE(bench.h.driver.dialogs().empty());
     EXPECT_FALSE(bench.h.fileSystem.exists(in("vl_data.mdb")));
     EXPECT_TRUE(bench.recordWritten());
+    EXPECT_TRUE(bench.form->installOutcome().notDone.databaseNotCopied);
 }
 
 // Links while the links caption shows, registration after every link and before the record.

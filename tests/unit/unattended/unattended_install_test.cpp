@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "common/exit_codes.h"
 #include "common/product.h"
+#include "install/install_tally.h"
 #include "support/wizard_harness.h"
 #include "ui/user_actions.h"
 #include "unattended/logging_dialogs.h"
@@ -131,14 +132,102 @@ TEST(UnattendedInstall, TheTempFolderIsGoneAtTheCompletionPageWhateverBitsTheArc
     for (const Case& c : cases) {
         UnattendedBench b(silent());
         testing::ZipWriter zip;
-        zip.add(c.stored(testing::ZipEntry::file("MainProgramList.txt", "\tVelmora.exe\r\n").encrypted("pw")))
-            .add(c.stored(testing::ZipEntry::file("Velmora.exe", "program").encrypted("pw")));
+        zip.add(c.stored(testing::ZipEntry::file("MainProgramList.txt", "\tVelmora.exe; *.mdb\r\n").encrypted("pw")))
+            .add(c.stored(testing::ZipEntry::file("Velmora.exe", "program").encrypted("pw")))
+            .add(c.stored(testing::ZipEntry::file("demodb.mdb", "DEMO").encrypted("pw")))
+            .add(c.stored(testing::ZipEntry::file("blankdb.mdb", "BLANK").encrypted("pw")));
         b.h.fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());
         EXPECT_EQ(b.run(), kExitCompleted) << c.what;
         TfmMain& form = *b.h.form;
         EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete) << c.what;
         EXPECT_EQ(b.h.fileSystem.readFile("C:\\Program Files\\Velmora\\Velmora.exe"), "program") << c.what;
         EXPECT_FALSE(b.h.fileSystem.exists("C:\\Program Files\\Velmora\\temp")) << c.what;
+    }
+}
+
+// A run that goes on to its end with parts missing: the completion page keeps its title and adds
+// one sentence saying what could not be installed and where the log is, and the unattended run
+// ends with its own code, so that a deployment tool does not count the machine as done.
+TEST(UnattendedInstall, WhatTheRunLeftUndoneIsToldOnTheCompletionPageAndByTheExitCode) {
+    const std::string log = "C:\\users\\tester\\Temp\\Velmora Setup Log 2026-12-16 #001.txt";
+    struct Case {
+        const char* what;
+        bool damagedEntries;  // Velmora.exe under another password, VLTools.exe with a wrong CRC
+        std::function<void(testing::WizardHarness&)> inject;
+        std::string logPath;  // the log the program opened; empty when it could open none
+        install::InstallTally expected;
+        std::string sentence;  // the line added to the completion details; empty for none
+    };
+    bool diskFull = false;
+    const Case cases[] = {
+        {"a good run", false, [](testing::WizardHarness&) {}, log, {}, ""},
+        {"entries with bad data", true, [](testing::WizardHarness&) {}, log, {2, 0, 0, false, false},
+         "2 files could not be installed; see the log \"" + log + "\"."},
+        {"the disk fills as Velmora.exe is written", false,
+         [&diskFull](testing::WizardHarness& h) {
+             h.fileSystem.writeFault = [&diskFull](const std::string& target, std::uint64_t) -> OsError {
+                 if (target.find("Velmora.exe") != std::string::npos) diskFull = true;
+                 return diskFull ? os_error::kDiskFull : os_error::kSuccess;
+             };
+         },
+         log, {5, 0, 0, true, false}, "5 files and the database could not be installed; see the log \"" + log + "\"."},
+        {"no Windows folder reported: VLRemove.exe, and the group's link to it", false,
+         [](testing::WizardHarness& h) {
+             auto& folders = h.systemInfo.lists.folders;
+             folders.erase(std::remove(folders.begin(), folders.end(), "Windows=C:\\windows"), folders.end());
+         },
+         log, {1, 1, 0, false, false}, "1 file and 1 link could not be installed; see the log \"" + log + "\"."},
+        {"a link cannot be saved", false,
+         [](testing::WizardHarness& h) {
+             h.shellLinks.accept = [](const ShellLink& link) { return link.linkPath.find("VLNotivo") == std::string::npos; };
+         },
+         log, {0, 1, 0, false, false}, "1 link could not be installed; see the log \"" + log + "\"."},
+        {"one registration fails, the other cannot start, and no log could be created", false,
+         [](testing::WizardHarness& h) {
+             h.launcher.onStart = [](const LaunchRequest& request) -> OsResult<std::uint32_t> {
+                 if (request.parameters.find("crystl32") != std::string::npos) return 5u;
+                 return osFailure(os_error::kFileNotFound);
+             };
+         },
+         "", {0, 0, 2, false, false}, "2 components could not be installed."},
+        {"the record's third value cannot be written", false,
+         [](testing::WizardHarness& h) { h.registry.failWritesFrom = 3; }, log, {0, 0, 0, false, true},
+         "The installation record could not be installed; see the log \"" + log + "\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        diskFull = false;
+        UnattendedBench b(silent());
+        testing::ZipWriter zip;
+        zip.add(testing::ZipEntry::file("MainProgramList.txt", "\tVelmora.exe; VLTools.exe; *.mdb; Docs\\\r\n"
+                                                              "<Windows>\tVLRemove.exe\r\n")
+                    .encrypted("pw"))
+            .add(testing::ZipEntry::file("Velmora.exe", "program").deflated().encrypted(c.damagedEntries ? "other" : "pw"))
+            .add(c.damagedEntries ? testing::ZipEntry::file("VLTools.exe", "tools").encrypted("pw").lyingCrc(0x1234)
+                                  : testing::ZipEntry::file("VLTools.exe", "tools").encrypted("pw"))
+            .add(testing::ZipEntry::file("demodb.mdb", "DEMO").encrypted("pw"))
+            .add(testing::ZipEntry::file("blankdb.mdb", "BLANK").encrypted("pw"))
+            .add(testing::ZipEntry::folder("Docs/"))  // selected, but no file: never counted
+            .add(testing::ZipEntry::file("VLRemove.exe", "remover").encrypted("pw"));
+        b.h.fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());
+        b.h.services->logPath = c.logPath;
+        c.inject(b.h);
+
+        const int exitCode = b.run();
+
+        TfmMain& form = *b.h.form;
+        EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete);
+        EXPECT_TRUE(b.h.driver.dialogs().empty()) << "the run neither stops nor asks";
+        EXPECT_EQ(form.installOutcome().notDone, c.expected) << install::describeMissingParts(form.installOutcome().notDone);
+        EXPECT_EQ(exitCode, c.expected.empty() ? kExitCompleted : kExitPartlyInstalled);
+        EXPECT_EQ(form.laSetupCompleteTitle.caption(), "Installation Complete");
+        const std::string details =
+            std::string(product::kCompletionDetails) + (c.sentence.empty() ? "" : "\r\n" + c.sentence);
+        EXPECT_EQ(form.laSetupCompleteDetails.caption(), details);
+        const std::string summary = c.expected.empty()
+                                        ? "step install run: everything installed"
+                                        : "step install run: not installed: " + install::describeMissingParts(c.expected);
+        EXPECT_TRUE(b.logged(summary)) << summary;
     }
 }
 
