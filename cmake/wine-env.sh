@@ -31,6 +31,7 @@ wine_prepare_prefix() {
       done
     fi
   ) 9>"$template.lock" </dev/null >/dev/null 2>&1
+  mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
