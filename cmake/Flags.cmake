@@ -21,3 +21,9 @@ if(VELMORA_FUZZ)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# For each GoogleTest program: GoogleTest's header precompiled once. Parsing it (with the
+# standard headers it brings) takes longer than compiling most test files.
+function(velmora_test_program_defaults target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+endfunction()
