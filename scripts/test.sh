@@ -23,6 +23,8 @@ source scripts/build-steps.sh
 bash scripts/install-deps.sh || { echo "dependency installation failed"; echo "0 passed, 1 failed"; exit 1; }
 export CTEST_OUTPUT_ON_FAILURE=1
 jobs=${VELMORA_JOBS:-$(nproc)}
+# Also for the builds inside a build (the distribution's distcheck for this machine).
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
 mkdir -p build
 passed=0
