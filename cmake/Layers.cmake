@@ -1,50 +1,127 @@
-# Checks, when the build is configured, that the libraries link only downwards and that no
-# portable library compiles a Win32 file: a link upwards would make two layers one again.
+# The project's layers, written down once: which source folder may include which, and which
+# target may link which. velmora_check_layers() checks the links when the build is configured;
+# the test layers.includes (cmake/check_includes.py) checks every #include against the folders.
 
-# Each library and its layer; a library may link only libraries of a lower layer. The fakes and
-# the POSIX adapter share the zip reader's layer: above the ports, beside everything else.
+# The source folders, lowest first. A file includes only files of its own folder and of folders
+# on lower levels; the folders of one level are peers, neither includes the other. Each Windows
+# folder sits above its portable folder; the tools sit on top of src/. tests/ sits above all of
+# src/: a test may include anything of src/, and src/ never includes tests/.
+set(VELMORA_FOLDER_LEVELS
+  "src/common"
+  "src/platform"
+  "src/zip src/platform/memory src/platform/fakes src/platform/posix src/platform/win32"
+  "src/host src/database"
+  "src/install src/database/win32"
+  "src/ui"
+  "src/wizard src/ui/win32"
+  "src/unattended"
+  "src/setup"
+  "src/tools/zipcheck src/tools/distcheck"
+  "tests/support"
+  "tests/unit"
+  "tests/win32"
+  "tests/helpers tests/distcheck tests/fuzz tests/bench")
+
+# Every target of the project, lowest layer first (a `*` stands for any characters of a name). A
+# target links only targets of lower layers; the configuration stops at a target in no layer.
+# Custom targets (the sample distribution, the delay-import libraries) build files and link
+# nothing: they are not listed.
 set(VELMORA_LAYERS
-  velmora_common:0 velmora_ports:1 velmora_zip:2 velmora_fakes:2 velmora_posix:2 velmora_core:3
-  velmora_win32:4 Setup:5)
-# Layers up to this one are portable: built natively, never with a Win32 source.
+  # what every layer may use: plain helpers; SQLite, compiled here for Windows builds
+  "velmora_common velmora_sqlite"
+  # the ports
+  "velmora_ports"
+  # on the ports: the ZIP reader; the in-memory machine (tests, fuzzing, the release checker), the
+  # fakes (tests) and the POSIX adapter (the native tools)
+  "velmora_zip velmora_memory velmora_fakes velmora_posix"
+  # the portable core: toolkit, wizard and its steps, host, install, database, unattended
+  "velmora_core"
+  # the Win32 adapters, the ADO engine, the renderer
+  "velmora_win32"
+  # the program's wiring of adapters and engines; the distribution check
+  "velmora_setup velmora_distcheck"
+  # the programs: Setup.exe and the tools
+  "Setup zipcheck distcheck"
+  # the tests and what they start or load, the benchmarks, the fuzz targets, the sample product
+  "velmora_unit_tests velmora_win32_tests distcheck_tests make_test_archives link_writer waiter comlib_*
+   dll_probe_* bench_* *_fuzzer Velmora VLTools VLNotivo VLRemove crystl32 esendexsdk2")
+# Layers up to this one (velmora_core's) are portable: built natively, never with a Win32 source.
 set(VELMORA_HIGHEST_PORTABLE_LAYER 3)
 
+# The layer of `target` (its index in VELMORA_LAYERS), or "" when no entry names it.
 function(velmora_layer_of target out)
   set(layer "")
-  foreach(entry ${VELMORA_LAYERS})
-    string(REPLACE ":" ";" pair ${entry})
-    list(GET pair 0 name)
-    if(name STREQUAL target)
-      list(GET pair 1 layer)
-    endif()
+  set(index 0)
+  foreach(members ${VELMORA_LAYERS})
+    string(REGEX REPLACE "[ \t\n]+" ";" members "${members}")
+    foreach(pattern ${members})
+      string(REPLACE "*" ".*" regex "${pattern}")
+      if(target MATCHES "^${regex}$")
+        set(layer ${index})
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
   endforeach()
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
-function(velmora_check_layers)
-  foreach(entry ${VELMORA_LAYERS})
-    string(REPLACE ":" ";" pair ${entry})
-    list(GET pair 0 target)
-    list(GET pair 1 layer)
-    if(NOT TARGET ${target})
-      continue()
+# The targets defined in `dir` and its subfolders inside the project (not GoogleTest's).
+function(velmora_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${subdir}" NORMALIZE inside)
+    if(inside)
+      velmora_targets_below(${subdir} below)
+      list(APPEND targets ${below})
     endif()
-    get_target_property(links ${target} LINK_LIBRARIES)
-    if(NOT links)
-      set(links "")
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The targets `target` links (its interface's too, for a library), aliases resolved.
+function(velmora_links_of target out)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT links)
+    set(links "")
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "EXECUTABLE")
+    get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface_links)
+      list(APPEND links ${interface_links})
     endif()
-    get_target_property(type ${target} TYPE)
-    if(NOT type STREQUAL "EXECUTABLE")
-      get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
-      if(interface_links)
-        list(APPEND links ${interface_links})
+  endif()
+  set(resolved "")
+  foreach(link ${links})
+    if(TARGET ${link})
+      get_target_property(aliased ${link} ALIASED_TARGET)
+      if(aliased)
+        set(link ${aliased})
       endif()
     endif()
+    list(APPEND resolved ${link})
+  endforeach()
+  set(${out} ${resolved} PARENT_SCOPE)
+endfunction()
+
+function(velmora_check_layers)
+  velmora_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
+    velmora_layer_of(${target} layer)
+    if(layer STREQUAL "")
+      message(FATAL_ERROR "${target} is in no layer: add it to VELMORA_LAYERS (cmake/Layers.cmake)")
+    endif()
+    velmora_links_of(${target} links)
     foreach(link ${links})
       velmora_layer_of(${link} link_layer)
       if(NOT link_layer STREQUAL "" AND NOT link_layer LESS layer)
         message(FATAL_ERROR "${target} (layer ${layer}) links ${link} (layer ${link_layer}): "
-                            "libraries link only downwards (cmake/Layers.cmake)")
+                            "targets link only downwards (cmake/Layers.cmake)")
       endif()
     endforeach()
     if(layer GREATER VELMORA_HIGHEST_PORTABLE_LAYER)
@@ -57,4 +134,12 @@ function(velmora_check_layers)
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+# The check of include direction, as the test layers.includes: it reads the sources, needs no build.
+function(velmora_add_include_check)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME layers.includes
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/check_includes.py ${PROJECT_SOURCE_DIR}
+                   ${VELMORA_FOLDER_LEVELS})
 endfunction()

@@ -42,7 +42,7 @@ zip_seeds="$runs/seeds/zip_reader"
 if [[ " ${targets[*]} " == *" zip_reader_fuzzer "* ]]; then
   rm -rf "$zip_seeds" "$runs/seeds/made"
   mkdir -p "$zip_seeds"
-  build/fuzz/tests/fixtures/zip/make_test_archives "$runs/seeds/made" ||
+  build/fuzz/tests/helpers/make_test_archives/make_test_archives "$runs/seeds/made" ||
     { echo "fuzz: make_test_archives failed"; exit 2; }
   cp -f "$runs/seeds/made"/*.zip "$zip_seeds/"
   if [ -d "$corpus_zip" ]; then

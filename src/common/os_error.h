@@ -26,6 +26,7 @@ inline constexpr OsError kInvalidName = 123;
 inline constexpr OsError kDirNotEmpty = 145;
 inline constexpr OsError kAlreadyExists = 183;
 inline constexpr OsError kDirectory = 267;
+inline constexpr OsError kNoUnicodeTranslation = 1113;
 }  // namespace os_error
 
 }  // namespace velmora

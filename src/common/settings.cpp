@@ -47,10 +47,4 @@ std::optional<std::string> iniValue(const std::string& iniText, const std::strin
     return std::nullopt;
 }
 
-std::string resolveArchivePassword(const std::optional<std::string>& environmentValue,
-                                   const std::string& iniText) {
-    if (environmentValue) return *environmentValue;
-    return iniValue(iniText, "Setup", "ArchivePassword").value_or(std::string());
-}
-
 }  // namespace velmora

@@ -1,4 +1,5 @@
-// The program's one setting, ArchivePassword: from the environment, else from Setup.ini.
+// The program's one setting, ArchivePassword: the environment variable and the settings file that give
+// it, and how an INI text is read (host/archive_password.h decides between the two).
 #pragma once
 
 #include <optional>
@@ -14,10 +15,5 @@ inline constexpr const char* kSettingsFile = "\\Setup.ini";
 // starting with ";" are comments. nullopt when the section or key is missing.
 std::optional<std::string> iniValue(const std::string& iniText, const std::string& section,
                                     const std::string& key);
-
-// The archive password: the environment variable when it is set, else [Setup] ArchivePassword
-// of the settings file's text, else empty (encrypted entries then fail as with a wrong password).
-std::string resolveArchivePassword(const std::optional<std::string>& environmentValue,
-                                   const std::string& iniText);
 
 }  // namespace velmora

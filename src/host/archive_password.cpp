@@ -16,21 +16,24 @@ std::string cannotRead(const FileSystem& fileSystem, const std::string& path, Os
 
 ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
                                     const std::string& settingsPath) {
-    if (environmentValue) return {resolveArchivePassword(environmentValue, ""), ""};
+    if (environmentValue) return {*environmentValue, PasswordSource::environment, ""};
     const auto opened = fileSystem.openForReading(settingsPath);
     if (!opened) {
         if (opened.error() == os_error::kFileNotFound || opened.error() == os_error::kPathNotFound) return {};
-        return {"", cannotRead(fileSystem, settingsPath, opened.error())};
+        return {"", PasswordSource::none, cannotRead(fileSystem, settingsPath, opened.error())};
     }
     InputFile& file = **opened;
     if (file.size() > kSettingsFileLimit)
-        return {"", "Setup's settings file \"" + settingsPath + "\" is larger than 64 KiB (" +
-                        std::to_string(file.size()) + " bytes): it is not read"};
+        return {"", PasswordSource::none,
+                "Setup's settings file \"" + settingsPath + "\" is larger than 64 KiB (" + std::to_string(file.size()) +
+                    " bytes): it is not read"};
     std::string text(static_cast<std::size_t>(file.size()), '\0');
     const OsResult<std::size_t> read = file.readAt(0, text.data(), text.size());
-    if (!read) return {"", cannotRead(fileSystem, settingsPath, read.error())};
+    if (!read) return {"", PasswordSource::none, cannotRead(fileSystem, settingsPath, read.error())};
     text.resize(*read);
-    return {resolveArchivePassword(std::nullopt, text), ""};
+    std::optional<std::string> value = iniValue(text, "Setup", "ArchivePassword");
+    if (!value) return {};
+    return {std::move(*value), PasswordSource::settingsFile, ""};
 }
 
 }  // namespace velmora

@@ -11,16 +11,25 @@ namespace velmora {
 // The settings file is read whole; a longer one is refused rather than read in part.
 inline constexpr std::uint64_t kSettingsFileLimit = 64 * 1024;
 
+// Where the password came from.
+enum class PasswordSource {
+    none,          // neither gives one (or the settings file cannot be used): the password is empty
+    environment,   // VELMORA_ARCHIVE_PASSWORD, which wins when it is set, even empty
+    settingsFile,  // [Setup] ArchivePassword of the settings file
+};
+
 struct ArchivePassword {
     std::string password;
+    PasswordSource source = PasswordSource::none;
     // Empty, or why the settings file could not be used, naming it: a settings file that is there
     // but cannot be read must not pass as an empty password (the run would then fail later as if
     // the archive held no manifest).
     std::string problem;
 };
 
-// The password from `environmentValue` when it is set; else [Setup] ArchivePassword of the file
-// at `settingsPath`. A missing file gives an empty password and no problem, as a missing key does.
+// The password from `environmentValue` when it is set (even empty); else [Setup] ArchivePassword
+// of the file at `settingsPath`. A missing file gives an empty password and no problem, as a
+// missing key does.
 ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
                                     const std::string& settingsPath);
 

@@ -9,10 +9,17 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<const char*, 2> kComponents{"\\crystl32.ocx", "\\esendexsdk2.dll"};
+constexpr std::array<const char*, 2> kComponents{"crystl32.ocx", "esendexsdk2.dll"};
 constexpr const char* kRegistrationTool = "\\regsvr32.exe";
 
 }  // namespace
+
+std::vector<install::NeededFile> RegisteredComponents() {
+    std::vector<install::NeededFile> components;
+    for (const char* component : kComponents)
+        components.push_back({component, install::FileFolder::installDir, "the component registration registers it"});
+    return components;
+}
 
 std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDir, const std::string& systemDir,
                                                     FileSystem& fileSystem, ProgramLauncher& launcher) {
@@ -23,9 +30,9 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
     // the setup program's own folder and in the current folder, which the run has just filled
     // from the archive. Without a known System folder the tool cannot be found: nothing is
     // started, and the log says why.
-    for (const char* component : kComponents) {
+    for (const install::NeededFile& component : RegisteredComponents()) {
         RegistrationOutcome& outcome = outcomes.emplace_back();
-        outcome.component = component + 1;
+        outcome.component = component.name;
         if (systemDir.empty()) {
             outcome.notStarted = folderNotReported("System");
             continue;
@@ -34,7 +41,7 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
         request.fileName = systemDir + kRegistrationTool;
         request.startDir = systemDir;
         // Quoted so that an install directory with spaces stays one argument.
-        request.parameters = "/s \"" + installDir + component + "\"";
+        request.parameters = "/s \"" + installDir + "\\" + component.name + "\"";
         request.showMode = ShowMode::Minimized;
         // Waited: the second registration starts only after the first has ended, and the
         // installation record is written only after both.

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "install/needed_file.h"
 #include "install/step_outcomes.h"
 #include "platform/file_system.h"
 #include "platform/program_launcher.h"
 
 namespace velmora {
+
+// The two components, in the order they are registered, from the install directory.
+std::vector<install::NeededFile> RegisteredComponents();
 
 // Starts regsvr32 from `systemDir` for the two components in `installDir`, waited, one after the
 // other (nothing is started when `systemDir` is empty); raises "I/O error %d" when the install

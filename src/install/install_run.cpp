@@ -1,22 +1,17 @@
-// The install run: the manifest-driven extraction, the product database, links, registration
-// and the installation record, as one linear list of steps on the file-installation page.
+// The install run: the manifest step, the product database, links, registration and the
+// installation record, as one linear list of steps on the file-installation page.
 #include "install/install_run.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/error.h"
 #include "common/product.h"
 #include "host/installation_record.h"
 #include "install/component_registration.h"
 #include "install/link_steps.h"
-#include "install/manifest.h"
-#include "install/overwrite.h"
+#include "install/manifest_step.h"
 #include "install/product_database.h"
 #include "install/step_outcomes.h"
 
@@ -28,42 +23,17 @@ namespace {
 // program group, and one that is never taken, so the bar always stops short of full.
 constexpr int kFixedProgressSteps = 4;
 
-// Reads a whole file through the port; raises the file-open (or read) error with the path and
-// the system's reason.
-std::string readWholeFile(FileSystem& fileSystem, const std::string& path) {
-    const auto opened = fileSystem.openForReading(path);
-    if (!opened) throw Error("Cannot open file \"" + path + "\". " + fileSystem.describeError(opened.error()));
-    InputFile& file = **opened;
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (std::uint64_t offset = 0;;) {
-        const OsResult<std::size_t> got = file.readAt(offset, buffer, sizeof buffer);
-        if (!got) throw Error("Cannot read file \"" + path + "\". " + fileSystem.describeError(got.error()));
-        if (*got == 0) break;
-        bytes.append(buffer, *got);
-        offset += *got;
-    }
-    return bytes;
-}
-
-class InstallRun {
+// The run itself, and what it hears of the manifest step: the step's news goes to the progress
+// sink and the log, and a folder that cannot be made ends the program.
+class InstallRun : private ManifestStepObserver {
 public:
     InstallRun(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress)
-        : plan_(plan),
-          ports_(ports),
-          progress_(progress),
-          fileSystem_(ports.fileSystem),
-          unzipper_(ports.unzipper),
-          tempFolder_(plan.installDir + product::kTempFolderName) {}
+        : plan_(plan), ports_(ports), progress_(progress), fileSystem_(ports.fileSystem) {}
 
     InstallOutcome run() {
-        wireUnzipper();
         startProgress();
-        makeTempFolder();
-        extractManifest();
-        const Manifest manifest = loadManifest();
-        planProgress(manifest);
-        installProgramFiles(manifest);
+        runManifestStep({fileSystem_, ports_.unzipper, ports_.ansiCodePage, plan_.installDir, plan_.folders.windows},
+                        *this);
         makeProductDatabase();
         makeLinks();
         registerComponents();
@@ -75,63 +45,32 @@ public:
     }
 
 private:
-    void wireUnzipper() {
-        FileSystem& fileSystem = fileSystem_;
-        unzipper_.onConfirmOverwrite = [&fileSystem](std::string& path, bool& confirm) {
-            uzSetupConfirmOverwrite(fileSystem, path, confirm);
-        };
-        InstallProgress& progress = progress_;
-        unzipper_.onMeterChange = [&progress](int blocks) {
-            progress.showItemMeter(blocks);
-            progress.letMessagesRun();
-        };
-        unzipper_.onEntryDone = [&progress](const zip::EntryOutcome& entry) {
-            progress.noteStep(entry.extracted ? "extracted " + entry.storedName + " -> " + entry.targetPath
-                                              : "skipped " + entry.storedName + ": " + entry.reason);
-        };
-    }
-
     void startProgress() {
         progress_.resetOverall();
         progress_.showCurrentProcess("Compiling list of files to install...");
     }
 
-    void makeTempFolder() {
-        if (fileSystem_.isDirectory(tempFolder_)) return;
-        if (fileSystem_.createDirectory(tempFolder_) == os_error::kSuccess) {
-            progress_.noteStep("temp folder: created");
-            return;
-        }
-        throw FatalInstallStop{FatalStop::TempFolder};
-    }
+    void tempFolderMade() override { progress_.noteStep("temp folder: created"); }
 
-    void extractManifest() {
-        // A copy left by an earlier run that stopped must not stand in for this archive's
-        // manifest when its extraction fails now. The result is not checked: usually there is
-        // nothing to delete, and a copy that cannot be deleted leaves things as they were.
-        fileSystem_.deleteFile(manifestPath());
-        unzipper_.setBaseDirectory(tempFolder_);
-        unzipper_.extractFiles(product::kManifestName);
+    void meterChanged(int blocks) override {
+        progress_.showItemMeter(blocks);
         progress_.letMessagesRun();
     }
 
-    // Windows editors save the manifest in UTF-8 or in the system's ANSI code page; a folder or
-    // mask read in the wrong one would name files that are not there.
-    Manifest loadManifest() {
-        const AnsiCodePage* ansiCodePage = ports_.ansiCodePage;
-        const std::optional<ManifestText> text =
-            decodeManifest(readWholeFile(fileSystem_, manifestPath()), ansiCodePage);
-        if (!text) {
-            const std::string codePage = ansiCodePage ? " " + std::to_string(ansiCodePage->number()) : std::string();
-            throw Error("Cannot read file \"" + manifestPath() + "\". Its text is neither UTF-8 nor in the system's code page" +
-                        codePage + ".");
-        }
-        if (text->fromAnsiCodePage)
-            progress_.noteStep("manifest: read in code page " + std::to_string(ansiCodePage->number()));
-        Manifest manifest = readManifest(text->utf8);
+    void entryDone(const zip::EntryOutcome& entry) override {
+        progress_.noteStep(entry.extracted ? "extracted " + entry.storedName + " -> " + entry.targetPath
+                                           : "skipped " + entry.storedName + ": " + entry.reason);
+    }
+
+    void manifestExtracted() override { progress_.letMessagesRun(); }
+
+    void manifestRead(const ManifestText& text, const Manifest& manifest) override {
+        if (text.fromAnsiCodePage)
+            progress_.noteStep("manifest: read in code page " + std::to_string(ports_.ansiCodePage.number()));
         progress_.noteStep("manifest: " + std::to_string(manifest.lineCount) + " lines, " +
                            std::to_string(manifest.entries.size()) + " with a target");
-        return manifest;
+        planProgress(manifest);
+        progress_.showCurrentProcess("Installing Velmora Program Files...");
     }
 
     void planProgress(const Manifest& manifest) {
@@ -140,30 +79,18 @@ private:
         progress_.advanceOverall();
     }
 
-    void installProgramFiles(const Manifest& manifest) {
-        progress_.showCurrentProcess("Installing Velmora Program Files...");
-        for (const ManifestEntry& entry : manifest.entries) {
-            if (entry.windowsFolder() && plan_.folders.windows.empty()) {
-                // An empty base folder would put the files into the current folder or a root.
-                progress_.noteStep("manifest line " + std::to_string(entry.line) + ": " + entry.folder +
-                                   " not installed: " + folderNotReported("Windows"));
-            } else {
-                unzipper_.setBaseDirectory(targetFolderOf(entry));
-                unzipper_.extractFiles(entry.mask);
-            }
-            progress_.advanceOverall();
-            progress_.letMessagesRun();
-        }
+    void folderNotMade(const ManifestEntry&, const std::string&, OsError) override {
+        throw FatalInstallStop{FatalStop::InstallFolders};
     }
 
-    // The Windows folder is taken as the host reported it; any other folder is made here, one
-    // level only, so a nested folder needs an earlier line that makes its parent.
-    std::string targetFolderOf(const ManifestEntry& entry) {
-        if (entry.windowsFolder()) return plan_.folders.windows;
-        const std::string target = plan_.installDir + entry.folder;
-        if (!fileSystem_.isDirectory(target) && fileSystem_.createDirectory(target) != os_error::kSuccess)
-            throw FatalInstallStop{FatalStop::InstallFolders};
-        return target;
+    void windowsFolderNotReported(const ManifestEntry& line) override {
+        progress_.noteStep("manifest line " + std::to_string(line.line) + ": " + line.folder +
+                           " not installed: " + folderNotReported("Windows"));
+    }
+
+    void lineDone(const ManifestEntry&) override {
+        progress_.advanceOverall();
+        progress_.letMessagesRun();
     }
 
     // A failed copy (a missing template, a full disk) is not shown: the run goes on without it,
@@ -206,14 +133,10 @@ private:
         for (const Outcome& outcome : outcomes) progress_.noteStep(logLineOf(outcome, port));
     }
 
-    std::string manifestPath() const { return tempFolder_ + "\\" + product::kManifestName; }
-
     const InstallPlan& plan_;
     InstallPorts& ports_;
     InstallProgress& progress_;
     FileSystem& fileSystem_;
-    zip::Unzipper& unzipper_;
-    const std::string tempFolder_;
     InstallOutcome outcome_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/system_folders.h"
+#include "install/fatal_stop.h"
 #include "install/install_progress.h"
 #include "install/link_steps.h"
 #include "platform/clock.h"
@@ -25,8 +26,7 @@ struct InstallPlan {
 };
 
 // The ports the run works through. The unzipper is the one opened on the setup archive; the run
-// wires its overwrite, meter and entry handlers to `fileSystem` and to the progress sink, and
-// leaves them wired, so both must live as long as the unzipper.
+// hears each extraction through an observer of its own, for the length of that extraction only.
 struct InstallPorts {
     FileSystem& fileSystem;
     Registry& registry;
@@ -35,22 +35,8 @@ struct InstallPorts {
     zip::Unzipper& unzipper;
     // Dates the backup of an existing database and stamps the new one.
     Clock& clock;
-    // The system's ANSI code page for a manifest that is not UTF-8; without one such a manifest
-    // stops the run with an error.
-    const AnsiCodePage* ansiCodePage = nullptr;
-};
-
-// The run's two ends after which the program cannot go on.
-enum class FatalStop {
-    TempFolder,      // the temp folder under the install directory cannot be made
-    InstallFolders,  // a manifest line's folder cannot be made
-};
-
-// Thrown for a FatalStop, before anything after it is touched. The caller shows the stop's box
-// and ends the program. Like ProgramEnded it is no std::exception, so that no handler that shows
-// ordinary errors and goes on can take it for one.
-struct FatalInstallStop {
-    FatalStop stop;
+    // The system's ANSI code page, in which a manifest that is not UTF-8 is read.
+    const AnsiCodePage& ansiCodePage;
 };
 
 // What a completed run leaves for the completion page to say.

@@ -1,6 +1,7 @@
 // The install run's link steps: the start-up link, the desktop links and the program group.
 #include "install/link_steps.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -12,30 +13,51 @@ namespace velmora {
 
 namespace {
 
+using install::FileFolder;
+
+// Where a link is made: the all-users Startup folder, the desktop or the program group.
+enum class LinkPlace { startup, desktop, programGroup };
+
 struct LinkSpec {
-    const char* linkName;  // appended to the link's folder
+    LinkPlace place;
+    const char* linkName;    // appended to the place's folder
     const char* targetName;  // appended to the target's folder
+    FileFolder targetFolder;
 };
 
-constexpr const char* kStartupLink = "\\Startup\\VLNotivo.lnk";
-constexpr const char* kNotivoProgram = "\\VLNotivo.exe";
+// Every link of the product, each step's in the order it makes them. The group's uninstall link,
+// whose target lies in the Windows folder, comes after the links into the install directory.
+constexpr std::array<LinkSpec, 9> kLinks{{
+    {LinkPlace::startup, "\\Startup\\VLNotivo.lnk", "\\VLNotivo.exe", FileFolder::installDir},
+    {LinkPlace::desktop, "\\Velmora 2006.lnk", product::kProgramFile, FileFolder::installDir},
+    {LinkPlace::desktop, "\\Velmora Tools.lnk", "\\VLTools.exe", FileFolder::installDir},
+    {LinkPlace::programGroup, "\\Velmora 2006.lnk", product::kProgramFile, FileFolder::installDir},
+    {LinkPlace::programGroup, "\\Velmora Tools.lnk", "\\VLTools.exe", FileFolder::installDir},
+    {LinkPlace::programGroup, "\\Velmora Notivo.lnk", "\\VLNotivo.exe", FileFolder::installDir},
+    {LinkPlace::programGroup, "\\Velmora Users Guide.lnk", "\\Velmora Users Guide.pdf", FileFolder::installDir},
+    {LinkPlace::programGroup, "\\Velmora Tools Users Guide.lnk", "\\Velmora Tools Users Guide.pdf",
+     FileFolder::installDir},
+    {LinkPlace::programGroup, "\\Uninstall.lnk", "\\VLRemove.exe", FileFolder::windows},
+}};
 constexpr const char* kProgramGroup = "\\Velmora";
 
-constexpr std::array<LinkSpec, 2> kDesktopLinks{{
-    {"\\Velmora 2006.lnk", product::kProgramFile},
-    {"\\Velmora Tools.lnk", "\\VLTools.exe"},
-}};
+std::vector<LinkSpec> linksAt(LinkPlace place) {
+    std::vector<LinkSpec> links;
+    for (const LinkSpec& link : kLinks)
+        if (link.place == place) links.push_back(link);
+    return links;
+}
 
-// The group's links whose targets lie in the install directory, in the order they are made;
-// the uninstall link (target in the Windows folder) comes after them.
-constexpr std::array<LinkSpec, 5> kGroupLinksInInstallDir{{
-    {"\\Velmora 2006.lnk", product::kProgramFile},
-    {"\\Velmora Tools.lnk", "\\VLTools.exe"},
-    {"\\Velmora Notivo.lnk", "\\VLNotivo.exe"},
-    {"\\Velmora Users Guide.lnk", "\\Velmora Users Guide.pdf"},
-    {"\\Velmora Tools Users Guide.lnk", "\\Velmora Tools Users Guide.pdf"},
-}};
-constexpr LinkSpec kUninstallLink{"\\Uninstall.lnk", "\\VLRemove.exe"};
+// "the desktop link "Velmora 2006.lnk"": what needs a link's target, in LinkTargets.
+std::string describeLink(const LinkSpec& link) {
+    const std::string name = link.linkName + std::string(link.linkName).find_last_of('\\') + 1;
+    switch (link.place) {
+        case LinkPlace::startup: return "the start-up link \"" + name + "\"";
+        case LinkPlace::desktop: return "the desktop link \"" + name + "\"";
+        case LinkPlace::programGroup: break;
+    }
+    return "the program group's link \"" + name + "\"";
+}
 
 // A folder of the host's, with the name the log's "folder" lines give it.
 struct HostFolder {
@@ -68,30 +90,52 @@ void noteNotMade(std::string link, std::string why, std::vector<LinkOutcome>& ou
     outcomes.push_back({std::move(link), os_error::kSuccess, std::move(why)});
 }
 
-// Saves one link and notes how the save went.
-void saveLink(ShellLinks& links, const std::string& linkPath, const std::string& targetPath,
-              std::vector<LinkOutcome>& outcomes) {
-    outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetPath), {}});
-}
-
-// Links that exist already are deleted first, so that a link left by an earlier install is
-// made again rather than kept; a failed delete is ignored (the save then replaces the file).
-void replaceLink(FileSystem& fileSystem, ShellLinks& links, const std::string& linkPath,
-                 const std::string& targetPath, std::vector<LinkOutcome>& outcomes) {
-    if (fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
-    saveLink(links, linkPath, targetPath, outcomes);
+// Saves one link at `linkPath` to its target and notes how the save went; a link whose target
+// lies in a Windows folder the host did not report is not made. With `replace`, a link that
+// exists already is deleted first, so that one left by an earlier install is made again rather
+// than kept; a failed delete is ignored (the save then replaces the file).
+void makeLink(const LinkPlan& plan, const LinkSpec& link, const std::string& linkPath, bool replace,
+              FileSystem& fileSystem, ShellLinks& links, std::vector<LinkOutcome>& outcomes) {
+    const bool inWindowsFolder = link.targetFolder == FileFolder::windows;
+    const std::string& targetFolder = inWindowsFolder ? plan.folders.windows : plan.installDir;
+    if (inWindowsFolder && targetFolder.empty())
+        return noteNotMade(linkPath, folderNotReported("Windows") + ", where its target lies", outcomes);
+    if (replace && fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
+    outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetFolder + link.targetName), {}});
 }
 
 }  // namespace
+
+std::vector<install::NeededFile> LinkTargets() {
+    std::vector<install::NeededFile> targets;
+    std::vector<int> linkCounts;
+    for (const LinkSpec& link : kLinks) {
+        const std::string name = link.targetName + 1;
+        auto known = std::find_if(targets.begin(), targets.end(), [&](const install::NeededFile& target) {
+            return target.name == name && target.folder == link.targetFolder;
+        });
+        if (known == targets.end()) {
+            targets.push_back({name, link.targetFolder, describeLink(link)});
+            linkCounts.push_back(1);
+        } else {
+            known->neededBy += " and " + describeLink(link);
+            ++linkCounts[static_cast<std::size_t>(known - targets.begin())];
+        }
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) targets[i].neededBy += linkCounts[i] == 1 ? " points at it" : " point at it";
+    return targets;
+}
 
 void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                      std::vector<LinkOutcome>& outcomes) {
     // Always the all-users Startup folder, whatever scope is chosen: the agent runs for everyone.
     // The folder is not created: when it is missing the save fails and no link is made.
-    if (plan.folders.commonPrograms.empty())
-        return noteNotMade(kStartupLink + 1, folderNotReported("CommonPrograms"), outcomes);
-    replaceLink(fileSystem, links, plan.folders.commonPrograms + kStartupLink, plan.installDir + kNotivoProgram,
-                outcomes);
+    for (const LinkSpec& link : linksAt(LinkPlace::startup)) {
+        if (plan.folders.commonPrograms.empty())
+            noteNotMade(link.linkName + 1, folderNotReported("CommonPrograms"), outcomes);
+        else
+            makeLink(plan, link, plan.folders.commonPrograms + link.linkName, true, fileSystem, links, outcomes);
+    }
 }
 
 void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
@@ -99,9 +143,9 @@ void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     if (!plan.options.desktopShortcut) return;
     const HostFolder desktop = desktopFolderOf(plan);
     if (!desktop.path) return;
-    for (const LinkSpec& link : kDesktopLinks) {
+    for (const LinkSpec& link : linksAt(LinkPlace::desktop)) {
         if (desktop.path->empty()) noteNotMade(link.linkName + 1, folderNotReported(desktop.name), outcomes);
-        else replaceLink(fileSystem, links, *desktop.path + link.linkName, plan.installDir + link.targetName, outcomes);
+        else makeLink(plan, link, *desktop.path + link.linkName, true, fileSystem, links, outcomes);
     }
 }
 
@@ -110,12 +154,12 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     if (!plan.options.startMenuItems) return;
     const HostFolder programs = programsFolderOf(plan);
     if (!programs.path) return;
+    const std::vector<LinkSpec> groupLinks = linksAt(LinkPlace::programGroup);
     if (programs.path->empty()) {
         // Neither the group folder nor any of its links: each is named in the log.
         const std::string groupName = kProgramGroup + 1;
-        for (const LinkSpec& link : kGroupLinksInInstallDir)
+        for (const LinkSpec& link : groupLinks)
             noteNotMade(groupName + link.linkName, folderNotReported(programs.name), outcomes);
-        noteNotMade(groupName + kUninstallLink.linkName, folderNotReported(programs.name), outcomes);
         return;
     }
     const std::string group = *programs.path + kProgramGroup;
@@ -130,14 +174,9 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
         fileSystem.createDirectory(group);
     }
 
-    for (const LinkSpec& link : kGroupLinksInInstallDir)
-        saveLink(links, group + link.linkName, plan.installDir + link.targetName, outcomes);
-    const std::string uninstall = group + kUninstallLink.linkName;
-    // Its target lies in the Windows folder: without that folder it would point at the root.
-    if (plan.folders.windows.empty())
-        noteNotMade(uninstall, folderNotReported("Windows") + ", where its target lies", outcomes);
-    else
-        saveLink(links, uninstall, plan.folders.windows + kUninstallLink.targetName, outcomes);
+    // The group was just cleared or made: its links are saved over nothing.
+    for (const LinkSpec& link : groupLinks)
+        makeLink(plan, link, group + link.linkName, false, fileSystem, links, outcomes);
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/system_folders.h"
+#include "install/needed_file.h"
 #include "install/step_outcomes.h"
 #include "platform/file_system.h"
 #include "platform/shell_links.h"
@@ -29,6 +30,10 @@ struct LinkPlan {
     SystemFolders folders;
     LinkOptions options;
 };
+
+// The files the links point at, each once with every link that points at it, from the table the
+// steps make their links from.
+std::vector<install::NeededFile> LinkTargets();
 
 // Each step adds one outcome per link it tried to `outcomes`; a link that cannot be made is
 // otherwise ignored.

@@ -1,6 +1,8 @@
 // The install manifest reader: pure functions of the file's bytes (and the code page to read them in).
 #include "install/manifest.h"
 
+#include "common/error.h"
+#include "common/os_error.h"
 #include "zip/entry_names.h"
 
 namespace velmora::install {
@@ -19,14 +21,17 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage* ansiCodePage) {
+std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage& ansiCodePage) {
     if (const auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
     const bool marked = bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
     const std::string_view body = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
     if (zip::isValidUtf8(body)) return ManifestText{std::string(body), false};
-    if (marked || !ansiCodePage) return std::nullopt;
-    std::optional<std::string> converted = ansiCodePage->toUtf8(bytes);
-    if (!converted) return std::nullopt;
+    if (marked) return std::nullopt;
+    OsResult<std::string> converted = ansiCodePage.toUtf8(bytes);
+    if (converted.error() == os_error::kNoUnicodeTranslation) return std::nullopt;
+    if (!converted)
+        throw Error("The text could not be converted from code page " + std::to_string(ansiCodePage.number()) + ". " +
+                    ansiCodePage.describeError(converted.error()));
     return ManifestText{std::move(*converted), true};
 }
 

@@ -40,8 +40,9 @@ struct ManifestText {
 // mark dropped (Notepad writes one); any other bytes are text in the system's ANSI code page, as
 // a Windows editor saves an "ANSI" file. Nothing when neither reads them: bytes that the code
 // page has no character for, a byte-order mark before bytes that are not UTF-8 (the mark says
-// UTF-8; in the code page it would become the first folder's "ï»¿"), or no code page given.
-std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage* ansiCodePage);
+// UTF-8; in the code page it would become the first folder's "ï»¿").
+// Raises Error with the code page's words when the system fails to convert for another reason.
+std::optional<ManifestText> decodeManifest(std::string_view bytes, const AnsiCodePage& ansiCodePage);
 
 // Splits text into lines: a line ends at CR LF, a lone LF or a lone CR; a NUL ends the text; a
 // line end at the very end adds no empty line.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "common/product.h"
+#include "common/text_result.h"
 
 namespace velmora::install {
 
@@ -27,44 +27,32 @@ DosDateTime dosStampOf(const LocalTime& time) {
     return stamp;
 }
 
-std::string reason(const FileSystem& fileSystem, const std::string& what, OsError error) {
-    return what + ": " + fileSystem.describeError(error);
+TextFailure reason(const FileSystem& fileSystem, const std::string& what, OsError error) {
+    return textFailure(what + ": " + fileSystem.describeError(error));
 }
 
-// The template's bytes into a staged vl_data.mdb; nullptr and `failure` set when any read or
-// write fails (the staged file then goes, leaving nothing).
-std::unique_ptr<StagedFile> stageCopy(FileSystem& fileSystem, const std::string& from, const std::string& to,
-                                      const std::string& templateName, std::string& failure) {
+// The template's bytes into a staged vl_data.mdb, or why a read or a write failed (the staged
+// file then goes, leaving nothing).
+TextResult<std::unique_ptr<StagedFile>> stageCopy(FileSystem& fileSystem, const std::string& from,
+                                                  const std::string& to, const std::string& templateName) {
     const auto source = fileSystem.openForReading(from);
-    if (!source) {
-        failure = reason(fileSystem, "cannot open " + templateName, source.error());
-        return nullptr;
-    }
+    if (!source) return reason(fileSystem, "cannot open " + templateName, source.error());
     auto staged = fileSystem.stageFile(to);
-    if (!staged) {
-        failure = reason(fileSystem, "cannot write " + to, staged.error());
-        return nullptr;
-    }
+    if (!staged) return reason(fileSystem, "cannot write " + to, staged.error());
     char buffer[64 * 1024];
     for (std::uint64_t offset = 0;;) {
         const OsResult<std::size_t> got = (*source)->readAt(offset, buffer, sizeof buffer);
-        if (!got) {
-            failure = reason(fileSystem, "cannot read " + templateName, got.error());
-            return nullptr;
-        }
+        if (!got) return reason(fileSystem, "cannot read " + templateName, got.error());
         if (*got == 0) return std::move(staged).value();
-        if (const OsError error = (*staged)->write(buffer, *got)) {
-            failure = reason(fileSystem, "cannot write " + to, error);
-            return nullptr;
-        }
+        if (const OsError error = (*staged)->write(buffer, *got)) return reason(fileSystem, "cannot write " + to, error);
         offset += *got;
     }
 }
 
-// Renames the existing database to the first free backup name of this minute; the backup's path,
-// or nothing and `failure` set.
-std::optional<std::string> keepExisting(FileSystem& fileSystem, const LocalTime& time, const std::string& installDir,
-                                        const std::string& database, std::string& failure) {
+// Renames the existing database to the first free backup name of this minute: the backup's
+// path, or why it could not be kept.
+TextResult<std::string> keepExisting(FileSystem& fileSystem, const LocalTime& time, const std::string& installDir,
+                                     const std::string& database) {
     OsError error = 0;
     for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
         const std::string backup = installDir + "\\" + DatabaseBackupName(time, attempt);
@@ -74,14 +62,19 @@ std::optional<std::string> keepExisting(FileSystem& fileSystem, const LocalTime&
         if (error == os_error::kSuccess) return backup;
         if (error != os_error::kAlreadyExists) break;
     }
-    failure = error ? reason(fileSystem, "cannot rename the existing " + database + " to a backup", error)
-                    : "cannot keep the existing " + database + ": every backup name of this minute is taken";
-    return std::nullopt;
+    if (error) return reason(fileSystem, "cannot rename the existing " + database + " to a backup", error);
+    return textFailure("cannot keep the existing " + database + ": every backup name of this minute is taken");
 }
 
 }  // namespace
 
 const char* DatabaseTemplateName(bool demoData) { return demoData ? "demodb.mdb" : "blankdb.mdb"; }
+
+std::vector<NeededFile> DatabaseTemplates() {
+    const std::string copied = std::string("the database step copies it to ") + (product::kDatabaseFile + 1);
+    return {{DatabaseTemplateName(true), FileFolder::installDir, copied + " when sample data is chosen"},
+            {DatabaseTemplateName(false), FileFolder::installDir, copied + " without sample data"}};
+}
 
 std::string DatabaseBackupName(const LocalTime& time, int attempt) {
     char stamp[32];
@@ -102,19 +95,25 @@ DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, con
     DatabaseOutcome outcome;
 
     // The whole copy is written first: nothing is renamed or replaced before it is complete.
-    std::unique_ptr<StagedFile> staged =
-        stageCopy(fileSystem, installDir + "\\" + templateName, database, templateName, outcome.failure);
-    if (!staged) return outcome;
+    TextResult<std::unique_ptr<StagedFile>> staged =
+        stageCopy(fileSystem, installDir + "\\" + templateName, database, templateName);
+    if (!staged) {
+        outcome.failure = staged.failure();
+        return outcome;
+    }
 
     const LocalTime now = clock.now();
     if (fileSystem.isFile(database)) {
-        const std::optional<std::string> backup = keepExisting(fileSystem, now, installDir, database, outcome.failure);
-        if (!backup) return outcome;  // the staged copy goes; the database stays as it was
+        const TextResult<std::string> backup = keepExisting(fileSystem, now, installDir, database);
+        if (!backup) {
+            outcome.failure = backup.failure();
+            return outcome;  // the staged copy goes; the database stays as it was
+        }
         outcome.keptAs = *backup;
     }
 
-    if (const OsError error = staged->commit(dosStampOf(now), file_attr::kArchive)) {
-        outcome.failure = reason(fileSystem, "cannot move the copy into place as " + database, error);
+    if (const OsError error = (*staged)->commit(dosStampOf(now), file_attr::kArchive)) {
+        outcome.failure = reason(fileSystem, "cannot move the copy into place as " + database, error).text;
         // The database goes back under its own name, so the run leaves things as they were.
         if (!outcome.keptAs.empty() && fileSystem.moveFile(outcome.keptAs, database) == os_error::kSuccess)
             outcome.keptAs.clear();

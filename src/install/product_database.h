@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "install/needed_file.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -29,6 +31,9 @@ DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, con
 
 // The template's file name in the install directory: "demodb.mdb" or "blankdb.mdb".
 const char* DatabaseTemplateName(bool demoData);
+
+// Both templates, with the choice that copies each.
+std::vector<NeededFile> DatabaseTemplates();
 
 // The backup's name for the moment `time` and the attempt `attempt` (1 for the plain name).
 std::string DatabaseBackupName(const LocalTime& time, int attempt);

@@ -11,9 +11,9 @@
 #include <cassert>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "common/os_error.h"
+#include "common/value_or.h"
 
 namespace velmora {
 
@@ -29,38 +29,25 @@ inline OsFailure osFailure(OsError code) {
 }
 
 template <typename T>
-class [[nodiscard]] OsResult {
+class [[nodiscard]] OsResult : public ValueOr<T, OsError> {
+    using Base = ValueOr<T, OsError>;
+
 public:
-    OsResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
+    OsResult(T value) : Base(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
     // From anything T is made from (a std::unique_ptr<Derived> for a std::unique_ptr<Base>).
     template <typename U,
               typename = std::enable_if_t<!std::is_same_v<std::decay_t<U>, T> &&
                                           !std::is_same_v<std::decay_t<U>, OsFailure> &&
                                           !std::is_same_v<std::decay_t<U>, OsResult> &&
                                           std::is_constructible_v<T, U&&>>>
-    OsResult(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}  // NOLINT
-    OsResult(OsFailure failure) : state_(std::in_place_index<1>, failure.code) {}  // NOLINT
-
-    bool ok() const { return state_.index() == 0; }
-    explicit operator bool() const { return ok(); }
+    OsResult(U&& value) : Base(std::in_place_index<0>, std::forward<U>(value)) {}  // NOLINT
+    OsResult(OsFailure failure) : Base(std::in_place_index<1>, failure.code) {}  // NOLINT
 
     // The error number: 0 when the call succeeded.
-    OsError error() const { return ok() ? os_error::kSuccess : std::get<1>(state_); }
-
-    // The value; only on success.
-    T& value() & { return std::get<0>(state_); }
-    const T& value() const& { return std::get<0>(state_); }
-    T&& value() && { return std::get<0>(std::move(state_)); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
+    OsError error() const { return this->ok() ? os_error::kSuccess : this->failureValue(); }
 
     // Whether the call succeeded with this value (as std::optional compares).
     friend bool operator==(const OsResult& result, const T& value) { return result.ok() && result.value() == value; }
-
-private:
-    std::variant<T, OsError> state_;
 };
 
 }  // namespace velmora

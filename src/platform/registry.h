@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/os_result.h"
+#include "platform/windows_error_text.h"
 
 namespace velmora {
 
@@ -40,6 +41,9 @@ public:
     virtual OsResult<std::unique_ptr<RegistryKey>> openLocalMachine(const std::string& path) = 0;
     // Opens the key with KEY_ALL_ACCESS, creating it (and missing parents) when it is missing.
     virtual OsResult<std::unique_ptr<RegistryKey>> createLocalMachine(const std::string& path) = 0;
+    // The system's words for an error the registry or one of its keys reported (Windows' English
+    // texts unless overridden).
+    virtual std::string describeError(OsError code) const { return windowsErrorText(code); }
 };
 
 }  // namespace velmora

@@ -24,6 +24,7 @@ std::string windowsErrorText(OsError code) {
         case 145: return "The directory is not empty.";
         case 183: return "Cannot create a file when that file already exists.";
         case 267: return "The directory name is invalid.";
+        case 1113: return "No mapping for the Unicode character exists in the target multi-byte code page.";
         default: return "System error " + std::to_string(code) + ".";
     }
 }

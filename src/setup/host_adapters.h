@@ -6,7 +6,6 @@
 #include <string>
 
 #include "database/database_engine.h"
-#include "platform/win32/ado_host_engine.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
@@ -14,6 +13,7 @@
 #include "platform/win32/shell_launcher.h"
 #include "platform/win32/shell_links.h"
 #include "platform/win32/system_info.h"
+#include "setup/ado_host_engine.h"
 
 namespace velmora {
 
@@ -27,7 +27,7 @@ struct HostAdapters {
     win32::Win32AnsiCodePage ansiCodePage;
     // The engine the database file asks for (see ado_host_engine.h). Made after COM is up; reads
     // file headers through the file system above, declared first so that it is made first.
-    std::unique_ptr<db::DatabaseEngine> database = win32::makeHostDatabaseEngine(fileSystem);
+    std::unique_ptr<db::DatabaseEngine> database = makeHostDatabaseEngine(fileSystem);
 };
 
 // The program's own full file name (any length).

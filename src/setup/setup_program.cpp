@@ -18,6 +18,7 @@
 #include "common/settings.h"
 #include "host/archive_password.h"
 #include "platform/win32/os_error_text.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "setup/delay_load_failure.h"
 #include "setup/host_adapters.h"
@@ -57,11 +58,10 @@ private:
 // The arguments after the program name, split as the shell splits them.
 std::vector<std::string> commandLineArguments() {
     int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    const win32::ScopedLocalMemory<LPWSTR*> arguments(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::string> result;
-    if (!arguments) return result;
-    for (int i = 1; i < count; ++i) result.push_back(win32::narrow(arguments[i]));
-    LocalFree(arguments);
+    if (!arguments.valid()) return result;
+    for (int i = 1; i < count; ++i) result.push_back(win32::narrow(arguments.get()[i]));
     return result;
 }
 
@@ -168,11 +168,9 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     const ArchivePassword archive = loadArchivePassword(
         adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
-    Services services{adapters.fileSystem, adapters.registry,   adapters.systemInfo,
-                      adapters.launcher,   adapters.shellLinks, adapters.clock,
+    Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
+                      adapters.shellLinks, adapters.clock,    *adapters.database,  adapters.ansiCodePage,
                       programPath,         archive.password};
-    services.databaseEngine = adapters.database.get();
-    services.ansiCodePage = &adapters.ansiCodePage;
 
     win32::Win32Renderer renderer(instance);
     win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });

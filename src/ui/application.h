@@ -12,7 +12,7 @@
 namespace velmora::ui {
 
 // What the application needs of whatever runs its windows: the Win32 renderer's message loop,
-// or the scripted driver.
+// the unattended run's headless host, or a test's scripted driver.
 class ApplicationHost {
 public:
     virtual ~ApplicationHost() = default;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/utf8.h"
+#include "common/utf8.h"
 
 namespace velmora::ui {
 
@@ -66,42 +66,35 @@ Button::Button(std::string name, Control* parent, Bounds bounds, std::string cap
     setCaption(caption);
 }
 
+CheckableButton::CheckableButton(ControlKind kind, std::string name, Control* parent, Bounds bounds,
+                                 std::string caption, bool checked)
+    : Control(kind, std::move(name), parent, bounds), checked_(checked) {
+    setCaption(caption);
+}
+
+void CheckableButton::setChecked(bool checked) {
+    if (checked_ == checked) return;
+    checked_ = checked;
+    if (checked) becameChecked();
+    changed();
+}
+
+void CheckableButton::click() {
+    setChecked(markAfterClick());
+    if (onClick) onClick();
+}
+
 CheckBox::CheckBox(std::string name, Control* parent, Bounds bounds, std::string caption, bool checked)
-    : Control(ControlKind::CheckBox, std::move(name), parent, bounds), checked_(checked) {
-    setCaption(caption);
-}
+    : CheckableButton(ControlKind::CheckBox, std::move(name), parent, bounds, std::move(caption), checked) {}
 
-void CheckBox::setChecked(bool checked) {
-    if (checked_ == checked) return;
-    checked_ = checked;
-    changed();
-}
+RadioButton::RadioButton(std::string name, Control* parent, Bounds bounds, std::string caption, bool checked)
+    : CheckableButton(ControlKind::RadioButton, std::move(name), parent, bounds, std::move(caption), checked) {}
 
-void CheckBox::click() {
-    setChecked(!checked_);
-    if (onClick) onClick();
-}
-
-RadioButton::RadioButton(std::string name, Control* parent, Bounds bounds, std::string caption,
-                         bool checked)
-    : Control(ControlKind::RadioButton, std::move(name), parent, bounds), checked_(checked) {
-    setCaption(caption);
-}
-
-void RadioButton::setChecked(bool checked) {
-    if (checked_ == checked) return;
-    checked_ = checked;
-    if (checked && parent()) {
-        for (Control* sibling : parent()->children())
-            if (sibling != this && sibling->kind() == ControlKind::RadioButton)
-                static_cast<RadioButton*>(sibling)->setChecked(false);
-    }
-    changed();
-}
-
-void RadioButton::click() {
-    setChecked(true);
-    if (onClick) onClick();
+void RadioButton::becameChecked() {
+    if (!parent()) return;
+    for (Control* sibling : parent()->children())
+        if (sibling != this && sibling->kind() == ControlKind::RadioButton)
+            static_cast<RadioButton*>(sibling)->setChecked(false);
 }
 
 Edit::Edit(std::string name, Control* parent, Bounds bounds, std::string text, ControlKind kind)
@@ -115,7 +108,7 @@ void Edit::setMaxLength(int maxLength) {
 }
 
 void Edit::type(const std::string& text) {
-    setText(maxLength_ > 0 ? prefixWithinUtf16Units(text, static_cast<std::size_t>(maxLength_)) : text);
+    setText(maxLength_ > 0 ? utf8::prefixWithinUtf16Units(text, static_cast<std::size_t>(maxLength_)) : text);
     if (onChange) onChange();
 }
 

@@ -2,7 +2,7 @@
 //
 // A control knows its name, its parent, its bounds (design pixels at 96 DPI), font, caption or
 // text, visibility and enabling. A renderer (ui/win32) mirrors them as native controls and
-// listens for changes; the scripted driver (ui/scripted_driver.h) works on them directly.
+// listens for changes; ui::UserActions (ui/user_actions.h) clicks and types into them by name.
 #pragma once
 
 #include <cstdint>
@@ -123,30 +123,45 @@ public:
     }
 };
 
-class CheckBox : public Control {
+// A button with a check mark (check box, radio button): the mark, and a user's click that
+// changes it as the kind has it before the handler runs.
+class CheckableButton : public Control {
 public:
-    CheckBox(std::string name, Control* parent, Bounds bounds, std::string caption, bool checked);
     bool checked() const { return checked_; }
     void setChecked(bool checked);
     Handler onClick;
-    // A user's click: toggles the box, then runs the handler.
+    // A user's click: leaves the mark markAfterClick() gives, then runs the handler.
     void click();
+
+protected:
+    CheckableButton(ControlKind kind, std::string name, Control* parent, Bounds bounds, std::string caption,
+                    bool checked);
+    virtual bool markAfterClick() const = 0;
+    // Runs when the button has just been checked, before its observer hears of the change.
+    virtual void becameChecked() {}
 
 private:
     bool checked_;
 };
 
-// Radio buttons with the same parent form one group: checking one unchecks the others.
-class RadioButton : public Control {
+// A click toggles the box.
+class CheckBox : public CheckableButton {
 public:
-    RadioButton(std::string name, Control* parent, Bounds bounds, std::string caption, bool checked);
-    bool checked() const { return checked_; }
-    void setChecked(bool checked);
-    Handler onClick;
-    void click();
+    CheckBox(std::string name, Control* parent, Bounds bounds, std::string caption, bool checked);
 
 private:
-    bool checked_;
+    bool markAfterClick() const override { return !checked(); }
+};
+
+// Radio buttons with the same parent form one group: checking one unchecks the others. A click
+// checks the button; a checked one stays checked.
+class RadioButton : public CheckableButton {
+public:
+    RadioButton(std::string name, Control* parent, Bounds bounds, std::string caption, bool checked);
+
+private:
+    bool markAfterClick() const override { return true; }
+    void becameChecked() override;
 };
 
 // A one-line edit box (Edit) or a multi-line memo (Memo).

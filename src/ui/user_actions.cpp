@@ -17,8 +17,8 @@ void UserActions::click(const std::string& name) {
     application_.runHandler([&target] {
         switch (target.kind()) {
             case ControlKind::Button: static_cast<Button&>(target).click(); break;
-            case ControlKind::CheckBox: static_cast<CheckBox&>(target).click(); break;
-            case ControlKind::RadioButton: static_cast<RadioButton&>(target).click(); break;
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton: static_cast<CheckableButton&>(target).click(); break;
             default: throw std::logic_error("control " + target.name() + " has no click");
         }
     });

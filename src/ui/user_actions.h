@@ -1,5 +1,5 @@
-// What a user does to the controls: click by name, type into an edit box. The scripted driver
-// and unattended installs act through it, so every action runs the handler a real click runs.
+// What a user does to the controls: click by name, type into an edit box. Unattended installs
+// (and the tests' scripted driver) act through it, so every action runs the handler a real click runs.
 #pragma once
 
 #include <string>

@@ -78,7 +78,7 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       btCancel("btCancel", &Panel3, {365, 4, 75, 25}, "Cancel"),
       lnSetup(services.launcher),
       uzSetup(services.fileSystem),
-      adoCon(services.databaseEngine, services.fileSystem),
+      adoCon(&services.databaseEngine, services.fileSystem),
       tblTherapist("tblTherapist", adoCon),
       DataSource1("DataSource1", tblTherapist),
       DBEdit1Link(DBEdit1, DataSource1, "Therapist_Name"),

@@ -10,6 +10,7 @@
 #include "install/install_run.h"
 #include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/data_edit_link.h"
 #include "ui/launcher_component.h"
 #include "wizard/install_page.h"
 #include "wizard/services.h"
@@ -116,14 +117,14 @@ public:
     TKPL_ADOConnection adoCon;
     db::Table tblTherapist;
     db::DataSource DataSource1;
-    db::DataEditLink DBEdit1Link;  // DBEdit1 shows and edits tblTherapist's Therapist_Name
+    ui::DataEditLink DBEdit1Link;  // DBEdit1 shows and edits tblTherapist's Therapist_Name
 
 private:
     void wireHandlers();
 
     ui::Application& application_;
     Services& services_;
-    InstallPageProgress installProgress_{*this};  // the unzipper's handlers refer to it after a run
+    InstallPageProgress installProgress_{*this};  // what the install run shows on the file page
     std::string keptDatabase_;  // where the install run kept the clinic's earlier database, if anywhere
 };
 

@@ -21,16 +21,14 @@ struct Services {
     ProgramLauncher& launcher;
     ShellLinks& shellLinks;
     Clock& clock;
+    // The engine behind the database connection (see database/database_engine.h).
+    db::DatabaseEngine& databaseEngine;
+    // The system's ANSI code page, in which a manifest that is not UTF-8 is read.
+    const AnsiCodePage& ansiCodePage;
     // The setup program's own full file name, e.g. "C:\Dist\Setup.exe".
     std::string programPath;
     // The ArchivePassword setting (see common/settings.h). Never shown, logged or stored elsewhere.
     std::string archivePassword;
-    // The engine behind the database connection (see database/database_engine.h); without one,
-    // connecting to the database raises an error.
-    db::DatabaseEngine* databaseEngine = nullptr;
-    // The system's ANSI code page, in which a manifest that is not UTF-8 is read; without one such
-    // a manifest stops the install run with an error.
-    const AnsiCodePage* ansiCodePage = nullptr;
 };
 
 }  // namespace velmora

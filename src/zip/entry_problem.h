@@ -9,11 +9,11 @@
 namespace velmora::zip {
 
 // Why an entry selected by a mask was not written. Each kind maps to the reason text that
-// onEntryDone (and zipcheck) reports.
+// an extraction observer hears (and zipcheck reports).
 enum class EntryProblem {
     none,               // extracted
     directory,          // a folder entry: folders are never files
-    overwriteDeclined,  // onConfirmOverwrite answered false
+    overwriteDeclined,  // the overwrite question was answered no
     unsafeName,         // the file-name part could name something outside the target folder
     unsupported,        // version, method, ZIP64 or encryption that this reader does not read
     wrongPassword,      // no password, or the password fails the verifier byte

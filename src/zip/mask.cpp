@@ -70,27 +70,33 @@ bool MaskList::Pattern::matches(std::string_view name) const {
     return patternMatches(text, name);
 }
 
-MaskList::MaskList(std::string_view maskText) {
+std::vector<std::string_view> maskPieces(std::string_view maskText) {
+    std::vector<std::string_view> pieces;
     std::size_t start = 0;
     while (start <= maskText.size()) {
         std::size_t end = maskText.find(';', start);
         if (end == std::string_view::npos) end = maskText.size();
         const std::string_view piece = trim(maskText.substr(start, end - start));
-        if (!piece.empty()) {
-            const std::string upper = normalized(piece);
-            const std::string_view rest = withoutDrive(upper);
-            const std::size_t slash = rest.find_last_of('\\');
-            Piece parsed;
-            if (slash == std::string_view::npos) {
-                parsed.namePattern = Pattern(std::string(rest));
-            } else {
-                parsed.hasFolderPart = true;
-                parsed.folderPattern = Pattern(std::string(rest.substr(0, slash + 1)));
-                parsed.namePattern = Pattern(std::string(rest.substr(slash + 1)));
-            }
-            pieces_.push_back(std::move(parsed));
-        }
+        if (!piece.empty()) pieces.push_back(piece);
         start = end + 1;
+    }
+    return pieces;
+}
+
+MaskList::MaskList(std::string_view maskText) {
+    for (const std::string_view piece : maskPieces(maskText)) {
+        const std::string upper = normalized(piece);
+        const std::string_view rest = withoutDrive(upper);
+        const std::size_t slash = rest.find_last_of('\\');
+        Piece parsed;
+        if (slash == std::string_view::npos) {
+            parsed.namePattern = Pattern(std::string(rest));
+        } else {
+            parsed.hasFolderPart = true;
+            parsed.folderPattern = Pattern(std::string(rest.substr(0, slash + 1)));
+            parsed.namePattern = Pattern(std::string(rest.substr(slash + 1)));
+        }
+        pieces_.push_back(std::move(parsed));
     }
 }
 

@@ -40,6 +40,10 @@ private:
     std::size_t fileNameStart_ = 0;
 };
 
+// Rule 1's split on its own: the text's pieces in order, each trimmed, the empty ones left out.
+// MaskList is made of these; a tool that asks about each piece alone asks about the same ones.
+std::vector<std::string_view> maskPieces(std::string_view maskText);
+
 class MaskList {
 public:
     explicit MaskList(std::string_view maskText);

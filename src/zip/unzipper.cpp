@@ -55,7 +55,7 @@ void Unzipper::setBaseDirectory(const std::string& folder) {
     baseDirectory_ = std::move(base);
 }
 
-void Unzipper::extractFiles(const std::string& maskText) {
+void Unzipper::extractFiles(const std::string& maskText, ExtractionObserver& observer) {
     if (!archive_) throw Error("Archive does not exist - Filename is blank");
     const MaskList mask(maskText);
     const std::vector<CentralEntry>& entries = archive_->entries();
@@ -65,28 +65,30 @@ void Unzipper::extractFiles(const std::string& maskText) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CentralEntry& entry = entries[i];
         if (!mask.selects(matchNames_[i])) {
-            if (onEntryNotSelected) onEntryNotSelected({entry.index, entry.name, {}, false, EntryProblem::none,
-                                                        "not selected by the mask"});
+            EntryOutcome notSelected;
+            notSelected.index = entry.index;
+            notSelected.storedName = entry.name;
+            notSelected.reason = "not selected by the mask";
+            observer.entryNotSelected(notSelected);
             continue;
         }
         if (!folder) folder = fileSystem_.openTargetFolder(baseDirectory_);
-        const EntryOutcome outcome = extractEntry(entry, *folder);
-        if (onEntryDone) onEntryDone(outcome);
+        observer.entryDone(extractEntry(entry, *folder, observer));
     }
 }
 
-EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& folder) {
+EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& folder, ExtractionObserver& observer) {
     EntryOutcome outcome;
     outcome.index = entry.index;
     outcome.storedName = entry.name;
-    setMeter(0);
+    setMeter(0, observer);
     try {
         if (isFolderEntry(entry)) throw EntryError(EntryProblem::directory, "folder entry");
         const std::string fileName(fileNamePart(entry.name));
         if (auto unsafe = unsafeNameReason(fileName)) throw EntryError(EntryProblem::unsafeName, *unsafe);
         outcome.targetPath = folder.pathOf(fileName);
         if (auto refusal = refusalOf(entry, !password_.empty())) throw *refusal;
-        writeEntry(entry, folder, fileName, outcome.targetPath);
+        writeEntry(entry, folder, fileName, outcome, observer);
         outcome.extracted = true;
     } catch (const EntryError& error) {
         outcome.problem = error.problem();
@@ -97,35 +99,37 @@ EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& fol
 }
 
 void Unzipper::writeEntry(const CentralEntry& entry, TargetFolder& folder, const std::string& fileName,
-                          std::string& targetPath) {
+                          EntryOutcome& outcome, ExtractionObserver& observer) {
+    std::string& targetPath = outcome.targetPath;
     const std::string formedPath = targetPath;
     if (folder.contains(fileName)) {
+        outcome.foundExisting = true;
         bool confirm = true;
-        if (onConfirmOverwrite) onConfirmOverwrite(targetPath, confirm);
+        observer.confirmOverwrite(targetPath, confirm);
         if (!confirm) throw EntryError(EntryProblem::overwriteDeclined, "overwrite declined");
     }
     // The data goes to a staged file, which replaces the target only once size and CRC check
     // out: a failing entry never leaves a partial file nor harms the old one. The overwrite
-    // handler may have named another path for it.
+    // question may have named another path for it.
     const auto staging = targetPath == formedPath ? folder.stageFile(fileName) : fileSystem_.stageFile(targetPath);
     if (!staging) throw EntryError(EntryProblem::io, "cannot create " + targetPath, staging.error());
     StagedFile& staged = **staging;
     StagedSink sink(staged, targetPath);
     const std::uint64_t size = entry.uncompressedSize;
     archive_->dataReader().read(archive_->file(), entry, password_, sink, [&](std::uint64_t done) {
-        if (size != 0) setMeter(static_cast<int>(done * kFullMeter / size));
+        if (size != 0) setMeter(static_cast<int>(done * kFullMeter / size), observer);
     });
     // The entry reached 100 percent (an empty one does so at once): full, then cleared.
-    setMeter(kFullMeter);
-    setMeter(0);
+    setMeter(kFullMeter, observer);
+    setMeter(0, observer);
     if (OsError commitError = staged.commit({entry.dosDate, entry.dosTime}, attributesToRestore(entry)))
         throw EntryError(EntryProblem::io, "cannot write " + targetPath, commitError);
 }
 
-void Unzipper::setMeter(int blocks) {
+void Unzipper::setMeter(int blocks, ExtractionObserver& observer) {
     if (blocks == meterBlocks_) return;
     meterBlocks_ = blocks;
-    if (onMeterChange) onMeterChange(blocks);
+    observer.meterChanged(blocks);
 }
 
 }  // namespace velmora::zip

@@ -7,41 +7,31 @@
 // - The password is tried for each encrypted entry (traditional PKWARE encryption).
 // - setBaseDirectory drops one trailing backslash, but not one that follows a drive colon; a
 //   folder that does not exist raises "Directory does not exist" while an archive is open.
-// - extractFiles(mask text) extracts, in the archive's order, every entry whose stored name
-//   matches the mask text (see mask.h), each written flat as BaseDirectory + "\" + its file-name
-//   part. With no archive open it raises "Archive does not exist - Filename is blank".
-// - Per entry: the meter is cleared; the target path is formed; onConfirmOverwrite is asked only
+// - extractFiles(mask text, observer) extracts, in the archive's order, every entry whose stored
+//   name matches the mask text (see mask.h), each written flat as BaseDirectory + "\" + its
+//   file-name part. With no archive open it raises "Archive does not exist - Filename is blank".
+//   The observer is heard during that call only (see extraction_observer.h).
+// - Per entry: the meter is cleared; the target path is formed; confirmOverwrite is asked only
 //   when a file exists there (Confirm passed as true; false skips the entry); the data is
 //   decrypted, inflated and checked; the file replaces any file of that path; the stored DOS
-//   date/time and attributes are restored (the archive bit alone where none is stored). A failing entry is skipped without a message (only
-//   onEntryDone hears of it), leaves no partial file and never damages the file that was there.
+//   date/time and attributes are restored (the archive bit alone where none is stored). A
+//   failing entry is skipped without a message (only entryDone hears of it), leaves no partial
+//   file and never damages the file that was there.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
-#include "zip/entry_problem.h"
+#include "zip/extraction_observer.h"
 #include "zip/mask.h"
 
 namespace velmora::zip {
 
 class Archive;
 struct CentralEntry;
-
-// What happened to one entry that the mask selected.
-struct EntryOutcome {
-    std::size_t index = 0;   // the entry's position in the archive's central directory
-    std::string storedName;  // as stored in the archive (UTF-8)
-    std::string targetPath;  // empty when no target could be formed
-    bool extracted = false;
-    EntryProblem problem = EntryProblem::none;  // the kind of reason, when it was skipped
-    std::string reason;      // why it was skipped, when it was
-};
 
 class Unzipper {
 public:
@@ -59,23 +49,13 @@ public:
     void setBaseDirectory(const std::string& folder);
     const std::string& baseDirectory() const { return baseDirectory_; }
 
-    void extractFiles(const std::string& maskText);
-
-    // Asked before an existing file is overwritten: (full path, Confirm).
-    std::function<void(std::string& path, bool& confirm)> onConfirmOverwrite;
-    // The item meter: blocks (0 to 10) done of the current entry, called on every change.
-    std::function<void(int blocks)> onMeterChange;
-    // Every selected entry's outcome, after it was handled.
-    std::function<void(const EntryOutcome&)> onEntryDone;
-    // Every entry the mask did not select (reason "not selected by the mask"), for tools that
-    // report on the whole archive.
-    std::function<void(const EntryOutcome&)> onEntryNotSelected;
+    void extractFiles(const std::string& maskText, ExtractionObserver& observer);
 
 private:
-    EntryOutcome extractEntry(const CentralEntry& entry, TargetFolder& folder);
+    EntryOutcome extractEntry(const CentralEntry& entry, TargetFolder& folder, ExtractionObserver& observer);
     void writeEntry(const CentralEntry& entry, TargetFolder& folder, const std::string& fileName,
-                    std::string& targetPath);
-    void setMeter(int blocks);
+                    EntryOutcome& outcome, ExtractionObserver& observer);
+    void setMeter(int blocks, ExtractionObserver& observer);
 
     FileSystem& fileSystem_;
     std::unique_ptr<Archive> archive_;

@@ -28,20 +28,26 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Counts the extracted entries; any entry that is skipped ends the benchmark.
+class ExtractedCount : public velmora::zip::ExtractionObserver {
+public:
+    void entryDone(const velmora::zip::EntryOutcome& outcome) override {
+        if (!outcome.extracted) throw std::runtime_error(outcome.storedName + ": " + outcome.reason);
+        ++count;
+    }
+    std::size_t count = 0;
+};
+
 // The install run's extraction loop, over the native file system.
 double timeManifestRun(const std::string& archive, const velmora::install::Manifest& manifest,
                        const std::string& target, std::size_t& extracted) {
     velmora::posix::PosixFileSystem fileSystem;
     velmora::zip::Unzipper unzipper(fileSystem);
     unzipper.setPassword(velmora::bench::passwordFromEnvironment());
-    extracted = 0;
     // Every run starts from an empty folder, as a first install does.
     std::filesystem::remove_all(target);
     std::filesystem::create_directories(target);
-    unzipper.onEntryDone = [&](const velmora::zip::EntryOutcome& outcome) {
-        if (!outcome.extracted) throw std::runtime_error(outcome.storedName + ": " + outcome.reason);
-        ++extracted;
-    };
+    ExtractedCount counted;
     const auto start = std::chrono::steady_clock::now();
     unzipper.setFileName(archive);
     for (const velmora::install::ManifestEntry& line : manifest.entries) {
@@ -50,9 +56,11 @@ double timeManifestRun(const std::string& archive, const velmora::install::Manif
         if (!fileSystem.isDirectory(folder) && fileSystem.createDirectory(folder) != 0)
             throw std::runtime_error("cannot create " + folder);
         unzipper.setBaseDirectory(folder);
-        unzipper.extractFiles(line.mask);
+        unzipper.extractFiles(line.mask, counted);
     }
-    return velmora::bench::secondsSince(start);
+    const double seconds = velmora::bench::secondsSince(start);
+    extracted = counted.count;
+    return seconds;
 }
 
 // Only the matching the run above does: one MaskList per line, asked about every entry's name

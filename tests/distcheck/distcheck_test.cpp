@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "distribution_fixture.h"
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distcheck.h"
 #include "tools/distcheck/signature.h"
@@ -57,10 +57,10 @@ std::string zip64Extra() {
 // the test's own.
 int runCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     posix::PosixFileSystem fileSystem;
-    fakes::FakeAnsiCodePage codePage;
+    memory::CodePage1252 codePage;
     TempFolder scratchParent;
-    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, &codePage,
-                         [&](std::string&) {
+    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, codePage,
+                         [&]() -> TextResult<std::string> {
                              fileSystem.createDirectory(scratchParent.path() + "/scratch");
                              return scratchParent.path() + "/scratch";
                          },
@@ -90,6 +90,15 @@ const std::vector<FaultCase>& faultCases() {
          {{Severity::error, "password", 0, "from Setup.ini fails"}}},
         {"no_password_anywhere", [](Distribution& d) { d.settings.reset(); },
          {{Severity::error, "password", 0, "no password"}}},
+        // The right password, then comment lines past 64 KiB: Setup.exe refuses the file and
+        // does not start, so nothing else is told.
+        {"settings_file_over_64_kib",
+         [](Distribution& d) {
+             for (int i = 0; i < 3000; ++i) *d.settings += "; a comment line the builder left in\r\n";
+         },
+         {{Severity::error, "settings-unreadable", 0, "Setup.ini\" is larger than 64 KiB (114040 bytes): it is not read"}}},
+        {"settings_file_is_a_folder", [](Distribution& d) { d.settingsIsFolder = true; },
+         {{Severity::error, "settings-unreadable", 0, "Setup.ini\": Access is denied. (5)"}}},
         {"environment_password_fails", [](Distribution&) {},
          {{Severity::error, "password", 0, "from VELMORA_ARCHIVE_PASSWORD fails"}},
          "not the archive's"},

@@ -2,16 +2,14 @@
 #include "distribution_fixture.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distribution_check.h"
 #include "tools/distcheck/signature.h"
@@ -156,20 +154,10 @@ std::string Distribution::manifest() const {
     return {};
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "distcheck-test.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 void writeDistribution(const Distribution& distribution, const std::string& folder) {
     writeFile(folder + "/Setup.exe", distribution.program);
-    if (distribution.settings) writeFile(folder + "/Setup.ini", *distribution.settings);
+    if (distribution.settingsIsFolder) std::filesystem::create_directory(folder + "/Setup.ini");
+    else if (distribution.settings) writeFile(folder + "/Setup.ini", *distribution.settings);
     if (!distribution.withArchive) return;
     if (distribution.archiveBytes) {
         writeFile(folder + "/Setup.zip", *distribution.archiveBytes);
@@ -182,10 +170,10 @@ void writeDistribution(const Distribution& distribution, const std::string& fold
 
 distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable) {
     posix::PosixFileSystem fileSystem;
-    fakes::FakeAnsiCodePage codePage;
+    memory::CodePage1252 codePage;
     TempFolder scratch;
     return distcheck::checkDistribution(
-        {fileSystem, folder, '/', std::move(passwordVariable), &codePage, scratch.path(),
+        {fileSystem, folder, '/', std::move(passwordVariable), codePage, scratch.path(),
          [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }});
 }
 

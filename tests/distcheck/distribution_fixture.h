@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/zip_writer.h"
 #include "tools/distcheck/findings.h"
 
@@ -20,6 +21,7 @@ struct Distribution {
     std::optional<std::string> archiveBytes;  // replaces the archive made from `entries`
     bool withArchive = true;
     std::optional<std::string> settings;      // Setup.ini; nothing: none
+    bool settingsIsFolder = false;            // a folder named Setup.ini in its place
     std::string program;                      // Setup.exe
 
     static Distribution sample();
@@ -38,19 +40,6 @@ std::string databaseFrom(const std::string& sql);
 std::string sampleSchema();
 // A small valid 32-bit Windows program image (one section, no imports), for signing.
 std::string minimalProgram();
-
-// A temporary folder, removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Writes the distribution's three files into `folder`.
 void writeDistribution(const Distribution& distribution, const std::string& folder);

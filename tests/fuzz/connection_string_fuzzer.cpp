@@ -15,7 +15,7 @@
 #include "database/delimited_text.h"
 #include "database/kpl_ado.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string start = input.ConsumeRandomLengthString(512);
     checkCodec(start);
 
-    velmora::fakes::FakeFileSystem fs;
+    velmora::memory::MemoryFileSystem fs;
     velmora::TKPL_ADOConnection connection(nullptr, fs);
     connection.setConnectionString(start);
 

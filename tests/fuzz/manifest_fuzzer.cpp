@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "install/manifest.h"
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "zip/entry_names.h"
 
 namespace {
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Code page 1252 has a character for every byte: only a byte-order mark before bytes that are
     // not UTF-8 is refused, and whatever is read is UTF-8 with the line ends where they were.
-    const velmora::fakes::FakeAnsiCodePage cp1252;
-    const auto text = velmora::install::decodeManifest(bytes, &cp1252);
+    const velmora::memory::CodePage1252 cp1252;
+    const auto text = velmora::install::decodeManifest(bytes, cp1252);
     const std::string_view beforeNul = bytes.substr(0, bytes.find('\0'));
     const bool marked = beforeNul.substr(0, 3) == "\xEF\xBB\xBF";
     FUZZ_CHECK(text || marked, "bytes without a byte-order mark were refused in code page 1252");

@@ -9,7 +9,7 @@
 
 #include "common/error.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "zip/unzipper.h"
 
 namespace {
@@ -24,8 +24,27 @@ bool isUnder(const std::string& key, const std::string& folderKey) {
     return key == folderKey || key.rfind(folderKey + "\\", 0) == 0;
 }
 
+// Every extracted entry's file, checked and counted as it lands.
+class ExtractedFiles : public velmora::zip::ExtractionObserver {
+public:
+    explicit ExtractedFiles(velmora::memory::MemoryFileSystem& fs) : fs_(fs) {}
+
+    void entryDone(const velmora::zip::EntryOutcome& outcome) override {
+        if (!outcome.extracted) return;
+        FUZZ_CHECK(!outcome.targetPath.empty(), "an extracted entry without a target path");
+        outputBytes += fs_.readFile(outcome.targetPath).size();
+        keys.insert(velmora::memory::MemoryFileSystem::key(outcome.targetPath));
+    }
+
+    std::set<std::string> keys;  // upper-case keys, as allPaths gives them
+    std::uint64_t outputBytes = 0;
+
+private:
+    velmora::memory::MemoryFileSystem& fs_;
+};
+
 void extractAll(const std::string& archive, const std::string& password) {
-    velmora::fakes::FakeFileSystem fs;
+    velmora::memory::MemoryFileSystem fs;
     fs.writeFile(kArchivePath, archive);
     fs.makeFolders(kTarget);
 
@@ -39,21 +58,14 @@ void extractAll(const std::string& archive, const std::string& password) {
     }
     unzipper.setBaseDirectory(kTarget);
 
-    std::set<std::string> extracted;  // upper-case keys, as allPaths gives them
-    std::uint64_t outputBytes = 0;
-    unzipper.onEntryDone = [&](const velmora::zip::EntryOutcome& outcome) {
-        if (!outcome.extracted) return;
-        FUZZ_CHECK(!outcome.targetPath.empty(), "an extracted entry without a target path");
-        outputBytes += fs.readFile(outcome.targetPath).size();
-        extracted.insert(velmora::fakes::FakeFileSystem::key(outcome.targetPath));
-    };
-    unzipper.extractFiles("*.*");
+    ExtractedFiles extracted(fs);
+    unzipper.extractFiles("*.*", extracted);
 
-    FUZZ_CHECK(outputBytes <= kMaxExpansion * (archive.size() + 1), "output larger than the input can hold");
+    FUZZ_CHECK(extracted.outputBytes <= kMaxExpansion * (archive.size() + 1), "output larger than the input can hold");
     for (const std::string& key : fs.allPaths()) {
         FUZZ_CHECK(key == "C:\\" || isUnder(key, "C:\\IN") || isUnder(key, "C:\\OUT"), "written outside the target");
         if (isUnder(key, "C:\\OUT") && key != "C:\\OUT")
-            FUZZ_CHECK(extracted.count(key) == 1, "a file in the target that no extracted entry wrote");
+            FUZZ_CHECK(extracted.keys.count(key) == 1, "a file in the target that no extracted entry wrote");
     }
 }
 

@@ -28,8 +28,8 @@ inline void expectCodePage1252(const AnsiCodePage& codePage) {
         {"the last byte", "\xFF", "\u00FF"},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> converted = codePage.toUtf8(c.bytes);
-        ASSERT_TRUE(converted) << c.what;
+        const OsResult<std::string> converted = codePage.toUtf8(c.bytes);
+        ASSERT_TRUE(converted) << c.what << ": " << codePage.describeError(converted.error());
         EXPECT_EQ(*converted, c.utf8) << c.what;
     }
 }

@@ -1,5 +1,5 @@
-// The FileSystem contract: one body of tests run on the in-memory fake (natively) and on the
-// Win32 adapter (under Wine), so the fake cannot drift from what the system does.
+// The FileSystem contract: one body of tests run on the in-memory file system (natively) and on the
+// Win32 adapter (under Wine), so the in-memory machine cannot drift from what the system does.
 //
 // A Sandbox type gives each test a fresh empty folder and sets the scene without the port:
 //   FileSystem& fileSystem();

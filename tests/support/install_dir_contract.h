@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "common/product.h"
+#include "database/sqlite_engine.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
+#include "support/scripted_driver.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
 
 namespace velmora::testing {
@@ -91,8 +93,11 @@ protected:
         fakes::FakeLauncher launcher;
         fakes::FakeShellLinks shellLinks;
         fakes::FakeClock clock;
-        Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
-        ui::ScriptedDriver driver;
+        db::SqliteEngine databaseEngine;  // no database is opened here
+        memory::CodePage1252 codePage;
+        Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
+                          "C:\\Dist\\Setup.exe", ""};
+        testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         application.setTitle(product::kApplicationTitle);
         TfmMain form(application, services);
@@ -108,7 +113,7 @@ protected:
         application.runHandler([&] { outcome = form.SettleInstallDir(); });
 
         const std::string typed = expand(c.typed);
-        std::vector<ui::ShownDialog> boxes = driver.dialogs();
+        std::vector<testing::ShownDialog> boxes = driver.dialogs();
         if (c.answer) {
             ASSERT_FALSE(boxes.empty()) << c.what << ": no question";
             EXPECT_EQ(boxes[0].kind, DialogKind::Confirmation) << c.what;

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "common/product.h"
-#include "fixtures/database/drive_folder_engine.h"
-#include "platform/fakes/fake_code_page.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/code_page_1252.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
+#include "support/drive_folder_engine.h"
+#include "support/scripted_driver.h"
 #include "support/wine_like_folders.h"
 #include "support/zip_writer.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
 
 namespace velmora::testing {
@@ -25,13 +25,18 @@ public:
         fileSystem.makeFolders("C:\\Dist");
         fileSystem.makeFolders("C:\\Program Files");
         fileSystem.makeFolders("C:\\windows\\system32");
-        services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher,
-                                                       shellLinks, clock, std::move(programPath), "pw"});
+        services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher, shellLinks, clock,
+                                                       databaseEngine, ansiCodePage, std::move(programPath), "pw"});
         // The database the install run would leave in the default install directory.
         makeTherapistDatabase(databaseEngine.realPath(DriveFolderEngine::kDefaultDatabase));
-        services->databaseEngine = &databaseEngine;
-        services->ansiCodePage = &ansiCodePage;
         application.setTitle(product::kApplicationTitle);
+    }
+
+    // Gives the wizard another database engine in place of the embedded one; before create().
+    void useDatabaseEngine(db::DatabaseEngine& engine) {
+        services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher, shellLinks, clock,
+                                                       engine, ansiCodePage, services->programPath,
+                                                       services->archivePassword});
     }
 
     // Puts a setup archive beside the program whose manifest installs nothing, so that the whole
@@ -56,16 +61,16 @@ public:
         return *form;
     }
 
-    fakes::FakeFileSystem fileSystem;
+    memory::MemoryFileSystem fileSystem;
     fakes::FakeRegistry registry;
     fakes::FakeSystemInfo systemInfo;
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
     fakes::FakeClock clock;
-    fakes::FakeAnsiCodePage ansiCodePage;  // 1252, as on a Western European system
+    memory::CodePage1252 ansiCodePage;  // 1252, as on a Western European system
     std::unique_ptr<Services> services;
     DriveFolderEngine databaseEngine;  // real SQLite files; outlives the form's connection
-    ui::ScriptedDriver driver;
+    testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     std::unique_ptr<TfmMain> form;
 };

@@ -8,8 +8,8 @@ namespace velmora::win32 {
 class Win32AnsiCodePage : public AnsiCodePage {
 public:
     unsigned number() const override;
-    // Raises Error when the system fails for another reason than bytes without a character.
-    std::optional<std::string> toUtf8(std::string_view bytes) const override;
+    OsResult<std::string> toUtf8(std::string_view bytes) const override;
+    std::string describeError(OsError code) const override;
 };
 
 }  // namespace velmora::win32

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 
@@ -88,5 +89,7 @@ OsResult<std::unique_ptr<RegistryKey>> Win32Registry::createLocalMachine(const s
     if (status != ERROR_SUCCESS) return osFailure(static_cast<OsError>(status));
     return std::make_unique<Win32Key>(std::move(key));
 }
+
+std::string Win32Registry::describeError(OsError code) const { return describeOsError(code); }
 
 }  // namespace velmora::win32

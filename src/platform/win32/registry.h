@@ -15,6 +15,8 @@ class Win32Registry : public Registry {
 public:
     OsResult<std::unique_ptr<RegistryKey>> openLocalMachine(const std::string& path) override;
     OsResult<std::unique_ptr<RegistryKey>> createLocalMachine(const std::string& path) override;
+    // The system's own text (FormatMessage).
+    std::string describeError(OsError code) const override;
 };
 
 }  // namespace velmora::win32

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <oleauto.h>
 #include <shtypes.h>
 
 #include <utility>
@@ -17,6 +18,8 @@ namespace velmora::win32 {
 //   static Handle invalid();            the value an empty owner holds
 //   static bool isValid(Handle);        false for every value that names no object
 //   static OsError close(Handle);       frees it: 0, or why it could not be freed
+// A handle that is released with something besides itself (a device context with its window)
+// gets a trait that supplies the rest, as ui/win32/gdi.h's screen device context does.
 // Closing never changes GetLastError: an owner that goes out of scope between a failed call and
 // the caller's GetLastError would otherwise replace the caller's error with its own.
 template <typename Traits>
@@ -129,6 +132,28 @@ struct ItemIdList {
     }
 };
 
+// An automation string (BSTR) from SysAllocString* or handed out by a COM call.
+struct Bstr {
+    using Handle = BSTR;
+    static Handle invalid() { return nullptr; }
+    static bool isValid(Handle handle) { return handle != nullptr; }
+    // SysFreeString cannot fail.
+    static OsError close(Handle handle) {
+        SysFreeString(handle);
+        return os_error::kSuccess;
+    }
+};
+
+// A block the system allocated with LocalAlloc and handed to its caller to free (FormatMessageW's
+// text, CommandLineToArgvW's array), seen as the pointer type Pointer.
+template <typename Pointer>
+struct LocalMemory {
+    using Handle = Pointer;
+    static Handle invalid() { return nullptr; }
+    static bool isValid(Handle handle) { return handle != nullptr; }
+    static OsError close(Handle handle) { return LocalFree(handle) == nullptr ? os_error::kSuccess : lastError(); }
+};
+
 }  // namespace handle_traits
 
 using ScopedKernelHandle = ScopedHandle<handle_traits::Kernel>;
@@ -137,5 +162,8 @@ using ScopedRegistryKey = ScopedHandle<handle_traits::RegistryKey>;
 using ScopedModule = ScopedHandle<handle_traits::Module>;
 using ScopedEnvironmentBlock = ScopedHandle<handle_traits::EnvironmentBlock>;
 using ScopedItemIdList = ScopedHandle<handle_traits::ItemIdList>;
+using ScopedBstr = ScopedHandle<handle_traits::Bstr>;
+template <typename Pointer>
+using ScopedLocalMemory = ScopedHandle<handle_traits::LocalMemory<Pointer>>;
 
 }  // namespace velmora::win32

@@ -53,13 +53,12 @@ int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ost
         err << "distcheck: " << positional[0] << " is not a folder\n";
         return kCannotCheck;
     }
-    std::string failure;
-    const std::string scratchPath = host.makeScratchFolder(failure);
-    if (scratchPath.empty()) {
-        err << "distcheck: cannot make a scratch folder: " << failure << "\n";
+    const TextResult<std::string> scratchPath = host.makeScratchFolder();
+    if (!scratchPath) {
+        err << "distcheck: cannot make a scratch folder: " << scratchPath.failure() << "\n";
         return kCannotCheck;
     }
-    const ScratchFolder scratch(host.fileSystem, scratchPath);
+    const ScratchFolder scratch(host.fileSystem, *scratchPath);
 
     const Report report = checkDistribution({host.fileSystem, positional[0], host.separator,
                                              host.environment(kPasswordVariable), host.ansiCodePage, scratch.path(),

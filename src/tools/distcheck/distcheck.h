@@ -1,5 +1,5 @@
-// distcheck: checks a distribution folder before it ships, with the setup program's own reader,
-// manifest reader and mask matching.
+// distcheck: checks a distribution folder before it ships by running the setup program's own code
+// (its settings reading, the install run's manifest step, the reader and the mask matching).
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_result.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "tools/distcheck/distribution_check.h"
@@ -19,9 +20,9 @@ struct Host {
     FileSystem& fileSystem;
     char separator;
     std::function<std::optional<std::string>(const std::string& name)> environment;
-    const AnsiCodePage* ansiCodePage;
-    // Makes a private folder for database templates; empty on failure (with `failure` set).
-    std::function<std::string(std::string& failure)> makeScratchFolder;
+    const AnsiCodePage& ansiCodePage;
+    // Makes a private folder for database templates: its path, or why it could not.
+    std::function<TextResult<std::string>()> makeScratchFolder;
     SignatureVerifier verifySignature;
 };
 

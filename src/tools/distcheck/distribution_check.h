@@ -22,7 +22,7 @@ struct CheckInputs {
     // VELMORA_ARCHIVE_PASSWORD, when it is set: it takes the place of Setup.ini's, as in Setup.exe.
     std::optional<std::string> passwordVariable;
     // The code page the install run falls back to for a manifest that is not UTF-8.
-    const AnsiCodePage* ansiCodePage = nullptr;
+    const AnsiCodePage& ansiCodePage;
     // A folder of the real file system where database templates are put to be opened.
     std::string scratchFolder;
     SignatureVerifier verifySignature;

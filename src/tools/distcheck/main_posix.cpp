@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distcheck.h"
 #include "tools/distcheck/signature.h"
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     velmora::posix::PosixFileSystem fileSystem;
     // A customer's manifest falls back to the system's ANSI code page; most of the product's
     // customers run Western European Windows (1252), and this machine has no code page of its own.
-    velmora::fakes::FakeAnsiCodePage codePage;
+    velmora::memory::CodePage1252 codePage;
     velmora::distcheck::Host host{
         fileSystem,
         '/',
@@ -24,14 +24,11 @@ int main(int argc, char** argv) {
             const char* value = std::getenv(name.c_str());
             return value ? std::optional<std::string>(value) : std::nullopt;
         },
-        &codePage,
-        [](std::string& failure) -> std::string {
+        codePage,
+        []() -> velmora::TextResult<std::string> {
             const char* tmp = std::getenv("TMPDIR");
             std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/distcheck.XXXXXX";
-            if (!mkdtemp(pattern.data())) {
-                failure = std::strerror(errno);
-                return {};
-            }
+            if (!mkdtemp(pattern.data())) return velmora::textFailure(std::strerror(errno));
             return pattern;
         },
         [&fileSystem](const std::string& path) { return velmora::distcheck::verifyAuthenticode(fileSystem, path); },

@@ -16,25 +16,18 @@
 namespace {
 
 // A new folder under the user's temp folder, named by the process and a counter.
-std::string makeScratchFolder(std::string& failure) {
+velmora::TextResult<std::string> makeScratchFolder() {
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-    if (length == 0 || length > MAX_PATH) {
-        failure = velmora::win32::describeOsError(GetLastError());
-        return {};
-    }
+    if (length == 0 || length > MAX_PATH) return velmora::textFailure(velmora::win32::describeOsError(GetLastError()));
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring folder = std::wstring(temp) + L"distcheck." + std::to_wstring(GetCurrentProcessId()) +
                                     L"." + std::to_wstring(attempt);
         if (CreateDirectoryW(folder.c_str(), nullptr)) return velmora::win32::narrow(folder);
         const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS) {
-            failure = velmora::win32::describeOsError(error);
-            return {};
-        }
+        if (error != ERROR_ALREADY_EXISTS) return velmora::textFailure(velmora::win32::describeOsError(error));
     }
-    failure = "every name tried is taken";
-    return {};
+    return velmora::textFailure("every name tried is taken");
 }
 
 }  // namespace
@@ -51,7 +44,7 @@ int wmain(int argc, wchar_t** argv) {
             const wchar_t* value = _wgetenv(velmora::win32::widen(name).c_str());
             return value ? std::optional<std::string>(velmora::win32::narrow(value)) : std::nullopt;
         },
-        &codePage,
+        codePage,
         makeScratchFolder,
         [&fileSystem](const std::string& path) { return velmora::distcheck::verifyAuthenticode(fileSystem, path); },
     };

@@ -1,46 +1,40 @@
-// The check's file system: the real archive in, names without data out.
+// The check's file system: the real archive in, names without data out (but for the kept files).
 #include "tools/distcheck/plan_file_system.h"
 
 namespace velmora::distcheck {
 
-// Hands the in-memory machine's staged file nothing but an empty file, unless the target's
-// data is kept: commit then gives the target the machine's own outcome (a folder in the way,
-// a missing parent) without holding what the archive holds.
+// Hands the in-memory machine's staged file the data only of a target whose data is kept; any
+// other file lands empty. Commit gives the target the machine's own outcome (a folder in the
+// way, a missing parent) either way.
 class PlanStagedFile : public StagedFile {
 public:
-    PlanStagedFile(PlanFileSystem& owner, std::unique_ptr<StagedFile> staged, std::string key, bool keep)
-        : owner_(owner), staged_(std::move(staged)), key_(std::move(key)), keep_(keep) {}
+    PlanStagedFile(std::unique_ptr<StagedFile> staged, bool keep) : staged_(std::move(staged)), keep_(keep) {}
 
     OsError write(const void* data, std::size_t length) override {
-        if (keep_) data_.append(static_cast<const char*>(data), length);
-        return 0;
+        return keep_ ? staged_->write(data, length) : os_error::kSuccess;
     }
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
-        if (OsError error = staged_->commit(stamp, attributes)) return error;
-        if (keep_) owner_.kept_[key_] = std::move(data_);
-        return 0;
+        return staged_->commit(stamp, attributes);
     }
 
 private:
-    PlanFileSystem& owner_;
     std::unique_ptr<StagedFile> staged_;
-    std::string key_;
     bool keep_;
-    std::string data_;
 };
 
 PlanFileSystem::PlanFileSystem(FileSystem& source, std::string archivePath)
     : source_(source), archivePath_(std::move(archivePath)) {}
 
-void PlanFileSystem::keepContentOf(const std::string& path) {
-    kept_.emplace(fakes::FakeFileSystem::key(machine_.absolute(path)), std::nullopt);
+void PlanFileSystem::keepContentOf(const std::string& path) { kept_.insert(keyOf(path)); }
+
+std::optional<std::string> PlanFileSystem::contentOf(const std::string& path) {
+    if (!kept_.count(keyOf(path)) || !machine_.isFile(path)) return std::nullopt;
+    return machine_.readFile(path);
 }
 
-std::optional<std::string> PlanFileSystem::contentOf(const std::string& path) const {
-    const auto kept = kept_.find(fakes::FakeFileSystem::key(machine_.absolute(path)));
-    if (kept == kept_.end()) return std::nullopt;
-    return kept->second;
+std::string PlanFileSystem::keyOf(const std::string& path) const {
+    return memory::MemoryFileSystem::key(machine_.absolute(path));
 }
 
 OsResult<std::uint32_t> PlanFileSystem::attributes(const std::string& path) { return machine_.attributes(path); }
@@ -63,9 +57,7 @@ OsResult<std::unique_ptr<InputFile>> PlanFileSystem::openForReading(const std::s
 OsResult<std::unique_ptr<StagedFile>> PlanFileSystem::stageFile(const std::string& targetPath) {
     auto staged = machine_.stageFile(targetPath);
     if (!staged) return osFailure(staged.error());
-    std::string key = fakes::FakeFileSystem::key(machine_.absolute(targetPath));
-    const bool keep = kept_.count(key) != 0;
-    return std::make_unique<PlanStagedFile>(*this, std::move(staged).value(), std::move(key), keep);
+    return std::make_unique<PlanStagedFile>(std::move(staged).value(), kept_.count(keyOf(targetPath)) != 0);
 }
 
 }  // namespace velmora::distcheck

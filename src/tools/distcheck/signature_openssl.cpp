@@ -11,8 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include "common/text_result.h"
+#include "platform/whole_file.h"
 #include "tools/distcheck/signature.h"
-#include "tools/distcheck/whole_file.h"
 
 namespace velmora::distcheck {
 
@@ -52,22 +53,15 @@ struct PeLayout {
     std::uint32_t certificatesSize = 0;
 };
 
-std::optional<PeLayout> layoutOf(const std::string& image, std::string& why) {
-    if (image.size() < 0x40 || image.compare(0, 2, "MZ") != 0) {
-        why = "not a Windows program (no MZ header)";
-        return std::nullopt;
-    }
+TextResult<PeLayout> layoutOf(const std::string& image) {
+    if (image.size() < 0x40 || image.compare(0, 2, "MZ") != 0)
+        return textFailure("not a Windows program (no MZ header)");
     const std::size_t pe = le32(image, 0x3C);
-    if (pe > image.size() || image.size() - pe < 24 + 96 || image.compare(pe, 4, std::string("PE\0\0", 4)) != 0) {
-        why = "not a Windows program (no PE header)";
-        return std::nullopt;
-    }
+    if (pe > image.size() || image.size() - pe < 24 + 96 || image.compare(pe, 4, std::string("PE\0\0", 4)) != 0)
+        return textFailure("not a Windows program (no PE header)");
     const std::size_t optional = pe + 24;
     const std::uint16_t magic = le16(image, optional);
-    if (magic != 0x10B && magic != 0x20B) {
-        why = "unknown optional header";
-        return std::nullopt;
-    }
+    if (magic != 0x10B && magic != 0x20B) return textFailure("unknown optional header");
     const std::size_t directories = optional + (magic == 0x10B ? 96 : 112);
     const std::uint32_t directoryCount = le32(image, optional + (magic == 0x10B ? 92 : 108));
     PeLayout layout;
@@ -78,10 +72,8 @@ std::optional<PeLayout> layoutOf(const std::string& image, std::string& why) {
     layout.certificatesSize = le32(image, layout.securityEntryAt + 4);
     if (layout.certificatesSize != 0 && (layout.certificatesAt < layout.securityEntryAt + 8 ||
                                          layout.certificatesAt > image.size() ||
-                                         image.size() - layout.certificatesAt < layout.certificatesSize)) {
-        why = "the certificate table lies outside the file";
-        return std::nullopt;
-    }
+                                         image.size() - layout.certificatesAt < layout.certificatesSize))
+        return textFailure("the certificate table lies outside the file");
     return layout;
 }
 
@@ -167,11 +159,10 @@ bool chainTrusted(X509* signer, STACK_OF(X509) * intermediates) {
 SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& programPath) {
     using State = SignatureReport::State;
     SignatureReport report;
-    std::string why;
-    const std::optional<std::string> image = readWholeFile(fileSystem, programPath, why);
-    if (!image) return {State::unreadable, {}, false, why};
-    const std::optional<PeLayout> layout = layoutOf(*image, why);
-    if (!layout) return {State::unreadable, {}, false, why};
+    const OsResult<std::string> image = readWholeFile(fileSystem, programPath);
+    if (!image) return {State::unreadable, {}, false, fileSystem.describeError(image.error())};
+    const TextResult<PeLayout> layout = layoutOf(*image);
+    if (!layout) return {State::unreadable, {}, false, layout.failure()};
     if (layout->certificatesSize < 8) return {State::unsigned_, {}, false, {}};
 
     const std::size_t at = layout->certificatesAt;

@@ -40,6 +40,23 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::ost
     return options;
 }
 
+// One line for every entry of the archive, selected or not: "extracted NAME" or "skipped NAME: why".
+class EveryEntryReport : public zip::ExtractionObserver {
+public:
+    explicit EveryEntryReport(std::ostream& out) : out_(out) {}
+    void entryDone(const zip::EntryOutcome& outcome) override { line(outcome); }
+    void entryNotSelected(const zip::EntryOutcome& outcome) override { line(outcome); }
+
+private:
+    void line(const zip::EntryOutcome& outcome) {
+        if (outcome.extracted)
+            out_ << "extracted " << outcome.storedName << "\n";
+        else
+            out_ << "skipped " << outcome.storedName << ": " << outcome.reason << "\n";
+    }
+    std::ostream& out_;
+};
+
 }  // namespace
 
 int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem,
@@ -63,14 +80,7 @@ int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSyste
 
     zip::Unzipper unzipper(fileSystem);
     unzipper.setPassword(password);
-    const auto report = [&](const zip::EntryOutcome& outcome) {
-        if (outcome.extracted)
-            out << "extracted " << outcome.storedName << "\n";
-        else
-            out << "skipped " << outcome.storedName << ": " << outcome.reason << "\n";
-    };
-    unzipper.onEntryDone = report;
-    unzipper.onEntryNotSelected = report;
+    EveryEntryReport report(out);
     try {
         unzipper.setFileName(archive);
     } catch (const Error& error) {
@@ -79,7 +89,7 @@ int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSyste
     }
     try {
         unzipper.setBaseDirectory(target);
-        unzipper.extractFiles(options->mask);
+        unzipper.extractFiles(options->mask, report);
     } catch (const Error& error) {
         err << "zipcheck: " << error.what() << "\n";
         return kBadArguments;

@@ -2,6 +2,7 @@
 #include "ui/win32/custom_controls.h"
 
 #include "ui/win32/gdi.h"
+#include "ui/win32/window_class.h"
 
 namespace velmora::win32 {
 
@@ -89,40 +90,23 @@ void paintMeter(HWND window, HDC dc) {
     }
 }
 
-LRESULT CALLBACK bannerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// A window that only paints itself (the banner, the meter), with `paint`.
+template <void (*paint)(HWND, HDC)>
+LRESULT CALLBACK paintedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
-        PaintScope paint(window);
-        paintBanner(window, paint.dc());
+        PaintScope scope(window);
+        paint(window, scope.dc());
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK meterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        PaintScope paint(window);
-        paintMeter(window, paint.dc());
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-bool registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = proc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = name;
-    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 }  // namespace
 
 bool registerCustomControlClasses(HINSTANCE instance) {
-    return registerClass(instance, kContainerClass, containerProc) &&
-           registerClass(instance, kBannerClass, bannerProc) && registerClass(instance, kMeterClass, meterProc);
+    return registerWindowClass(instance, dialogFaceClass(kContainerClass, containerProc)) &&
+           registerWindowClass(instance, dialogFaceClass(kBannerClass, paintedWindowProc<paintBanner>)) &&
+           registerWindowClass(instance, dialogFaceClass(kMeterClass, paintedWindowProc<paintMeter>));
 }
 
 void setMeterBlocks(HWND meter, int blocks) {

@@ -20,11 +20,26 @@ struct Gdi {
     static OsError close(Handle handle) { return DeleteObject(handle) ? os_error::kSuccess : os_error::kInvalidHandle; }
 };
 
+// The screen's device context from GetDC(nullptr). ReleaseDC takes the window a context came
+// from; the screen's comes from none, so the context alone is enough to give it back.
+struct ScreenDc {
+    using Handle = HDC;
+    static Handle invalid() { return nullptr; }
+    static bool isValid(Handle handle) { return handle != nullptr; }
+    // ReleaseDC leaves no error number either: it fails only for a context not from GetDC.
+    static OsError close(Handle handle) {
+        return ReleaseDC(nullptr, handle) ? os_error::kSuccess : os_error::kInvalidHandle;
+    }
+};
+
 }  // namespace handle_traits
 
 // Owns a GDI object and deletes it on destruction.
 template <typename Object>
 using GdiObject = ScopedHandle<handle_traits::Gdi<Object>>;
+
+// Owns the screen's device context and releases it on destruction.
+using ScopedScreenDc = ScopedHandle<handle_traits::ScreenDc>;
 
 // Selects an object into a device context for the lifetime of the holder.
 class SelectedObject {

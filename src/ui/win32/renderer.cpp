@@ -10,6 +10,7 @@
 #include "platform/win32/os_error_text.h"
 #include "platform/win32/text.h"
 #include "ui/win32/custom_controls.h"
+#include "ui/win32/window_class.h"
 
 namespace velmora::win32 {
 
@@ -29,6 +30,9 @@ std::runtime_error windowError(const char* what) {
     return std::runtime_error(std::string(what) + ": " + describeOsError(code) + " (" +
                               std::to_string(code) + ")");
 }
+
+// The program's icon: the module's icon resource 1.
+HICON programIcon(HINSTANCE instance) { return LoadIconW(instance, MAKEINTRESOURCEW(1)); }
 
 struct NativeClass {
     const wchar_t* className;
@@ -60,10 +64,7 @@ NativeClass nativeClassOf(const ui::Control& control) {
 }  // namespace
 
 Win32Renderer::Win32Renderer(HINSTANCE instance) : instance_(instance) {
-    if (HDC screen = GetDC(nullptr)) {
-        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-    }
+    if (const ScopedScreenDc screen(GetDC(nullptr)); screen.valid()) dpi_ = GetDeviceCaps(screen.get(), LOGPIXELSY);
     if (dpi_ <= 0) dpi_ = 96;
     memoBrush_ = GdiObject<HBRUSH>(CreateSolidBrush(GetSysColor(COLOR_WINDOW)));
 }
@@ -85,13 +86,9 @@ void Win32Renderer::detach() {
 }
 
 void Win32Renderer::createApplicationWindow(const std::string& title) {
-    WNDCLASSEXW applicationClass{};
-    applicationClass.cbSize = sizeof applicationClass;
-    applicationClass.lpfnWndProc = applicationWindowProc;
-    applicationClass.hInstance = instance_;
-    applicationClass.lpszClassName = kApplicationWindowClass;
-    applicationClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
-    if (!RegisterClassExW(&applicationClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    const WindowClass applicationClass{
+        .name = kApplicationWindowClass, .procedure = applicationWindowProc, .icon = programIcon(instance_)};
+    if (!registerWindowClass(instance_, applicationClass))
         throw windowError("Cannot register the application window class");
     // No size, at the screen's centre: visible to the task bar, never seen on the screen.
     applicationWindow_ = CreateWindowExW(0, kApplicationWindowClass, widen(title).c_str(), WS_POPUP | WS_CAPTION,
@@ -105,16 +102,9 @@ void Win32Renderer::attach(ui::Application& application, ui::Control& form) {
     form_ = &form;
     if (!registerCustomControlClasses(instance_)) throw windowError("Cannot register window classes");
 
-    WNDCLASSEXW mainClass{};
-    mainClass.cbSize = sizeof mainClass;
-    mainClass.lpfnWndProc = mainWindowProc;
-    mainClass.hInstance = instance_;
-    mainClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    mainClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    mainClass.lpszClassName = kMainWindowClass;
-    mainClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
-    if (!RegisterClassExW(&mainClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw windowError("Cannot register the main window class");
+    WindowClass mainClass = dialogFaceClass(kMainWindowClass, mainWindowProc);
+    mainClass.icon = programIcon(instance_);
+    if (!registerWindowClass(instance_, mainClass)) throw windowError("Cannot register the main window class");
 
     // The client area is the form's size in design pixels, scaled to the system DPI; the window
     // is centred on the work area.
@@ -226,12 +216,9 @@ void Win32Renderer::sync(ui::Control& control) {
 
     switch (control.kind()) {
         case ui::ControlKind::CheckBox:
-            SendMessageW(window, BM_SETCHECK,
-                         static_cast<ui::CheckBox&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-            break;
         case ui::ControlKind::RadioButton:
             SendMessageW(window, BM_SETCHECK,
-                         static_cast<ui::RadioButton&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+                         static_cast<ui::CheckableButton&>(control).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         case ui::ControlKind::Edit:
         case ui::ControlKind::Memo: {
@@ -465,12 +452,9 @@ void Win32Renderer::onCommand(int id, int notification) {
             if (notification == BN_CLICKED) application_->runHandler([&] { static_cast<ui::Button&>(control).click(); });
             break;
         case ui::ControlKind::CheckBox:
-            if (notification == BN_CLICKED)
-                application_->runHandler([&] { static_cast<ui::CheckBox&>(control).click(); });
-            break;
         case ui::ControlKind::RadioButton:
             if (notification == BN_CLICKED)
-                application_->runHandler([&] { static_cast<ui::RadioButton&>(control).click(); });
+                application_->runHandler([&] { static_cast<ui::CheckableButton&>(control).click(); });
             break;
         case ui::ControlKind::Edit:
             if (notification == EN_CHANGE && !syncing_) {

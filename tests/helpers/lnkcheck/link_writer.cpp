@@ -14,8 +14,8 @@
 
 #include "install/link_steps.h"
 #include "platform/win32/text.h"
+#include "support/win32_test_files.h"
 #include "win32/install/real_machine.h"
-#include "win32/install/scratch_folder.h"
 
 namespace {
 

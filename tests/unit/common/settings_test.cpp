@@ -25,13 +25,5 @@ TEST(Settings, IniValuesAsWindowsReadsThem) {
     for (const Case& c : cases) EXPECT_EQ(iniValue(c.ini, "Setup", "ArchivePassword"), c.value) << c.ini;
 }
 
-TEST(Settings, EnvironmentWinsOverTheSettingsFile) {
-    const std::string ini = "[Setup]\nArchivePassword=from-ini\n";
-    EXPECT_EQ(resolveArchivePassword(std::string("from-env"), ini), "from-env");
-    EXPECT_EQ(resolveArchivePassword(std::string(""), ini), "");  // set but empty still wins
-    EXPECT_EQ(resolveArchivePassword(std::nullopt, ini), "from-ini");
-    EXPECT_EQ(resolveArchivePassword(std::nullopt, "[Setup]\n"), "");
-}
-
 }  // namespace
 }  // namespace velmora

@@ -4,7 +4,7 @@
 
 #include "common/error.h"
 #include "database/engine_chooser.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 
 namespace velmora::db {
 namespace {
@@ -69,7 +69,7 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
          "Provider cannot be found. It may not be properly installed"},
     };
     for (const Case& c : cases) {
-        fakes::FakeFileSystem fileSystem;
+        memory::MemoryFileSystem fileSystem;
         fileSystem.makeFolders("C:\\db");
         if (c.file) fileSystem.writeFile("C:\\db\\vl_data.mdb", *c.file);
         if (c.locked) fileSystem.lockedPaths.push_back("C:\\db\\vl_data.mdb");
@@ -98,7 +98,7 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
 }
 
 TEST(EngineChooser, AsksOnlyAboutTheNamedProvider) {
-    fakes::FakeFileSystem fileSystem;
+    memory::MemoryFileSystem fileSystem;
     RecordingEngine provider;
     RecordingEngine embedded;
     std::vector<std::string> asked;
@@ -116,7 +116,7 @@ TEST(EngineChooser, AsksOnlyAboutTheNamedProvider) {
 }
 
 TEST(EngineChooser, FileFormatFromTheHeader) {
-    fakes::FakeFileSystem fileSystem;
+    memory::MemoryFileSystem fileSystem;
     fileSystem.writeFile("C:\\s.mdb", kSqliteHeader);
     fileSystem.writeFile("C:\\j.mdb", kJetHeader);
     fileSystem.writeFile("C:\\a.accdb", kAceHeader);

@@ -8,7 +8,7 @@
 #include "database/connection_string.h"
 #include "database/sqlite_engine.h"
 #include "database/table.h"
-#include "fixtures/database/therapist_database.h"
+#include "support/therapist_database.h"
 
 namespace velmora::db {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/error.h"
 #include "database/delimited_text.h"
 #include "database/kpl_ado.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 
 namespace velmora {
 namespace {
@@ -35,12 +35,12 @@ private:
 };
 
 // Counts attribute queries, so that a test can tell that none was made.
-class CountingFileSystem : public fakes::FakeFileSystem {
+class CountingFileSystem : public memory::MemoryFileSystem {
 public:
     int attributeQueries = 0;
     OsResult<std::uint32_t> attributes(const std::string& path) override {
         ++attributeQueries;
-        return FakeFileSystem::attributes(path);
+        return MemoryFileSystem::attributes(path);
     }
 };
 
@@ -249,7 +249,7 @@ TEST(KplAdoConnection, OpenConnectionRefusesAnotherConnectionString) {
 }
 
 TEST(KplAdoConnection, ConnectWithoutEngineRaises) {
-    fakes::FakeFileSystem fileSystem;
+    memory::MemoryFileSystem fileSystem;
     TKPL_ADOConnection connection(nullptr, fileSystem);
     EXPECT_THROW(connection.setConnected(true), Error);
     EXPECT_FALSE(connection.Connected());

@@ -7,9 +7,9 @@
 
 #include "database/therapist_components.h"
 #include "database/therapist_step.h"
-#include "fixtures/database/drive_folder_engine.h"
-#include "fixtures/database/therapist_database.h"
-#include "platform/fakes/fake_file_system.h"
+#include "support/drive_folder_engine.h"
+#include "platform/memory/memory_file_system.h"
+#include "support/therapist_database.h"
 #include "support/wizard_harness.h"
 
 namespace velmora {
@@ -93,7 +93,7 @@ TEST(TherapistStep, StoredSettingsOfTheDatabaseComponents) {
 // directory handed in, the first record edited with the defaults, and the post storing it.
 TEST(TherapistStep, OpensAndPostsOnTheGivenComponentsWithoutAWindow) {
     testing::DriveFolderEngine engine;
-    fakes::FakeFileSystem fileSystem;
+    memory::MemoryFileSystem fileSystem;
     TKPL_ADOConnection connection(&engine, fileSystem);
     loadConnectionSettings(connection);
     db::Table table("tblTherapist", connection);
@@ -126,6 +126,7 @@ TEST(TherapistStep, EditsTheFirstRecordAndPostsTheTypedName) {
     EXPECT_EQ(b.form->tblTherapist.State(), db::DataSetState::Edit);
     EXPECT_EQ(b.form->DBEdit1.text(), "Ann");
     EXPECT_FALSE(b.form->DBEdit1.readOnly());
+    EXPECT_EQ(b.form->DBEdit1.maxLength(), 50);  // Therapist_Name's size (the cut: ui/data_edit_link_test.cpp)
     EXPECT_EQ(b.form->adoCon.ConnectionString(),
               "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Clinic\\vl_data.mdb");
     EXPECT_EQ(b.records(), (Rows{{"1", "7", "Ann", "X"}, {"2", "7", "Bob", "X"}}));  // nothing stored yet
@@ -157,37 +158,6 @@ TEST(TherapistStep, EmptyTableGetsOneNewRecordWithTheDatabasesId) {
     EXPECT_EQ(b.records(), (Rows{{"2", "1", "Eve", "T"}}));
     EXPECT_EQ(b.form->tblTherapist.fieldByName("Therapist_Id").asInteger(), 2);
     EXPECT_EQ(TestConnection(b.databasePath()).scalar("SELECT Therapist_Active FROM Therapists"), "1");  // the default
-}
-
-// The limit counts UTF-16 units, as the edit box and the text column do: a character beyond the
-// Basic Multilingual Plane takes two, and one that would straddle the limit is left out whole.
-TEST(TherapistStep, NameStopsAtFiftyUtf16Units) {
-    const std::string clef = "\xF0\x9D\x84\x9E";  // U+1D11E, a surrogate pair in UTF-16
-    struct Case {
-        std::string typed;
-        std::string stored;
-    };
-    auto times = [](const std::string& unit, int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i) text += unit;
-        return text;
-    };
-    const Case cases[] = {
-        {times("a", 51), times("a", 50)},
-        {times("\xC3\xA9", 51), times("\xC3\xA9", 50)},
-        {times("\xE6\x97\xA5", 51), times("\xE6\x97\xA5", 50)},
-        {times(clef, 26), times(clef, 25)},
-        {"a" + times(clef, 25), "a" + times(clef, 24)},
-    };
-    for (const Case& c : cases) {
-        TherapistBench b;
-        testing::makeTherapistDatabase(b.databasePath(), {"Ann"});
-        b.enterTherapistPage();
-        b.h.driver.type("DBEdit1", c.typed);
-        EXPECT_EQ(b.form->DBEdit1.maxLength(), 50);
-        b.h.driver.click("btNext");
-        EXPECT_EQ(b.records().at(0).at(2), c.stored) << c.typed;
-    }
 }
 
 TEST(TherapistStep, AlreadyConnectedKeepsItsDatabase) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/archive_password.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/windows_error_text.h"
 
 namespace velmora {
@@ -12,50 +12,65 @@ namespace {
 constexpr const char* kIni = "C:\\Dist\\Setup.ini";
 
 TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
-    fakes::FakeFileSystem fs;
+    struct Case {
+        const char* what;
+        std::optional<std::string> environment;
+        const char* settingsPath;
+        std::string password;
+        PasswordSource source;
+    };
+    memory::MemoryFileSystem fs;
     fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
-    EXPECT_EQ(loadArchivePassword(fs, "from-env", kIni).password, "from-env");
-    const ArchivePassword fromFile = loadArchivePassword(fs, std::nullopt, kIni);
-    EXPECT_EQ(fromFile.password, "from-file");
-    EXPECT_EQ(fromFile.problem, "");
-    const ArchivePassword missing = loadArchivePassword(fs, std::nullopt, "C:\\Dist\\Other.ini");
-    EXPECT_EQ(missing.password, "");
-    EXPECT_EQ(missing.problem, "") << "a missing file is as a missing key";
+    fs.writeFile("C:\\Dist\\NoKey.ini", "[Setup]\r\nOther=x\r\n");
+    const Case cases[] = {
+        {"the environment", "from-env", kIni, "from-env", PasswordSource::environment},
+        {"the environment set but empty still wins", "", kIni, "", PasswordSource::environment},
+        {"the file", std::nullopt, kIni, "from-file", PasswordSource::settingsFile},
+        {"a file without the key", std::nullopt, "C:\\Dist\\NoKey.ini", "", PasswordSource::none},
+        {"a missing file is as a missing key", std::nullopt, "C:\\Dist\\Other.ini", "", PasswordSource::none},
+    };
+    for (const Case& c : cases) {
+        const ArchivePassword result = loadArchivePassword(fs, c.environment, c.settingsPath);
+        EXPECT_EQ(result.password, c.password) << c.what;
+        EXPECT_EQ(result.source, c.source) << c.what;
+        EXPECT_EQ(result.problem, "") << c.what;
+    }
 }
 
 TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
     struct Case {
         const char* what;
-        std::function<void(fakes::FakeFileSystem&)> arrange;
+        std::function<void(memory::MemoryFileSystem&)> arrange;
         std::string problem;
     };
-    // The file system's words for the error (the fake's: Windows' English texts), the file and the number.
+    // The file system's words for the error (the in-memory machine's: Windows' English texts), the file and the number.
     auto cannotRead = [](OsError error) {
         return "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": " + windowsErrorText(error) + " (" +
                std::to_string(error) + ")";
     };
     const Case cases[] = {
-        {"held open by another program", [](fakes::FakeFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
+        {"held open by another program", [](memory::MemoryFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
          cannotRead(os_error::kSharingViolation)},
         {"a folder of that name",
-         [](fakes::FakeFileSystem& fs) {
+         [](memory::MemoryFileSystem& fs) {
              fs.deleteFile(kIni);
              fs.makeFolders(kIni);
          },
          cannotRead(os_error::kAccessDenied)},
         {"over 64 KiB",
-         [](fakes::FakeFileSystem& fs) {
+         [](memory::MemoryFileSystem& fs) {
              fs.writeFile(kIni, "[Setup]\r\nArchivePassword=x\r\n" + std::string(64 * 1024, ';'));
          },
          "Setup's settings file \"C:\\Dist\\Setup.ini\" is larger than 64 KiB (65564 bytes): it is not read"},
     };
     for (const Case& c : cases) {
-        fakes::FakeFileSystem fs;
+        memory::MemoryFileSystem fs;
         fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
         c.arrange(fs);
         const ArchivePassword result = loadArchivePassword(fs, std::nullopt, kIni);
         EXPECT_EQ(result.problem, c.problem) << c.what;
         EXPECT_EQ(result.password, "") << c.what;
+        EXPECT_EQ(result.source, PasswordSource::none) << c.what;
         // The environment's value needs no file: the same fault is then no problem.
         EXPECT_EQ(loadArchivePassword(fs, "from-env", kIni).problem, "") << c.what;
     }

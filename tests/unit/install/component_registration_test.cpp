@@ -49,6 +49,13 @@ TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
     }
     EXPECT_EQ(machine.fileSystem.currentDirectory(), "C:\\Program Files\\Velmora");
     EXPECT_TRUE(machine.driver.dialogs().empty());
+    // The list the release checker asks the manifest to place is the one registered.
+    std::vector<std::string> listed;
+    for (const install::NeededFile& component : RegisteredComponents()) {
+        EXPECT_EQ(component.folder, install::FileFolder::installDir) << component.name;
+        listed.push_back("/s \"C:\\Program Files\\Velmora\\" + component.name + "\"");
+    }
+    EXPECT_EQ(listed, parameters);
 }
 
 std::vector<std::string> logLinesOf(const std::vector<RegistrationOutcome>& outcomes, const ProgramLauncher& launcher) {

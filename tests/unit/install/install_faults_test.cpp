@@ -69,8 +69,8 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }
 
 // Every file path on the machine under a folder, upper-case as the fake keys them.
-std::vector<std::string> filesUnder(fakes::FakeFileSystem& fs, const std::string& folder) {
-    const std::string prefix = fakes::FakeFileSystem::key(folder + "\\");
+std::vector<std::string> filesUnder(memory::MemoryFileSystem& fs, const std::string& folder) {
+    const std::string prefix = memory::MemoryFileSystem::key(folder + "\\");
     std::vector<std::string> files;
     for (const std::string& key : fs.allPaths())
         if (key.rfind(prefix, 0) == 0 && fs.isFile(key)) files.push_back(key);

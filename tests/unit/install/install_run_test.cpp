@@ -241,14 +241,31 @@ TEST(InstallRun, LaterStepsRunInOrderWithTheirCaptionsAndProgress) {
     EXPECT_EQ(bench.form->pbOverall.max(), 6);
 }
 
+// Seen from inside each write of a large entry (four 256 KiB blocks): the meter has moved on
+// since the write before, and messages have run since, so the window repaints as it moves.
 TEST(InstallRun, ItemMeterShowsOnTheMeterAndLetsMessagesRun) {
-    InstallBench bench(setupArchive(""));
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n",
+                                    {ZipEntry::file("Velmora.exe", std::string(1 << 20, 'v')).deflated()}));
+    struct Seen {
+        int blocks;
+        int messageRuns;
+    };
+    std::vector<Seen> seen;
+    bench.h.fileSystem.writeFault = [&](const std::string& target, std::uint64_t) {
+        if (target == in("Velmora.exe"))
+            seen.push_back({bench.form->AbMeter1.blocks(), bench.h.driver.processMessagesCalls()});
+        return os_error::kSuccess;
+    };
     bench.run();
-    ASSERT_TRUE(bench.form->uzSetup.onMeterChange);
-    const int callsBefore = bench.h.driver.processMessagesCalls();
-    bench.form->uzSetup.onMeterChange(7);
-    EXPECT_EQ(bench.form->AbMeter1.blocks(), 7);
-    EXPECT_EQ(bench.h.driver.processMessagesCalls(), callsBefore + 1);
+
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].blocks, 0);  // cleared as the entry starts
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GT(seen[i].blocks, seen[i - 1].blocks) << "write " << i;
+        EXPECT_GT(seen[i].messageRuns, seen[i - 1].messageRuns) << "write " << i;
+    }
+    EXPECT_EQ(bench.form->AbMeter1.blocks(), 0);  // cleared again at its end
+    EXPECT_EQ(bench.h.fileSystem.readFile(in("Velmora.exe")).size(), std::size_t{1} << 20);
 }
 
 TEST(InstallRun, OverwriteQuestionIsYesForAnExistingFileOnly) {
@@ -257,7 +274,7 @@ TEST(InstallRun, OverwriteQuestionIsYesForAnExistingFileOnly) {
         bool confirmIn;
         bool confirmOut;
     };
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     fs.writeFile("C:\\Dir\\file.txt", "x", file_attr::kReadOnly);
     fs.makeFolders("C:\\Dir\\folder");
     for (const Case& c : {Case{"C:\\Dir\\file.txt", false, true}, Case{"C:\\Dir\\file.txt", true, true},
@@ -357,7 +374,7 @@ TEST(InstallRun, FatalEndsReachTheCallerAsStopsBeforeAnyLaterStep) {
         plan.folders.windows = "C:\\windows";
         plan.folders.system = "C:\\windows\\system32";
         install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks, h.launcher, unzipper, h.clock,
-                                    &h.ansiCodePage};
+                                    h.ansiCodePage};
         RecordedProgress progress;
 
         try {
@@ -387,7 +404,7 @@ void clickInstall(InstallBench& bench) {
 
 void expectStoppedOnTheFilePage(InstallBench& bench, const std::string& text, const std::string& what) {
     ASSERT_FALSE(bench.h.driver.dialogs().empty()) << what;
-    const ui::ShownDialog& last = bench.h.driver.dialogs().back();
+    const testing::ShownDialog& last = bench.h.driver.dialogs().back();
     EXPECT_EQ(last.kind, DialogKind::Error) << what;
     EXPECT_EQ(last.caption, product::kApplicationTitle) << what;
     EXPECT_EQ(last.text, text) << what;
@@ -409,7 +426,7 @@ TEST(InstallRun, NoArchiveStopsTheRunOnTheFilePage) {
 
 TEST(InstallRun, ArchiveWithoutTheManifestStopsWithTheFileOpenError) {
     const std::string expected = ui::withFullStop(std::string("Cannot open file \"") + kManifestCopy + "\". " +
-                                                  fakes::FakeFileSystem().describeError(os_error::kFileNotFound));
+                                                  memory::MemoryFileSystem().describeError(os_error::kFileNotFound));
     for (const bool staleCopy : {false, true}) {
         const std::string what = staleCopy ? "a copy left by an earlier run" : "no copy";
         ZipWriter zip;
@@ -447,16 +464,16 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         auto& fs = bench.h.fileSystem;
         std::vector<std::string> installed;
         for (const std::string& key : fs.allPaths())
-            if (key.rfind(fakes::FakeFileSystem::key(in("")), 0) == 0) installed.push_back(key);
+            if (key.rfind(memory::MemoryFileSystem::key(in("")), 0) == 0) installed.push_back(key);
         if (c.read) {
             EXPECT_TRUE(bench.h.driver.dialogs().empty()) << c.what;
             EXPECT_EQ(fs.readFile(in(folder + "\\" + file)), "umlaut") << c.what;
             EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program") << c.what;
-            EXPECT_EQ(installed, (std::vector<std::string>{fakes::FakeFileSystem::key(in("DOSSIER \xC3\xA9")),
-                                                            fakes::FakeFileSystem::key(in(folder + "\\" + file)),
-                                                            fakes::FakeFileSystem::key(in("TEMP")),
-                                                            fakes::FakeFileSystem::key(kManifestCopy),
-                                                            fakes::FakeFileSystem::key(in("VELMORA.EXE"))}))
+            EXPECT_EQ(installed, (std::vector<std::string>{memory::MemoryFileSystem::key(in("DOSSIER \xC3\xA9")),
+                                                            memory::MemoryFileSystem::key(in(folder + "\\" + file)),
+                                                            memory::MemoryFileSystem::key(in("TEMP")),
+                                                            memory::MemoryFileSystem::key(kManifestCopy),
+                                                            memory::MemoryFileSystem::key(in("VELMORA.EXE"))}))
                 << c.what << ": no other folder, such as one named with U+FFFD";
             EXPECT_TRUE(bench.recordWritten()) << c.what;
             continue;
@@ -466,8 +483,8 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
                   std::string("Cannot read file \"") + kManifestCopy +
                       "\". Its text is neither UTF-8 nor in the system's code page 1252.")
             << c.what;
-        EXPECT_EQ(installed, (std::vector<std::string>{fakes::FakeFileSystem::key(in("TEMP")),
-                                                        fakes::FakeFileSystem::key(kManifestCopy)}))
+        EXPECT_EQ(installed, (std::vector<std::string>{memory::MemoryFileSystem::key(in("TEMP")),
+                                                        memory::MemoryFileSystem::key(kManifestCopy)}))
             << c.what << ": nothing is installed from a manifest that cannot be read";
         EXPECT_FALSE(bench.anyLaterStep()) << c.what;
     }

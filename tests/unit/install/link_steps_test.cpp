@@ -1,6 +1,7 @@
 // The link steps on fakes: which links are made where, what each holds, and the group clearing.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,28 @@ TEST(LinkSteps, EachLinkHoldsItsTargetAsDescriptionAndTheTargetsFolderAsWorkingD
         EXPECT_EQ(saved[i].description, expected[i].target) << saved[i].linkPath;
         EXPECT_EQ(saved[i].workingDirectory, expected[i].workingDirectory) << saved[i].linkPath;
     }
+}
+
+// The list the release checker asks the manifest to place is what the links point at: each
+// target once, in its folder, with every link that points at it.
+TEST(LinkSteps, TheListedTargetsAreWhatTheLinksPointAt) {
+    LinkTestMachine machine;
+    machine.runLinkSteps();
+    std::set<std::string> pointedAt;
+    for (const ShellLink& link : machine.shellLinks.saved) pointedAt.insert(link.targetPath);
+    std::set<std::string> listed;
+    for (const install::NeededFile& target : LinkTargets()) {
+        const bool inWindows = target.folder == install::FileFolder::windows;
+        EXPECT_TRUE(listed.insert((inWindows ? "C:\\windows\\" : "C:\\Program Files\\Velmora\\") + target.name).second)
+            << target.name << " is listed twice";
+        if (target.name == "VLNotivo.exe") {
+            EXPECT_EQ(target.neededBy,
+                      "the start-up link \"VLNotivo.lnk\" and the program group's link \"Velmora Notivo.lnk\" point at it");
+        } else if (target.name == "VLRemove.exe") {
+            EXPECT_EQ(target.neededBy, "the program group's link \"Uninstall.lnk\" points at it");
+        }
+    }
+    EXPECT_EQ(listed, pointedAt);
 }
 
 TEST(LinkSteps, ExistingStartupAndDesktopLinksAreDeletedAndMadeAgain) {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "install/link_steps.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "support/install_steps.h"
+#include "support/scripted_driver.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 
 namespace velmora::testing {
 
-// The fake file system, plus what the link steps do to it.
-class ObservedFileSystem : public fakes::FakeFileSystem {
+// The in-memory file system, plus what the link steps do to it.
+class ObservedFileSystem : public memory::MemoryFileSystem {
 public:
     struct Deletion {
         std::string path;              // as passed, relative or not
@@ -30,12 +30,12 @@ public:
 
     OsError deleteFile(const std::string& path) override {
         deletions.push_back({path, currentDirectory()});
-        return FakeFileSystem::deleteFile(path);
+        return MemoryFileSystem::deleteFile(path);
     }
     OsError setCurrentDirectory(const std::string& path) override {
         const auto refused = refusedCurrentDirectories.find(key(absolute(path)));
         if (refused != refusedCurrentDirectories.end()) return refused->second;
-        return FakeFileSystem::setCurrentDirectory(path);
+        return MemoryFileSystem::setCurrentDirectory(path);
     }
     void refuseCurrentDirectory(const std::string& path, OsError error) {
         refusedCurrentDirectories[key(absolute(path))] = error;
@@ -99,7 +99,7 @@ public:
     fakes::FakeShellLinks shellLinks;
     fakes::FakeLauncher launcher;
     LinkPlan plan;
-    ui::ScriptedDriver driver;
+    testing::ScriptedDriver driver;
     ui::Application application{driver, driver};  // shows a step's error as the wizard's handler does
 };
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/error.h"
 #include "install/manifest.h"
-#include "platform/fakes/fake_code_page.h"
+#include "platform/memory/code_page_1252.h"
 
 namespace velmora {
 namespace {
@@ -74,7 +75,6 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
         std::optional<std::string> text;  // nothing: the bytes cannot be read
         bool fromAnsiCodePage;
         std::vector<unsigned char> bytesWithoutCharacter = {};
-        bool withCodePage = true;
     };
     const std::string utf8Line = "\\Dossier \xC3\xA9\t\xC3\x9C" "ber.txt\r\n";  // \Dossier é<TAB>Über.txt
     const std::vector<Case> cases = {
@@ -90,21 +90,36 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
         {"a surrogate is not UTF-8", "\xED\xA0\x80\t*", "\u00ED\u00A0\u20AC\t*", true},
         {"a byte-order mark before bytes that are not UTF-8", "\xEF\xBB\xBF\\Dossier \xE9\tx", std::nullopt, false},
         {"bytes neither UTF-8 nor in the code page", "\\Dossier \xE9\tx", std::nullopt, false, {0xE9}},
-        {"no code page: UTF-8 is still read", utf8Line, utf8Line, false, {}, false},
-        {"no code page: other bytes cannot be read", "\\Dossier \xE9\tx", std::nullopt, false, {}, false},
+        {"UTF-8 is read as it stands, even where the code page has no character for its bytes", utf8Line, utf8Line,
+         false, {0xC3, 0xA9, 0x9C}},
         {"a NUL ends the text: only the bytes before it decide", "a\tx\r\n\0\xE9\xFF"s, "a\tx\r\n", false, {0xE9}},
         {"a NUL after 1252 bytes", "\xE9\tx\0\xC3\xA9"s, "\u00E9\tx", true},
         {"a NUL first", "\0\xE9"s, "", false},
     };
     for (const Case& c : cases) {
-        fakes::FakeAnsiCodePage codePage;
+        memory::CodePage1252 codePage;
         codePage.bytesWithoutCharacter = c.bytesWithoutCharacter;
-        const auto decoded = install::decodeManifest(c.bytes, c.withCodePage ? &codePage : nullptr);
+        const auto decoded = install::decodeManifest(c.bytes, codePage);
         ASSERT_EQ(decoded.has_value(), c.text.has_value()) << c.what;
         if (!decoded) continue;
         EXPECT_EQ(decoded->utf8, *c.text) << c.what;
         EXPECT_EQ(decoded->fromAnsiCodePage, c.fromAnsiCodePage) << c.what;
     }
+}
+
+// A conversion the system fails for another reason than a byte without a character is no
+// "neither UTF-8 nor the code page": it stops the reading with the code page's own words.
+TEST(Manifest, ASystemFailureToConvertIsRaisedInTheCodePagesWords) {
+    memory::CodePage1252 codePage;
+    codePage.failWith = os_error::kNotEnoughMemory;
+    try {
+        (void)install::decodeManifest("\\Dossier \xE9\tx", codePage);
+        ADD_FAILURE() << "no error raised";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "The text could not be converted from code page 1252. "
+                                   "Not enough memory resources are available to process this command.");
+    }
+    EXPECT_TRUE(install::decodeManifest("\\Dossier \xC3\xA9\tx", codePage)) << "UTF-8 needs no conversion";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "install/product_database.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/windows_error_text.h"
 
@@ -42,7 +42,7 @@ struct Machine {
             if (entry.name != "." && entry.name != "..") result.push_back(entry.name);
         return result;
     }
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     fakes::FakeClock clock;
 };
 

@@ -2,14 +2,14 @@
 // cannot give a file (0x80 normal, 0x100 temporary, 0x2000 not indexed).
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 #include "support/temp_cleanup_contract.h"
-#include "unit/platform/fake_sandbox.h"
+#include "unit/platform/memory_sandbox.h"
 
 namespace velmora {
 namespace testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(TempCleanupOnFake, TempCleanupContract, FakeSandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(TempCleanupOnFake, TempCleanupContract, MemorySandbox);
 
 // Wine accepts these bits but never reports them, so only the fake can show them.
 TEST(TempCleanup, EntriesWithBitsBeyondTheKnownOnesStay) {
@@ -22,12 +22,12 @@ TEST(TempCleanup, EntriesWithBitsBeyondTheKnownOnesStay) {
         {"volume label and directory bits are known ones", true,
          {{"odd.txt", false, kVolumeLabel | kArchive, false}}, false},
     };
-    for (const TempCleanupCase& c : cases) TempCleanupContract<FakeSandbox>::run(c);
+    for (const TempCleanupCase& c : cases) TempCleanupContract<MemorySandbox>::run(c);
 }
 
 // An empty install directory is unknown, not the root of the current drive.
 TEST(TempCleanup, AnEmptyInstallDirectoryTouchesNothing) {
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     fs.writeFile("C:\\temp\\someone-elses.txt", "keep");
     ClearTempFolder(fs, "");
     EXPECT_EQ(fs.readFile("C:\\temp\\someone-elses.txt"), "keep");

@@ -8,10 +8,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 
 #include "platform/posix/posix_file_system.h"
+#include "support/extraction_handlers.h"
+#include "support/temp_folder.h"
 #include "support/test_archives.h"
 #include "unit/zip/corpus_expectations.h"
 #include "zip/unzipper.h"
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 
 class PosixFileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("velmora-posix-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& item : fs::recursive_directory_iterator(root_, ignored))
-            fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root_, ignored);
-    }
     // A path as the program writes it: the root with "\" separators.
     std::string at(const std::string& relative) const { return root_.string() + "\\" + relative; }
     std::string native(const std::string& relative) const { return (root_ / relative).string(); }
@@ -47,7 +38,8 @@ protected:
     }
 
     posix::PosixFileSystem fileSystem_;
-    fs::path root_;
+    const testing::TempFolder folder_{"posix"};
+    const fs::path root_ = folder_.location();
 };
 
 TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {
@@ -148,10 +140,11 @@ TEST_F(PosixFileSystemTest, TheReaderExtractsAnArchiveThroughIt) {
     unzipper.setFileName(native("setup.zip"));
     unzipper.setBaseDirectory(root_.string());
     std::vector<std::string> problems;
-    unzipper.onEntryDone = [&](const zip::EntryOutcome& outcome) {
+    testing::ExtractionHandlers handlers;
+    handlers.onEntryDone = [&](const zip::EntryOutcome& outcome) {
         if (!outcome.extracted) problems.push_back(outcome.storedName + ": " + outcome.reason);
     };
-    unzipper.extractFiles("*.txt");
+    unzipper.extractFiles("*.txt", handlers);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "a.txt", "empty.txt", "readme.txt", "setup.zip"}));
     const auto sources = archives::passwordSources();

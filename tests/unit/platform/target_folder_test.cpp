@@ -1,13 +1,13 @@
 // The target folder's paths: one backslash between the folder and a name, also at a drive root.
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
 
 namespace velmora {
 namespace {
 
 TEST(TargetFolder, ANameJoinsItsFolderWithOneBackslashAlsoAtADriveRoot) {
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     EXPECT_EQ(fs.openTargetFolder("C:\\")->pathOf("a.txt"), "C:\\a.txt");
     EXPECT_EQ(fs.openTargetFolder("C:\\Velmora")->pathOf("a.txt"), "C:\\Velmora\\a.txt");
 

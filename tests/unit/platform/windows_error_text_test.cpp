@@ -1,12 +1,17 @@
-// The file system's words for its errors where no system gives them: Windows' English texts.
+// The ports' words for their errors where no system gives them: Windows' English texts, the same
+// from every port.
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/code_page_1252.h"
+#include "platform/memory/memory_file_system.h"
+#include "platform/fakes/fake_ports.h"
+#include "platform/fakes/fake_registry.h"
+#include "support/port_error_words.h"
 
 namespace velmora {
 namespace {
 
-TEST(WindowsErrorText, TheFileSystemsDefaultWordsAreWindowsEnglishTexts) {
+TEST(WindowsErrorText, ThePortsDefaultWordsAreWindowsEnglishTexts) {
     const struct {
         OsError code;
         const char* text;
@@ -15,10 +20,16 @@ TEST(WindowsErrorText, TheFileSystemsDefaultWordsAreWindowsEnglishTexts) {
         {os_error::kAccessDenied, "Access is denied."},
         {os_error::kDiskFull, "There is not enough space on the disk."},
         {os_error::kAlreadyExists, "Cannot create a file when that file already exists."},
+        {os_error::kNoUnicodeTranslation, "No mapping for the Unicode character exists in the target multi-byte code page."},
         {4000000000u, "System error 4000000000."},  // a number without a text is still named
     };
-    const fakes::FakeFileSystem fileSystem;
-    for (const auto& c : cases) EXPECT_EQ(fileSystem.describeError(c.code), c.text) << c.code;
+    const memory::MemoryFileSystem fileSystem;
+    const fakes::FakeRegistry registry;
+    const memory::CodePage1252 codePage;
+    const fakes::FakeShellLinks shellLinks;
+    const fakes::FakeLauncher launcher;
+    for (const auto& port : testing::portErrorWords(fileSystem, registry, codePage, shellLinks, launcher))
+        for (const auto& c : cases) EXPECT_EQ(port.describe(c.code), c.text) << port.port << ", " << c.code;
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include "support/install_dir_contract.h"
 #include "support/wizard_harness.h"
-#include "unit/platform/fake_sandbox.h"
+#include "unit/platform/memory_sandbox.h"
 
 namespace velmora {
 namespace testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(InstallDirOnFake, InstallDirContract, FakeSandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(InstallDirOnFake, InstallDirContract, MemorySandbox);
 
 }  // namespace testing
 

@@ -146,7 +146,7 @@ TEST(UpdateRoad, ARecordThatCannotBeOpenedAgainEndsTheProgramAfterTheBox) {
     }
     // The box was shown (and answered) before the end: the driver recorded it.
     ASSERT_EQ(h.driver.dialogs().size(), dialogsBefore + 1);
-    const ui::ShownDialog& box = h.driver.dialogs().back();
+    const testing::ShownDialog& box = h.driver.dialogs().back();
     EXPECT_EQ(box.kind, DialogKind::Error);
     EXPECT_EQ(box.caption, "Velmora 2006 Standard Edition Setup");
     EXPECT_EQ(box.text, "System Settings Are Missing. Error 231");

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 
+#include "support/temp_folder.h"
 #include "unit/zip/corpus_expectations.h"
 #include "unit/zip/unzipper_test_support.h"
 
@@ -55,7 +56,6 @@ std::map<std::string, std::string> sourceFiles() {
 class ClientArchives : public ::testing::Test {
 protected:
     void SetUp() override {
-        work_ = fs::temp_directory_path() / ("velmora-zip-clients-" + std::to_string(std::random_device{}()));
         fs::create_directories(work_ / "src");
         for (const auto& [name, content] : sourceFiles()) {
             const fs::path file = work_ / "src" / name;
@@ -63,11 +63,6 @@ protected:
             std::ofstream(file, std::ios::binary) << content;
         }
         fs::permissions(work_ / "src" / "Docs" / "README.TXT", fs::perms::owner_write, fs::perm_options::remove);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(work_ / "src" / "Docs" / "README.TXT", fs::perms::owner_write, fs::perm_options::add, ignored);
-        fs::remove_all(work_, ignored);
     }
 
     // Runs `command` in the source folder; the archive it writes is ../out.zip.
@@ -94,7 +89,8 @@ protected:
             << client;
     }
 
-    fs::path work_;
+    const testing::TempFolder folder_{"zip-clients"};
+    const fs::path work_ = folder_.location();
 };
 
 TEST_F(ClientArchives, InfoZipWithPassword) {

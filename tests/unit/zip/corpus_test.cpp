@@ -10,7 +10,8 @@
 #include <string>
 
 #include "common/error.h"
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
+#include "support/extraction_handlers.h"
 #include "support/zip_writer.h"
 #include "unit/zip/corpus_expectations.h"
 #include "zip/unzipper.h"
@@ -71,7 +72,7 @@ bool insideTarget(const std::string& key) {
 }
 
 void checkCase(const CorpusCase& c) {
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     const std::string archivePath = "C:\\corpus\\" + c.archive;
     fs.writeFile(archivePath, testing::readWholeFile(std::string(VELMORA_CORPUS_DIR) + "/" + c.folder + "/" + c.archive));
     fs.makeFolders(kTarget);
@@ -93,20 +94,21 @@ void checkCase(const CorpusCase& c) {
     std::uint64_t outputBytes = 0;
     // Same-name entries overwrite each other (last wins); a read-only earlier one would refuse
     // the later one, as on Windows, so the handler clears the bit: this test is about content.
-    unzipper.onConfirmOverwrite = [&](std::string& path, bool&) { fs.setAttributes(path, file_attr::kArchive); };
-    unzipper.onEntryDone = [&](const zip::EntryOutcome& outcome) {
+    testing::ExtractionHandlers handlers;
+    handlers.onConfirmOverwrite = [&](std::string& path, bool&) { fs.setAttributes(path, file_attr::kArchive); };
+    handlers.onEntryDone = [&](const zip::EntryOutcome& outcome) {
         if (!outcome.extracted) {
             reasons[outcome.index] = outcome.reason;
             return;
         }
         const std::string& path = outcome.targetPath;
-        extractedKeys.insert(fakes::FakeFileSystem::key(path));
+        extractedKeys.insert(memory::MemoryFileSystem::key(path));
         outputBytes += fs.readFile(path).size();
         written[outcome.index] = {path.substr(path.find_last_of('\\') + 1), fs.readFile(path), fs.stampOf(path),
                                   *fs.attributes(path)};
     };
     const auto started = std::chrono::steady_clock::now();
-    unzipper.extractFiles("*.*");
+    unzipper.extractFiles("*.*", handlers);
     EXPECT_LT(std::chrono::steady_clock::now() - started, kHangBound) << "the extraction did not end in time";
 
     const std::uint64_t archiveSize = fs.readFile(archivePath).size();

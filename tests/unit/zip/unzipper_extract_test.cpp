@@ -90,7 +90,7 @@ TEST(UnzipperExtract, AsksToOverwriteOnlyExistingFilesWithConfirmTrue) {
     rig.fs.writeFile(rig.target("old.txt"), "before");
     rig.open(ZipWriter().addFile("old.txt", "after").addFile("new.txt", "fresh").addFile("Docs/NEW.txt", "again"));
     std::vector<std::string> asked;
-    rig.unzipper.onConfirmOverwrite = [&](std::string& path, bool& confirm) {
+    rig.handlers.onConfirmOverwrite = [&](std::string& path, bool& confirm) {
         asked.push_back(path);
         EXPECT_TRUE(confirm);
     };
@@ -106,7 +106,7 @@ TEST(UnzipperExtract, TheOverwriteHandlerMayNameAnotherPath) {
     UnzipRig rig;
     rig.fs.writeFile(rig.target("old.txt"), "before");
     rig.open(ZipWriter().addFile("old.txt", "after"));
-    rig.unzipper.onConfirmOverwrite = [&](std::string& path, bool&) { path = rig.target("elsewhere.txt"); };
+    rig.handlers.onConfirmOverwrite = [&](std::string& path, bool&) { path = rig.target("elsewhere.txt"); };
     const auto outcomes = rig.extract();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_TRUE(outcomes[0].extracted);
@@ -119,7 +119,7 @@ TEST(UnzipperExtract, DecliningTheOverwriteSkipsTheEntryAndKeepsTheFile) {
     UnzipRig rig;
     rig.fs.writeFile(rig.target("keep.txt"), "mine");
     rig.open(ZipWriter().addFile("keep.txt", "theirs").addFile("other.txt", "goes on"));
-    rig.unzipper.onConfirmOverwrite = [](std::string&, bool& confirm) { confirm = false; };
+    rig.handlers.onConfirmOverwrite = [](std::string&, bool& confirm) { confirm = false; };
     const auto outcomes = rig.extract();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].problem, EntryProblem::overwriteDeclined);

@@ -99,7 +99,7 @@ TEST(UnzipperPassword, AWrongPasswordThatPassesTheVerifierFailsOnTheDataAndLeave
         else
             EXPECT_EQ(outcomes[0].problem, EntryProblem::wrongPassword) << c.what << ": " << outcomes[0].reason;
         EXPECT_EQ(rig.fs.readFile(rig.target(c.entry.name)), "earlier") << c.what << " " << wrong;
-        EXPECT_EQ(rig.targetContents(), std::vector<std::string>{fakes::FakeFileSystem::key(c.entry.name)}) << c.what;
+        EXPECT_EQ(rig.targetContents(), std::vector<std::string>{memory::MemoryFileSystem::key(c.entry.name)}) << c.what;
     }
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fakes/fake_file_system.h"
+#include "platform/memory/memory_file_system.h"
+#include "support/extraction_handlers.h"
 #include "support/zip_writer.h"
 #include "zip/unzipper.h"
 
@@ -15,16 +16,19 @@ inline constexpr const char* kArchivePath = "C:\\Dist\\Setup.zip";
 inline constexpr const char* kTargetFolder = "C:\\out";
 
 struct UnzipRig {
-    fakes::FakeFileSystem fs;
+    memory::MemoryFileSystem fs;
     zip::Unzipper unzipper{fs};
+    // What each extraction hears: every outcome and meter change is recorded; a test may answer
+    // the overwrite question.
+    ExtractionHandlers handlers;
     std::vector<zip::EntryOutcome> outcomes;
     std::vector<int> meter;
 
     UnzipRig() {
         fs.makeFolders("C:\\Dist");
         fs.makeFolders(kTargetFolder);
-        unzipper.onEntryDone = [this](const zip::EntryOutcome& outcome) { outcomes.push_back(outcome); };
-        unzipper.onMeterChange = [this](int blocks) { meter.push_back(blocks); };
+        handlers.onEntryDone = [this](const zip::EntryOutcome& outcome) { outcomes.push_back(outcome); };
+        handlers.onMeterChange = [this](int blocks) { meter.push_back(blocks); };
     }
 
     // Writes the archive, opens it with `password` and sets the target folder.
@@ -39,7 +43,7 @@ struct UnzipRig {
     // Extracts by `mask` and returns the outcomes of this call.
     std::vector<zip::EntryOutcome> extract(const std::string& mask = "*.*") {
         outcomes.clear();
-        unzipper.extractFiles(mask);
+        unzipper.extractFiles(mask, handlers);
         return outcomes;
     }
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/win32/ado_dispatch.h"
+#include "platform/win32/com_dispatch.h"
 #include "win32/database/ado_double/ado_double.h"
 #include "win32/database/ado_double/jet_therapists.h"
 
@@ -106,7 +106,7 @@ TEST(AdoDouble, DocumentedFailures) {
          [](Bench& b) { b.field("Clinic_Id").put(L"Value", Variant::text("one")); }, static_cast<HRESULT>(0x80040E21)},
         {"a required column left null", {"Ann"},
          [](Bench& b) {
-             b.field("Therapist_Active").put(L"Value", Variant::cell(std::monostate{}));
+             b.field("Therapist_Active").put(L"Value", Variant::null());
              b.recordset.call(L"Update");
          },
          E_FAIL},

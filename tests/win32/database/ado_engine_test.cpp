@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "platform/win32/ado_engine.h"
+#include "database/win32/ado_engine.h"
 #include "win32/database/ado_double/ado_double.h"
 #include "win32/database/ado_double/jet_therapists.h"
 

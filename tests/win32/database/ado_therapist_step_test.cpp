@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/win32/ado_engine.h"
+#include "database/win32/ado_engine.h"
 #include "support/wizard_harness.h"
 #include "win32/database/ado_double/ado_double.h"
 #include "win32/database/ado_double/jet_therapists.h"
@@ -17,7 +17,7 @@ using namespace testing::ado_double;
 // A started wizard whose database engine is the ADO engine on the double.
 struct AdoTherapistBench {
     AdoTherapistBench() {
-        h.services->databaseEngine = &engine;
+        h.useDatabaseEngine(engine);
         form = &h.start();
         shownAtStart = h.driver.dialogs().size();
         form->FInstallDir = "C:\\Clinic";

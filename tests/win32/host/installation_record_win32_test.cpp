@@ -11,6 +11,7 @@
 
 #include "host/installation_record.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "win32/host/record_free_test.h"
 
@@ -23,12 +24,11 @@ class RealRecord : public testing::RecordFreeTest {
 protected:
     // Stores raw data, as another program (or an older setup) might have.
     static void storeRaw(const wchar_t* name, DWORD type, const void* data, DWORD size) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        win32::ScopedRegistryKey key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(),
+                                  nullptr),
                   ERROR_SUCCESS);
-        const LSTATUS status = RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
-        RegCloseKey(key);
-        ASSERT_EQ(status, ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
     }
     static void storeText(const wchar_t* name, DWORD type, const std::wstring& text) {
         storeRaw(name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
@@ -44,55 +44,50 @@ struct RawValue {
 // Reads back with plain Win32 calls, not through the adapter.
 std::map<std::wstring, RawValue> rawValues() {
     std::map<std::wstring, RawValue> values;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    win32::ScopedRegistryKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return values;
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
         DWORD nameLength = 256;
         BYTE data[1024];
         DWORD size = sizeof data;
         DWORD type = 0;
-        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+        if (RegEnumValueW(key.get(), index, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
         RawValue value;
         value.type = type;
         if (type == REG_SZ) value.text.assign(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t) - 1);
         if (type == REG_DWORD) value.number = *reinterpret_cast<const DWORD*>(data);
         values[std::wstring(name, nameLength)] = value;
     }
-    RegCloseKey(key);
     return values;
 }
 
 // Runs reg.exe in this prefix and returns what it printed.
 std::string runReg(const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "<no pipe>";
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    win32::ScopedKernelHandle readEnd;
+    win32::ScopedKernelHandle writeEnd;
+    if (!CreatePipe(readEnd.receive(), writeEnd.receive(), &inherit, 0)) return "<no pipe>";
+    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
+    startup.hStdOutput = writeEnd.get();
+    startup.hStdError = writeEnd.get();
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     std::wstring commandLine = L"reg.exe " + arguments;
     const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                                         nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);  // ours: reading ends when reg.exe closes its copy
+    if (!started) return "<reg.exe did not start: " + std::to_string(GetLastError()) + ">";
+    const win32::ScopedKernelHandle processHandle(process.hProcess);
+    const win32::ScopedKernelHandle threadHandle(process.hThread);
+    writeEnd.reset();  // ours: reading ends when reg.exe closes its copy
     std::string output;
-    if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-        WaitForSingleObject(process.hProcess, 30000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    } else {
-        output = "<reg.exe did not start: " + std::to_string(GetLastError()) + ">";
-    }
-    CloseHandle(readEnd);
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    WaitForSingleObject(process.hProcess, 30000);
     return output;
 }
 
@@ -126,7 +121,7 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
     }
 
     const auto key = registry.openLocalMachine(kRecordKeyPath);
-    ASSERT_TRUE(key) << key.error();
+    ASSERT_TRUE(key) << registry.describeError(key.error());
     const InstalledRecord record = ReadInstallationRecord(**key);
     EXPECT_EQ(record.installDir, installDir);
     EXPECT_EQ(record.currentVersion, "2.0.1.023");
@@ -189,10 +184,9 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
          [&] { storeRaw(L"BuildNumber", REG_DWORD, &shortNumber, sizeof shortNumber); }, "C:\\V", false},
         {"ReleaseNumber missing",
          [] {
-             HKEY key = nullptr;
-             RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_ALL_ACCESS, &key);
-             RegDeleteValueW(key, L"ReleaseNumber");
-             RegCloseKey(key);
+             win32::ScopedRegistryKey key;
+             ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_ALL_ACCESS, key.receive()), ERROR_SUCCESS);
+             ASSERT_EQ(RegDeleteValueW(key.get(), L"ReleaseNumber"), ERROR_SUCCESS);
          },
          "C:\\V", false},
     };
@@ -205,7 +199,7 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
             storeRaw(name, REG_DWORD, &number, sizeof(DWORD));
         c.store();
         const auto key = registry.openLocalMachine(kRecordKeyPath);
-        ASSERT_TRUE(key) << c.what << ": " << key.error();
+        ASSERT_TRUE(key) << c.what << ": " << registry.describeError(key.error());
         const InstalledRecord record = ReadInstallationRecord(**key);
         EXPECT_EQ(record.installDir, c.installDir) << c.what;
         EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;
@@ -215,7 +209,7 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
 TEST_F(RealRecord, MissingValuesAndKeysGiveTheSystemsNumbers) {
     EXPECT_EQ(registry.openLocalMachine(kRecordKeyPath).error(), 2u);
     const auto created = registry.createLocalMachine("Software\\Velmora\\Deeper\\Level");
-    ASSERT_TRUE(created) << created.error();
+    ASSERT_TRUE(created) << registry.describeError(created.error());
     EXPECT_EQ((*created)->read("Nothing").error(), 2u);
     EXPECT_TRUE(InstallationRecordExists(registry)) << "missing parents are made";
 }

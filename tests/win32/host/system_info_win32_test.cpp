@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "host/system_folders.h"
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/system_info.h"
 #include "platform/win32/text.h"
 
@@ -43,14 +44,15 @@ TEST(Win32SystemInfo, EnvironmentComesInBlockOrderWithNamesAsGiven) {
     // The list keeps the block's order.
     std::vector<std::string> names;
     for (const std::string& entry : lists.environment) names.push_back(entry.substr(0, entry.find('=')));
-    wchar_t* block = GetEnvironmentStringsW();
-    ASSERT_NE(block, nullptr);
     std::vector<std::string> blockNames;
-    for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1) {
-        const std::wstring text(entry);
-        if (text[0] != L'=') blockNames.push_back(std::string(text.begin(), text.begin() + text.find(L'=')));
+    {
+        const win32::ScopedEnvironmentBlock block(GetEnvironmentStringsW());
+        ASSERT_TRUE(block.valid());
+        for (const wchar_t* entry = block.get(); *entry; entry += wcslen(entry) + 1) {
+            const std::wstring text(entry);
+            if (text[0] != L'=') blockNames.push_back(std::string(text.begin(), text.begin() + text.find(L'=')));
+        }
     }
-    FreeEnvironmentStringsW(block);
     ASSERT_TRUE(SetEnvironmentVariableW(L"VelmoraMixedCase", nullptr));
     EXPECT_EQ(names, blockNames);
 }

@@ -6,9 +6,10 @@
 
 #include "install/link_steps.h"
 #include "install/shortcut.h"
+#include "support/temp_folder.h"
+#include "support/win32_test_files.h"
 #include "win32/install/link_reader.h"
 #include "win32/install/real_machine.h"
-#include "win32/install/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -23,7 +24,6 @@ using testing::writeTestFile;
 class LinkStepsOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(root.path().empty());
         const std::string& r = root.path();
         for (const std::string& folder :
              {r + "\\Program Files", r + "\\Program Files\\Velmora", r + "\\windows", r + "\\Public",
@@ -81,7 +81,7 @@ protected:
         EXPECT_EQ(contents->showCommand, SW_SHOWNORMAL) << linkPath;  // the shell's default
     }
 
-    testing::ScratchFolder root{"links"};
+    testing::TempFolder root{"links"};
     testing::RealMachine machine;
 };
 

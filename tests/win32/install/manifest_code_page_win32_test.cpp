@@ -5,57 +5,27 @@
 
 #include <windows.h>
 
-#include <set>
 #include <string>
+#include <vector>
 
+#include "database/sqlite_engine.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
+#include "support/scripted_driver.h"
+#include "support/temp_folder.h"
+#include "support/win32_test_files.h"
 #include "support/zip_writer.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 #include "wizard/main_form.h"
-#include "win32/install/scratch_folder.h"
 
 namespace velmora {
 namespace {
 
 using testing::ZipEntry;
 using testing::ZipWriter;
-
-// Everything in `folder` but "." and "..", as the system names it.
-std::set<std::wstring> namesIn(const std::wstring& folder) {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") names.insert(name);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
-}
-
-bool writeWholeFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    return CloseHandle(file) && ok && written == bytes.size();
-}
-
-std::string readWholeFile(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    char buffer[256];
-    DWORD got = 0;
-    const BOOL ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr);
-    CloseHandle(file);
-    return ok ? std::string(buffer, got) : "<unreadable>";
-}
 
 TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
     if (GetACP() != 1252) GTEST_SKIP() << "the system's ANSI code page is " << GetACP() << ", not 1252";
@@ -71,8 +41,7 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::ScratchFolder root("manifest-code-page");
-        ASSERT_FALSE(root.path().empty());
+        testing::TempFolder root("manifest-code-page");
         const std::wstring dist = win32::widen(root.path()) + L"\\Dist";
         const std::wstring installDir = win32::widen(root.path()) + L"\\Velmora";
         ASSERT_TRUE(CreateDirectoryW(dist.c_str(), nullptr));
@@ -80,7 +49,7 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         ZipWriter zip;
         zip.add(ZipEntry::file("MainProgramList.txt", c.manifest).encrypted("pw"))
             .add(ZipEntry::file("Files/\xC3\x9C" "ber.txt", "umlaut").encrypted("pw").withFlags(0x0801));
-        ASSERT_TRUE(writeWholeFile(dist + L"\\Setup.zip", zip.bytes()));
+        ASSERT_TRUE(testing::writeTestFile(win32::narrow(dist + L"\\Setup.zip"), zip.bytes()));
 
         win32::Win32FileSystem fileSystem;
         win32::Win32AnsiCodePage codePage;
@@ -89,9 +58,10 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         fakes::FakeLauncher launcher;
         fakes::FakeShellLinks shellLinks;
         fakes::FakeClock clock;
-        Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, win32::narrow(dist) + "\\Setup.exe", "pw"};
-        services.ansiCodePage = &codePage;
-        ui::ScriptedDriver driver;
+        db::SqliteEngine databaseEngine;  // the run's database step copies a file; nothing opens it
+        Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
+                          win32::narrow(dist) + "\\Setup.exe", "pw"};
+        testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         TfmMain form{application, services};
         driver.attach(application, form);
@@ -107,8 +77,8 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         application.runHandler([&form] { form.RunInstallation(); });
 
         EXPECT_TRUE(driver.dialogs().empty()) << driver.dialogs().front().text;
-        EXPECT_EQ(readWholeFile(installDir + L"\\Dossier \u00E9\\\u00DC" L"ber.txt"), "umlaut");
-        EXPECT_EQ(namesIn(installDir), (std::set<std::wstring>{L"Dossier \u00E9", L"temp"}))
+        EXPECT_EQ(testing::readTestFile(win32::narrow(installDir + L"\\Dossier \u00E9\\\u00DC" L"ber.txt")), "umlaut");
+        EXPECT_EQ(testing::namesIn(win32::narrow(installDir)), (std::vector<std::string>{"Dossier \xC3\xA9", "temp"}))
             << "no other folder, such as one named with U+FFFD";
     }
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,32 +12,19 @@
 #include "platform/win32/file_system.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
-#include "win32/install/scratch_folder.h"
+#include "support/temp_folder.h"
+#include "support/win32_test_files.h"
 
 namespace velmora {
 namespace {
 
+using testing::namesIn;
 using testing::readTestFile;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::writeTestFile;
 
-// Everything in `folder` but "." and "..", sorted.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW found;
-    const win32::ScopedFindHandle find(FindFirstFileW(win32::widen(folder + "\\*").c_str(), &found));
-    if (!find.valid()) return names;
-    do {
-        const std::string name = win32::narrow(found.cFileName);
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileW(find.get(), &found));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ProductDatabaseOnWin32, ReinstallationsKeepEachDatabaseUnderItsOwnDatedName) {
-    ScratchFolder scratch("database");
-    ASSERT_FALSE(scratch.path().empty());
+    TempFolder scratch("database");
     const std::string dir = scratch.path();
     ASSERT_TRUE(writeTestFile(dir + "\\blankdb.mdb", "BLANK"));
     ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "first clinic data"));
@@ -61,8 +47,7 @@ TEST(ProductDatabaseOnWin32, ReinstallationsKeepEachDatabaseUnderItsOwnDatedName
 }
 
 TEST(ProductDatabaseOnWin32, ADatabaseHeldOpenWithoutSharingIsLeftAsItWas) {
-    ScratchFolder scratch("database-held");
-    ASSERT_FALSE(scratch.path().empty());
+    TempFolder scratch("database-held");
     const std::string dir = scratch.path();
     ASSERT_TRUE(writeTestFile(dir + "\\demodb.mdb", "DEMO"));
     ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "clinic data"));

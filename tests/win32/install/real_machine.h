@@ -7,8 +7,8 @@
 #include "platform/win32/shell_launcher.h"
 #include "platform/win32/shell_links.h"
 #include "support/install_steps.h"
+#include "support/scripted_driver.h"
 #include "ui/application.h"
-#include "ui/scripted_driver.h"
 
 namespace velmora::testing {
 
@@ -24,7 +24,7 @@ public:
     win32::ComShellLinks shellLinks;
     // The wizard's design options (both boxes checked, all users); the tests set the folders.
     LinkPlan plan{{}, {}, {true, true, LinkScope::AllUsers}};
-    ui::ScriptedDriver driver;
+    testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
 };
 

@@ -9,8 +9,9 @@
 
 #include "install/component_registration.h"
 #include "platform/win32/text.h"
+#include "support/temp_folder.h"
+#include "support/win32_test_files.h"
 #include "win32/install/real_machine.h"
-#include "win32/install/scratch_folder.h"
 
 namespace velmora {
 namespace {
@@ -60,7 +61,6 @@ protected:
         ASSERT_TRUE(SetEnvironmentVariableW(L"VELMORA_TEST_KEY", recordKey().c_str()));
         const LSTATUS cleared = RegDeleteTreeW(HKEY_CURRENT_USER, recordKey().c_str());
         ASSERT_TRUE(cleared == ERROR_SUCCESS || cleared == ERROR_FILE_NOT_FOUND) << cleared;
-        ASSERT_FALSE(root.path().empty());
         // A space in the install directory: the quotes must keep the path one argument.
         ASSERT_TRUE(testing::makeFolder(root.path() + "\\Program Files"));
         ASSERT_TRUE(testing::makeFolder(installDir()));
@@ -82,7 +82,7 @@ protected:
         machine.runRegistration();
     }
 
-    testing::ScratchFolder root{"registration"};
+    testing::TempFolder root{"registration"};
     testing::RealMachine machine;
 };
 

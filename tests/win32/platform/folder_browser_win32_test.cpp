@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/win32/folder_browser.h"
+#include "platform/win32/scoped_handle.h"
 
 namespace velmora {
 namespace {
@@ -95,11 +96,9 @@ TEST(FolderBrowser, ReturnsThePathOfTheChosenItemAndReopensOnTheLastConfirmed) {
     {
         DialogDriver driver(
             [](HWND dialog) {
-                LPITEMIDLIST computer = nullptr;
-                if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) {
-                    SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(computer));
-                    CoTaskMemFree(computer);
-                }
+                win32::ScopedItemIdList computer;
+                if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.receive())))
+                    SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(computer.get()));
             },
             IDOK);
         EXPECT_EQ(browser.browse(nullptr, "Velmora Installation Path"), std::optional<std::string>(""))

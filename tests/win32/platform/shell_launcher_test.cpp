@@ -10,7 +10,8 @@
 
 #include "platform/win32/shell_launcher.h"
 #include "platform/win32/text.h"
-#include "win32/install/scratch_folder.h"
+#include "support/temp_folder.h"
+#include "support/win32_test_files.h"
 
 namespace velmora {
 namespace {
@@ -49,7 +50,6 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 class LauncherOnWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(root.path().empty());
         ASSERT_TRUE(testing::makeFolder(workDir()));
         ASSERT_TRUE(testing::fileExists(waiterPath())) << waiterPath();
     }
@@ -67,7 +67,7 @@ protected:
         return request;
     }
 
-    testing::ScratchFolder root{"launcher"};
+    testing::TempFolder root{"launcher"};
     win32::ShellLauncher launcher;
 };
 

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "win32/platform/win32_sandbox.h"
 
@@ -28,18 +29,6 @@ OsError commitWithStamp(FileSystem& fs, const std::string& target, DosDateTime s
     if (!staged) return staged.error();
     if (OsError failed = (*staged)->write("stamped", 7)) return failed;
     return (*staged)->commit(stamp, file_attr::kArchive);
-}
-
-// The system's own words (which differ between Windows and Wine), on one line, and a number
-// the system has no text for still named.
-TEST(Win32FileSystem, ErrorsAreWordedByTheSystem) {
-    const win32::Win32FileSystem fileSystem;
-    const std::string missing = fileSystem.describeError(os_error::kFileNotFound);
-    EXPECT_FALSE(missing.empty());
-    EXPECT_EQ(missing.find_first_of("\r\n"), std::string::npos) << missing;
-    EXPECT_NE(missing.back(), ' ') << missing;
-    EXPECT_NE(missing, "System error 2.");
-    EXPECT_EQ(fileSystem.describeError(4000000000u), "System error 4000000000.");
 }
 
 TEST(Win32FileSystem, CommittedFilesCarryTheArchiveStampAndABadStampIsLeftAlone) {
@@ -95,11 +84,11 @@ TEST(Win32FileSystem, ATargetHeldOpenWithoutSharingIsLeftAsItWas) {
     FileSystem& fs = sandbox.fileSystem();
     const std::string target = sandbox.root() + "\\held.dll";
     sandbox.writeFile(target, "in use");
-    HANDLE holder = CreateFileW(win32::widen(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE) << GetLastError();
+    win32::ScopedKernelHandle holder(CreateFileW(win32::widen(target).c_str(), GENERIC_READ, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder.valid()) << GetLastError();
     const OsError error = commitWithStamp(fs, target, {0x5A21, 0x6000});
-    CloseHandle(holder);
+    holder.reset();
 
     EXPECT_TRUE(error == os_error::kSharingViolation || error == os_error::kAccessDenied) << error;
     const auto file = fs.openForReading(target);

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "common/product.h"
+#include "database/sqlite_engine.h"
 #include "host/installation_record.h"
+#include "platform/memory/code_page_1252.h"
 #include "platform/fakes/fake_ports.h"
-#include "ui/scripted_driver.h"
+#include "support/scripted_driver.h"
 #include "win32/host/record_free_test.h"
 #include "win32/platform/win32_sandbox.h"
 #include "wizard/main_form.h"
@@ -25,8 +27,11 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     fakes::FakeLauncher launcher;
     fakes::FakeShellLinks shellLinks;
     fakes::FakeClock clock;
-    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, "C:\\Dist\\Setup.exe", ""};
-    ui::ScriptedDriver driver;
+    db::SqliteEngine databaseEngine;  // no database is opened on this road
+    memory::CodePage1252 codePage;
+    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, databaseEngine,
+                      codePage, "C:\\Dist\\Setup.exe", ""};
+    testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     application.setTitle(product::kApplicationTitle);
     TfmMain form(application, services);

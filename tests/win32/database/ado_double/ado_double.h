@@ -51,7 +51,7 @@
 #include <vector>
 
 #include "database/database_engine.h"
-#include "platform/win32/ado_engine.h"
+#include "database/win32/ado_engine.h"
 
 namespace velmora::testing::ado_double {
 

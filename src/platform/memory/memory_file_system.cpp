@@ -1,0 +1,352 @@
+// An in-memory Windows machine's file system.
+#include "platform/memory/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/ascii.h"
+#include "common/wildcard.h"
+
+namespace velmora::memory {
+
+namespace {
+
+constexpr OsError kBadNetPath = 53;
+
+bool isRoot(const std::string& absolutePath) { return absolutePath.size() == 3; }
+
+// A file's bits as Windows lists them: "normal" (0x80) only when the file has no other bit, and
+// then never 0. (Wine lists such a file as 0x20.) The scene-setting helpers may give bits that
+// only the system sets, such as compressed.
+std::uint32_t fileBits(std::uint32_t bits) {
+    bits &= ~(file_attr::kDirectory | file_attr::kNormal);
+    return bits ? bits : file_attr::kNormal;
+}
+
+std::string parentOf(const std::string& absolutePath) {
+    const auto slash = absolutePath.find_last_of('\\');
+    if (slash == 2) return absolutePath.substr(0, 3);
+    return absolutePath.substr(0, slash);
+}
+
+std::string leafOf(const std::string& absolutePath) {
+    return absolutePath.substr(absolutePath.find_last_of('\\') + 1);
+}
+
+class FakeInputFile : public InputFile {
+public:
+    explicit FakeInputFile(std::string content) : content_(std::move(content)) {}
+    std::uint64_t size() const override { return content_.size(); }
+    OsResult<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length) override {
+        if (offset >= content_.size()) return std::size_t{0};
+        const std::size_t n = std::min<std::size_t>(length, content_.size() - offset);
+        std::memcpy(buffer, content_.data() + offset, n);
+        return n;
+    }
+
+private:
+    std::string content_;  // a snapshot: the fake has no concurrent writers
+};
+
+}  // namespace
+
+class MemoryStagedFile : public StagedFile {
+public:
+    MemoryStagedFile(MemoryFileSystem& fs, std::string target) : fs_(fs), target_(std::move(target)) {}
+
+    OsError write(const void* data, std::size_t length) override {
+        if (fs_.writeFault)
+            if (OsError error = fs_.writeFault(target_, content_.size())) return error;
+        content_.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+
+    OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
+        if (fs_.commitFault)
+            if (OsError error = fs_.commitFault(target_)) return error;
+        if (OsError error = fs_.parentError(target_)) return error;
+        if (fs_.locked(target_)) return os_error::kSharingViolation;
+        if (MemoryFileSystem::Node* existing = fs_.find(target_)) {
+            if (existing->directory || (existing->attributes & file_attr::kReadOnly))
+                return os_error::kAccessDenied;
+            existing->content = std::move(content_);
+            existing->stamp = stamp;
+            existing->attributes = fileBits(attributes);
+            return 0;
+        }
+        fs_.nodes_[MemoryFileSystem::key(target_)] = {leafOf(target_), false, fileBits(attributes),
+                                                     std::move(content_), stamp};
+        return 0;
+    }
+
+private:
+    MemoryFileSystem& fs_;
+    std::string target_;
+    std::string content_;
+};
+
+MemoryFileSystem::MemoryFileSystem() { addDrive('C'); }
+
+void MemoryFileSystem::addDrive(char letter) {
+    const std::string root = std::string(1, ascii::toUpper(letter)) + ":\\";
+    nodes_[key(root)] = {root, true, file_attr::kDirectory, {}, {}};
+}
+
+// Windows compares names with every letter folded; the fake folds ASCII letters only, which is
+// what the program's own names and the tests' names need.
+std::string MemoryFileSystem::key(const std::string& absolutePath) { return ascii::toUpper(absolutePath); }
+
+std::string MemoryFileSystem::absolute(const std::string& rawPath) const {
+    std::string path = rawPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.rfind("\\\\", 0) == 0) return {};  // network paths: no network here
+    std::string base;
+    std::string rest;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        base = std::string(1, ascii::toUpper(path[0])) + ":";
+        rest = path.substr(2);
+    } else if (!path.empty() && path[0] == '\\') {
+        base = current_.substr(0, 2);
+        rest = path;
+    } else {
+        base = current_.substr(0, 2);
+        rest = current_.substr(2) + "\\" + path;
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find('\\', start);
+        if (end == std::string::npos) end = rest.size();
+        std::string part = rest.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result = base;
+    if (parts.empty()) return result + "\\";
+    for (const std::string& part : parts) result += "\\" + part;
+    return result;
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::find(const std::string& absolutePath) {
+    auto it = nodes_.find(key(absolutePath));
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+OsError MemoryFileSystem::parentError(const std::string& absolutePath) {
+    if (isRoot(absolutePath)) return find(absolutePath) ? 0 : os_error::kPathNotFound;
+    Node* parent = find(parentOf(absolutePath));
+    if (!parent) return os_error::kPathNotFound;
+    if (!parent->directory) return os_error::kPathNotFound;
+    return 0;
+}
+
+bool MemoryFileSystem::locked(const std::string& absolutePath) const {
+    return std::any_of(lockedPaths.begin(), lockedPaths.end(), [&](const std::string& p) {
+        return key(absolute(p)) == key(absolutePath);
+    });
+}
+
+namespace {
+bool hasInvalidCharacters(const std::string& absolutePath) {
+    return absolutePath.find_first_of("<>\"|?*", 2) != std::string::npos ||
+           absolutePath.find(':', 2) != std::string::npos;
+}
+}  // namespace
+
+OsResult<std::uint32_t> MemoryFileSystem::attributes(const std::string& path) {
+    const std::string abs = absolute(path);
+    if (path.empty()) return osFailure(os_error::kPathNotFound);  // names nothing, not the current folder
+    if (abs.empty()) return osFailure(kBadNetPath);
+    if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
+    if (Node* node = find(abs)) return node->attributes;
+    return osFailure(parentError(abs) ? os_error::kPathNotFound : os_error::kFileNotFound);
+}
+
+OsError MemoryFileSystem::createDirectory(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
+    const std::string abs = absolute(path);
+    if (abs.empty()) return kBadNetPath;
+    if (hasInvalidCharacters(abs)) return os_error::kInvalidName;
+    if (find(abs)) return os_error::kAlreadyExists;
+    if (OsError error = parentError(abs)) return error;
+    nodes_[key(abs)] = {leafOf(abs), true, file_attr::kDirectory, {}, {}};
+    return 0;
+}
+
+OsError MemoryFileSystem::removeDirectory(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
+    const std::string abs = absolute(path);
+    if (const auto bits = attributes(abs); !bits) return bits.error();
+    Node* node = find(abs);
+    if (!node->directory) return os_error::kDirectory;
+    if (isRoot(abs)) return os_error::kAccessDenied;
+    const std::string prefix = key(abs) + "\\";
+    for (const auto& [k, n] : nodes_)
+        if (k.rfind(prefix, 0) == 0) return os_error::kDirNotEmpty;
+    if (key(current_) == key(abs) || key(current_).rfind(prefix, 0) == 0) return os_error::kSharingViolation;
+    nodes_.erase(key(abs));
+    return 0;
+}
+
+OsError MemoryFileSystem::deleteFile(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
+    const std::string abs = absolute(path);
+    if (const auto bits = attributes(abs); !bits) return bits.error();
+    Node* node = find(abs);
+    if (node->directory || (node->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
+    if (locked(abs)) return os_error::kSharingViolation;
+    nodes_.erase(key(abs));
+    return 0;
+}
+
+OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return os_error::kPathNotFound;
+    const std::string source = absolute(from);
+    if (const auto bits = attributes(source); !bits) return bits.error();
+    Node copy = *find(source);
+    if (copy.directory) return os_error::kAccessDenied;
+    if (locked(source)) return os_error::kSharingViolation;
+    const std::string target = absolute(to);
+    if (target.empty()) return kBadNetPath;
+    if (OsError parent = parentError(target)) return parent;
+    if (locked(target)) return os_error::kSharingViolation;
+    // The copy has the source's bits and, written anew, the archive bit (a "normal" source's
+    // copy lists as 0x20).
+    copy.attributes = fileBits((copy.attributes & ~file_attr::kNormal) | file_attr::kArchive);
+    if (Node* existing = find(target)) {
+        if (existing->directory || (existing->attributes & file_attr::kReadOnly))
+            return os_error::kAccessDenied;
+        existing->content = copy.content;
+        existing->stamp = copy.stamp;
+        existing->attributes = copy.attributes;
+        return 0;
+    }
+    copy.name = leafOf(target);
+    nodes_[key(target)] = copy;
+    return 0;
+}
+
+OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return os_error::kPathNotFound;
+    const std::string source = absolute(from);
+    if (const auto bits = attributes(source); !bits) return bits.error();
+    if (find(source)->directory) return os_error::kAccessDenied;
+    if (locked(source)) return os_error::kSharingViolation;
+    const std::string target = absolute(to);
+    if (target.empty()) return kBadNetPath;
+    if (OsError parent = parentError(target)) return parent;
+    // A new spelling of the same name is a rename in place, as on Windows.
+    if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
+    Node moved = *find(source);
+    moved.name = leafOf(target);
+    nodes_.erase(key(source));
+    nodes_[key(target)] = std::move(moved);
+    return 0;
+}
+
+OsResult<std::vector<DirectoryEntry>> MemoryFileSystem::list(const std::string& pattern) {
+    std::string normalized = pattern;
+    std::replace(normalized.begin(), normalized.end(), '/', '\\');
+    const auto slash = normalized.find_last_of('\\');
+    const std::string folderPart = slash == std::string::npos ? "." : normalized.substr(0, slash + 1);
+    const std::string mask = ascii::toUpper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
+    const std::string folder = absolute(folderPart);
+    const auto bits = attributes(folder);
+    if (!bits) return osFailure(os_error::kPathNotFound);
+    if (!(*bits & file_attr::kDirectory)) return osFailure(os_error::kDirectory);
+    std::vector<DirectoryEntry> entries;
+    const bool all = mask == "*.*" || mask == "*";
+    if (!isRoot(folder)) {
+        // A drive's root has no "." and ".."; elsewhere they come when the pattern takes them.
+        for (const char* self : {".", ".."})
+            if (all || wildcardMatches(mask, self)) entries.push_back({self, file_attr::kDirectory});
+    }
+    const std::string prefix = isRoot(folder) ? key(folder) : key(folder) + "\\";
+    for (const auto& [k, node] : nodes_) {
+        if (k.size() <= prefix.size() || k.rfind(prefix, 0) != 0) continue;
+        if (k.find('\\', prefix.size()) != std::string::npos) continue;
+        if (all || wildcardMatches(mask, ascii::toUpper(node.name)))
+            entries.push_back({node.name, node.attributes});
+    }
+    return entries;
+}
+
+OsError MemoryFileSystem::setCurrentDirectory(const std::string& path) {
+    if (path.empty()) return os_error::kPathNotFound;
+    const std::string abs = absolute(path);
+    const auto bits = attributes(abs);
+    if (!bits) return bits.error();
+    if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
+    current_ = find(abs) ? abs : current_;
+    return 0;
+}
+
+std::string MemoryFileSystem::currentDirectory() { return current_; }
+
+OsResult<std::unique_ptr<InputFile>> MemoryFileSystem::openForReading(const std::string& path) {
+    if (const auto bits = attributes(path); !bits) return osFailure(bits.error());
+    const std::string abs = absolute(path);
+    Node* node = find(abs);
+    if (node->directory) return osFailure(os_error::kAccessDenied);
+    if (locked(abs)) return osFailure(os_error::kSharingViolation);
+    return std::make_unique<FakeInputFile>(node->content);
+}
+
+OsResult<std::unique_ptr<StagedFile>> MemoryFileSystem::stageFile(const std::string& targetPath) {
+    const std::string abs = absolute(targetPath);
+    if (targetPath.empty()) return osFailure(os_error::kPathNotFound);
+    if (abs.empty()) return osFailure(kBadNetPath);
+    if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
+    if (const OsError parent = parentError(abs)) return osFailure(parent);
+    return std::make_unique<MemoryStagedFile>(*this, abs);
+}
+
+void MemoryFileSystem::makeFolders(const std::string& path) {
+    const std::string abs = absolute(path);
+    std::string partial = abs.substr(0, 2);
+    if (!find(partial + "\\")) addDrive(abs[0]);
+    std::size_t pos = 3;
+    while (pos <= abs.size()) {
+        std::size_t end = abs.find('\\', pos);
+        if (end == std::string::npos) end = abs.size();
+        partial = abs.substr(0, end);
+        if (!find(partial)) nodes_[key(partial)] = {leafOf(partial), true, file_attr::kDirectory, {}, {}};
+        pos = end + 1;
+    }
+}
+
+void MemoryFileSystem::writeFile(const std::string& path, const std::string& content, std::uint32_t attributes) {
+    const std::string abs = absolute(path);
+    makeFolders(parentOf(abs));
+    nodes_[key(abs)] = {leafOf(abs), false, fileBits(attributes), content, {}};
+}
+
+std::string MemoryFileSystem::readFile(const std::string& path) const {
+    auto it = nodes_.find(key(absolute(path)));
+    return it == nodes_.end() ? std::string() : it->second.content;
+}
+
+DosDateTime MemoryFileSystem::stampOf(const std::string& path) const {
+    auto it = nodes_.find(key(absolute(path)));
+    return it == nodes_.end() ? DosDateTime{} : it->second.stamp;
+}
+
+void MemoryFileSystem::setAttributes(const std::string& path, std::uint32_t attributes) {
+    Node* node = find(absolute(path));
+    if (!node) return;
+    // As SetFileAttributes: a folder keeps its folder bit and never lists as "normal".
+    node->attributes = node->directory ? (fileBits(attributes) & ~file_attr::kNormal) | file_attr::kDirectory
+                                       : fileBits(attributes);
+}
+
+std::vector<std::string> MemoryFileSystem::allPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [k, node] : nodes_) paths.push_back(k);
+    return paths;
+}
+
+}  // namespace velmora::memory

@@ -1,0 +1,81 @@
+// An in-memory Windows machine's file system, with the Windows semantics the program relies on:
+// drive letters, case-insensitive names, one current directory, attribute bits and Win32 error
+// numbers. The tests and fuzz targets run on it (with faults injected where they ask), and the
+// release checker plays the install run on it; the file-system contract holds it to Windows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace velmora::memory {
+
+class MemoryFileSystem : public FileSystem {
+public:
+    // Starts with the drive C: (its root) as the current directory. Other drives are added with
+    // addDrive; a path on any other drive behaves as on a missing drive.
+    MemoryFileSystem();
+
+    void addDrive(char letter);
+    // Test set-up helpers: create a folder (and its parents) or a file (parents included). A new
+    // file has the archive bit, as on Windows; bits are kept as Windows keeps them (a file left
+    // with none lists as "normal", 0x80), here and in every other way a file comes to be.
+    void makeFolders(const std::string& path);
+    void writeFile(const std::string& path, const std::string& content,
+                   std::uint32_t attributes = file_attr::kArchive);
+    std::string readFile(const std::string& path) const;  // empty when missing
+    DosDateTime stampOf(const std::string& path) const;
+    void setAttributes(const std::string& path, std::uint32_t attributes);  // as SetFileAttributes
+    // Every path (files and folders) as its upper-case lookup key.
+    std::vector<std::string> allPaths() const;
+
+    // Fault injection: called before each write of a staged file with the target path and the
+    // bytes written so far; a non-zero result fails that write with the error.
+    std::function<OsError(const std::string& target, std::uint64_t written)> writeFault;
+    // Called before a staged file's commit with its target path; a non-zero result fails the commit.
+    std::function<OsError(const std::string& target)> commitFault;
+    // Paths whose files another process holds open without sharing: opening, deleting,
+    // replacing or copying over them fails with 32.
+    std::vector<std::string> lockedPaths;
+
+    // FileSystem
+    OsResult<std::uint32_t> attributes(const std::string& path) override;
+    OsError createDirectory(const std::string& path) override;
+    OsError removeDirectory(const std::string& path) override;
+    OsError deleteFile(const std::string& path) override;
+    OsError copyFile(const std::string& from, const std::string& to) override;
+    OsError moveFile(const std::string& from, const std::string& to) override;
+    OsResult<std::vector<DirectoryEntry>> list(const std::string& pattern) override;
+    OsError setCurrentDirectory(const std::string& path) override;
+    std::string currentDirectory() override;
+    OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) override;
+    OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) override;
+
+    struct Node {
+        std::string name;  // as created
+        bool directory = false;
+        std::uint32_t attributes = 0;
+        std::string content;
+        DosDateTime stamp;
+    };
+
+    // Resolves a path against the current directory into its absolute form "C:\a\b" (no
+    // trailing backslash except at a root). Empty when it cannot name anything.
+    std::string absolute(const std::string& path) const;
+    static std::string key(const std::string& absolutePath);  // the case-folded lookup key
+
+private:
+    friend class MemoryStagedFile;
+    Node* find(const std::string& absolutePath);
+    OsError parentError(const std::string& absolutePath);  // 0 when the parent folder exists
+    bool locked(const std::string& absolutePath) const;
+
+    std::map<std::string, Node> nodes_;  // key -> node; roots are "C:\"
+    std::string current_ = "C:\\";
+};
+
+}  // namespace velmora::memory

@@ -1,0 +1,13 @@
+// The code page 1252 contract on the fake.
+#include <gtest/gtest.h>
+
+#include "platform/memory/code_page_1252.h"
+#include "support/code_page_contract.h"
+
+namespace velmora {
+namespace {
+
+TEST(AnsiCodePageOnFake, ConvertsCodePage1252AsWindowsDoes) { testing::expectCodePage1252(memory::CodePage1252()); }
+
+}  // namespace
+}  // namespace velmora

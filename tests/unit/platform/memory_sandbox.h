@@ -1,0 +1,26 @@
+// A fresh folder on the in-memory file system for one contract test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/memory/memory_file_system.h"
+
+namespace velmora::testing {
+
+class MemorySandbox {
+public:
+    MemorySandbox() { fake.makeFolders(root()); }
+
+    FileSystem& fileSystem() { return fake; }
+    std::string root() const { return "C:\\sandbox"; }
+    void makeFolder(const std::string& path) { fake.makeFolders(path); }
+    void writeFile(const std::string& path, const std::string& content) { fake.writeFile(path, content); }
+    void setAttributes(const std::string& path, std::uint32_t bits) { fake.setAttributes(path, bits); }
+    bool readOnlyStopsWriters() const { return true; }
+    bool listsEveryFileAsArchive() const { return false; }  // the fake lists as Windows does
+
+    memory::MemoryFileSystem fake;
+};
+
+}  // namespace velmora::testing
