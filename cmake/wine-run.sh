@@ -5,7 +5,7 @@
 # first use from a booted template, with one persistent wineserver that the tests' cleanup stops.
 # Without WINEPREFIX (GoogleTest's discovery listing a test program, or a program started by
 # hand) in a throw-away prefix that is stopped and removed when the program ends, so that nothing
-# is left running and no prefix appears in the current folder.
+# is left running and no prefix stays behind.
 # A 32-bit program needs wine32; a 64-bit one runs on wine64 alone (wine-env.sh beside this
 # script picks the loader from the program's PE header).
 set -euo pipefail
@@ -18,7 +18,12 @@ if [ -n "${WINEPREFIX:-}" ]; then
   exec "$WINE_LOADER" "$@"
 fi
 
-throwaway=$(mktemp -d "${TMPDIR:-/tmp}/velmora-wine-run.XXXXXX")
+# Beside the program where its folder is writable (a build's test program), so that the build's
+# cleanup (wine-stop-under.sh on the build folder) also finds this prefix's processes when this
+# script was killed before its own cleanup ran (a discovery that timed out); else in the temp folder.
+exe_dir=$(cd "$(dirname "$exe")" && pwd -P)
+throwaway=$(mktemp -d "$exe_dir/.wine-run.XXXXXX" 2>/dev/null ||
+            mktemp -d "${TMPDIR:-/tmp}/velmora-wine-run.XXXXXX")
 export WINEPREFIX=$throwaway/prefix
 trap '"$here/wine-stop.sh" "$WINEPREFIX"; rm -rf "$throwaway"' EXIT
 # shellcheck source=wine-env.sh
