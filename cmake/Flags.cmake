@@ -21,3 +21,14 @@ if(VELMORA_FUZZ)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# For each GoogleTest program: GoogleTest's header precompiled once (parsing it, with the standard
+# headers it brings, takes longer than compiling most test files), and in an optimised build the
+# test files themselves compiled at -O1, which takes a third less time than -O3 and changes
+# nothing they check: the code under test comes from the libraries, built as the build says.
+function(velmora_test_program_defaults target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()

@@ -17,8 +17,9 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe
 [ "${VELMORA_KEEP_DISPLAY:-0}" = 1 ] || unset DISPLAY
 
 # Makes the prefix if it is missing: a copy of a booted template kept beside it (booting takes
-# ~10 s, copying ~0.3 s), then one persistent wineserver whose own processes have stdio on
-# /dev/null, so that ctest does not wait for them to close its output pipe.
+# ~10 s, copying a few seconds), then one persistent wineserver whose own processes have their
+# stdio on a file of their own, not on the caller's output: ctest would wait for them to close
+# its output pipe.
 wine_prepare_prefix() {
   local template="${WINE_TEMPLATE_DIR:-${TMPDIR:-/tmp}/velmora-wine-template}-$_wine_bits"
   (
@@ -31,11 +32,21 @@ wine_prepare_prefix() {
       done
     fi
   ) 9>"$template.lock" </dev/null >/dev/null 2>&1
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # What went wrong is shown, not swallowed: a test that ends here would otherwise end silently.
+  local log
+  log=$(mktemp "${TMPDIR:-/tmp}/velmora-wine-prefix.XXXXXX")
   (
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       rm -rf "$WINEPREFIX" && cp -a "$template" "$WINEPREFIX"
     fi
     if "$WINE_SERVER" -p 9>&-; then "$WINE_LOADER" cmd /c exit 9>&-; fi   # -p: 0 = started, 2 = one runs
-  ) 9>"$WINEPREFIX.lock" </dev/null >/dev/null 2>&1
+  ) 9>"$WINEPREFIX.lock" </dev/null >"$log" 2>&1 || {
+    echo "cannot start Wine in $WINEPREFIX:" >&2
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  }
+  rm -f "$log"
 }

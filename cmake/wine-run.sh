@@ -1,15 +1,34 @@
 #!/bin/bash
-# CMAKE_CROSSCOMPILING_EMULATOR: runs a Windows program under Wine in a throw-away prefix.
+# CMAKE_CROSSCOMPILING_EMULATOR: runs a Windows program under Wine.
 #
-# The prefix is WINEPREFIX if set, else "wineprefix" in the current folder. It is made on first
-# use from a booted template; scripts/test.sh deletes the build's prefix before the tests start,
-# so that no test depends on a prefix left by an earlier run.
+# In the prefix WINEPREFIX names (the tests' registration gives each test its prefix), made on
+# first use from a booted template, with one persistent wineserver that the tests' cleanup stops.
+# Without WINEPREFIX (GoogleTest's discovery listing a test program, or a program started by
+# hand) in a throw-away prefix that is stopped and removed when the program ends, so that nothing
+# is left running and no prefix stays behind.
 # A 32-bit program needs wine32; a 64-bit one runs on wine64 alone (wine-env.sh beside this
 # script picks the loader from the program's PE header).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:?usage: wine-run.sh PROGRAM [ARGS...]}
+if [ -n "${WINEPREFIX:-}" ]; then
+  # shellcheck source=wine-env.sh
+  source "$here/wine-env.sh" "$exe"
+  wine_prepare_prefix
+  exec "$WINE_LOADER" "$@"
+fi
+
+# Beside the program where its folder is writable (a build's test program), so that the build's
+# cleanup (wine-stop-under.sh on the build folder) also finds this prefix's processes when this
+# script was killed before its own cleanup ran (a discovery that timed out); else in the temp folder.
+exe_dir=$(cd "$(dirname "$exe")" && pwd -P)
+throwaway=$(mktemp -d "$exe_dir/.wine-run.XXXXXX" 2>/dev/null ||
+            mktemp -d "${TMPDIR:-/tmp}/velmora-wine-run.XXXXXX")
+export WINEPREFIX=$throwaway/prefix
+trap '"$here/wine-stop.sh" "$WINEPREFIX"; rm -rf "$throwaway"' EXIT
 # shellcheck source=wine-env.sh
 source "$here/wine-env.sh" "$exe"
 wine_prepare_prefix
-exec "$WINE_LOADER" "$@"
+status=0
+"$WINE_LOADER" "$@" || status=$?
+exit "$status"

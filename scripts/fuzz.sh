@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target (the fuzz preset: clang, ASan, UBSan) for a given time each,
+# Runs every libFuzzer target (the fuzz preset: clang, ASan, UBSan) for a given time each, as
+# many side by side as there are cores (VELMORA_JOBS),
 # starting from the seeds in tests/fuzz/seeds/<name> (for the reader: the tests' own archives,
 # made by make_test_archives, and the public ZIP corpus when it is beside the project), with
 # the target's dictionary when there is one. Prints one line per target with its executions and
@@ -19,46 +20,49 @@ shift || true
 corpus_zip=${VELMORA_ZIP_CORPUS:-$root/../shared/corpus/zip}
 jobs=${VELMORA_JOBS:-$(nproc)}
 
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(cd tests/fuzz && ls *_fuzzer.cpp | sed 's/\.cpp$//')
+
+# Only the fuzz targets and the seed maker: the tools in src/ are not fuzzed.
 mkdir -p build
+build_start=$SECONDS
 cmake --preset fuzz >build/fuzz.configure.log 2>&1 ||
   { cat build/fuzz.configure.log; echo "fuzz: configure failed"; exit 2; }
-cmake --build --preset fuzz -j "$jobs" >build/fuzz.build.log 2>&1 ||
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]}" make_test_archives >build/fuzz.build.log 2>&1 ||
   { grep -E 'error' build/fuzz.build.log | head -n 30; echo "fuzz: build failed"; exit 2; }
+echo "fuzz: built in $((SECONDS - build_start)) s"
 
 bin=build/fuzz/tests/fuzz
 runs=build/fuzz-runs
 mkdir -p "$runs/findings" "$runs/logs"
-targets=("$@")
-[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(cd tests/fuzz && ls *_fuzzer.cpp | sed 's/\.cpp$//')
 
-failed=0
-for target in "${targets[@]}"; do
-  name=${target%_fuzzer}
-  corpus="$runs/corpus/$name"
-  mkdir -p "$corpus"
-  seeds=()
-  [ -d "tests/fuzz/seeds/$name" ] && seeds+=("tests/fuzz/seeds/$name")
-  if [ "$name" = zip_reader ]; then
-    # One flat seed folder (libFuzzer does not recurse): the archives the repository makes, and
-    # the corpus archives when the corpus is there.
-    seed_dir="$runs/seeds/zip_reader"
-    rm -rf "$seed_dir" "$runs/seeds/made"
-    mkdir -p "$seed_dir"
-    if ! build/fuzz/tests/helpers/make_test_archives/make_test_archives "$runs/seeds/made"; then
-      echo "fuzz: make_test_archives failed"; exit 2
-    fi
-    cp -f "$runs/seeds/made"/*.zip "$seed_dir/"
-    if [ -d "$corpus_zip" ]; then
-      find "$corpus_zip" -name '*.zip' -exec cp -f {} "$seed_dir/" \;
-    else
-      echo "fuzz $name: no ZIP corpus at $corpus_zip; seeded from the archives the repository makes only"
-    fi
-    seeds+=("$seed_dir")
+# The reader's seeds, in one flat folder (libFuzzer does not recurse): the archives the
+# repository makes, and the corpus archives when the corpus is there.
+zip_seeds="$runs/seeds/zip_reader"
+if [[ " ${targets[*]} " == *" zip_reader_fuzzer "* ]]; then
+  rm -rf "$zip_seeds" "$runs/seeds/made"
+  mkdir -p "$zip_seeds"
+  build/fuzz/tests/helpers/make_test_archives/make_test_archives "$runs/seeds/made" ||
+    { echo "fuzz: make_test_archives failed"; exit 2; }
+  cp -f "$runs/seeds/made"/*.zip "$zip_seeds/"
+  if [ -d "$corpus_zip" ]; then
+    find "$corpus_zip" -name '*.zip' -exec cp -f {} "$zip_seeds/" \;
+  else
+    echo "fuzz zip_reader: no ZIP corpus at $corpus_zip; seeded from the archives the repository makes only"
   fi
-  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
-           -artifact_prefix="$runs/findings/$name-")
+fi
+
+# Fuzzes one target; prints its line and returns non-zero on a finding.
+fuzz_target() {
+  local target=$1 name=${1%_fuzzer}
+  local corpus="$runs/corpus/$name" seeds=()
+  mkdir -p "$corpus"
+  [ -d "tests/fuzz/seeds/$name" ] && seeds+=("tests/fuzz/seeds/$name")
+  [ "$name" = zip_reader ] && seeds+=("$zip_seeds")
+  local options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
+                 -artifact_prefix="$runs/findings/$name-")
   [ -f "tests/fuzz/dict/$name.dict" ] && options+=(-dict="tests/fuzz/dict/$name.dict")
-  log="$runs/logs/$name.log"
+  local log="$runs/logs/$name.log" status executions coverage
   "$bin/$target" "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1
   status=$?
   executions=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' | tail -n 1)
@@ -66,10 +70,24 @@ for target in "${targets[@]}"; do
   if [ "$status" -eq 0 ]; then
     echo "fuzz $name: ${executions:-?} executions in ${seconds} s, coverage ${coverage:-?} edges, 0 findings"
   else
-    failed=$((failed + 1))
     echo "fuzz $name: FINDING (exit $status) after ${executions:-?} executions; log: $log"
     grep -E 'ERROR: |property violated|SUMMARY|Test unit written' "$log" | head -n 10 | sed 's/^/  /'
+    return 1
   fi
+}
+
+# Each target is one process on one core: as many run side by side as there are jobs, each for
+# its full time; their lines are printed in the targets' order.
+failed=0
+pids=()
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+  fuzz_target "$target" >"$runs/logs/${target%_fuzzer}.line" &
+  pids+=($!)
+done
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || failed=$((failed + 1))
+  cat "$runs/logs/${targets[$i]%_fuzzer}.line"
 done
 echo "fuzz: ${#targets[@]} target(s), $failed with findings"
 [ "$failed" -eq 0 ]

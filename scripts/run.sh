@@ -7,12 +7,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# shellcheck source=build-steps.sh
+source scripts/build-steps.sh
 bash scripts/install-deps.sh
 
 preset=$(bash scripts/wine-preset.sh)
-echo "building ($preset)..."
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target dist >/dev/null
+mkdir -p build
+echo "building ($preset; the first build takes several minutes, its output goes to build/$preset.build.log)..."
+configure_preset "$preset" "build/$preset.configure.log" ||
+  { tail -n 30 "build/$preset.configure.log"; echo "configuring $preset failed"; exit 1; }
+build_preset "$preset" "build/$preset.build.log" "${VELMORA_JOBS:-$(nproc)}" --target dist ||
+  { grep -E 'error|Error' "build/$preset.build.log" | head -n 30; echo "building $preset failed"; exit 1; }
 dist="$root/build/$preset/dist"
 out="$root/build/run"
 echo "distribution: $dist"
@@ -29,7 +34,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 status=0
-xvfb-run -a -s "-screen 0 800x600x24" bash tests/e2e/gui_install.sh "$dist" "$out" || status=$?
+cmake/with-xvfb.sh bash tests/e2e/gui_install.sh "$dist" "$out" || status=$?
 log="$out/prefix/drive_c/gui_install.log"
 [ -f "$log" ] && tr -d '\r' < "$log"
 echo "screenshots:"

@@ -1,15 +1,17 @@
-# Sourced by scripts/bench.sh: the measurements of the real Setup.exe under 64-bit Wine (this
-# machine's kernel cannot run 32-bit Linux programs, so wine32 cannot start; the win64 build of
-# the same sources runs under /usr/lib/wine/wine64, chosen by cmake/wine-env.sh from the PE).
-# Uses from the caller: out, runs, archive, archive_bytes, setup_exe, minimal_exe,
-# system_parts_exe, win_build, window_shown, source_dir, log, now, elapsed, median, mb_per_s.
+# Sourced by scripts/bench.sh: the measurements of the real Setup.exe under Wine. Its own builds
+# are the win64 build of the same sources under /usr/lib/wine/wine64 (this machine's kernel cannot
+# run 32-bit Linux programs, so wine32 cannot start); cmake/wine-env.sh picks the loader from the
+# program's PE header.
+# Uses from the caller: out, runs, min_pairs, archive, archive_bytes, setup_exe, minimal_exe,
+# system_parts_exe, win_build, wine_name, window_shown, source_dir, log, now, elapsed, median,
+# mb_per_s.
 
 # The unattended install run with everything selected, in a fresh prefix each time. Its log
 # lines carry the time to the second only, but each is written the moment it happens: a reader
 # following the file stamps them as they arrive, to the microsecond. The run is timed from "page tsInstallDir" (the page the click on
 # Install is made on; nothing but typing the options comes between) to "page tsTherapist".
 measure_wine_install() {
-  log "the install run under wine64, $runs runs after a warm-up, a fresh prefix each"
+  log "the install run under $wine_name, $runs runs after a warm-up, a fresh prefix each"
   local seconds
   seconds=$(
     export WINEPREFIX=$out/wine-install/prefix
@@ -66,34 +68,36 @@ time_window_shown() {
   elapsed "$start" "$end"
 }
 
+# The rounds of the window-shown measurement, on the display given (run by cmake/with-xvfb.sh, in
+# a new shell: everything it uses is exported): one prefix with a running wineserver; in each
+# round the minimal program, Setup.exe and the system-parts program take turns; one line of
+# seconds per round after the warm-up.
+window_rounds() {
+  source "$source_dir/cmake/wine-env.sh" "$setup_exe"
+  rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")"
+  wine_prepare_prefix
+  local i minimal setup system_parts
+  for i in $(seq 0 "$pairs"); do
+    minimal=$(time_window_shown "$minimal_exe" 'Bench Minimal Window')
+    setup=$(time_window_shown "$win_build/dist/Setup.exe" 'Velmora Setup')
+    system_parts=$(time_window_shown "$system_parts_exe" 'Bench Minimal Window With System Parts')
+    [ "$i" -eq 0 ] || echo "$minimal $setup $system_parts"
+  done
+  "$WINE_SERVER" -k 2>/dev/null || true
+}
+
 # Setup.exe (the sample distribution, as a user starts it) against a minimal Win32 program and
-# the same program with what Setup.exe takes from the system, in turns, in one prefix with a
-# running wineserver, on a private Xvfb display.
+# the same program with what Setup.exe takes from the system, in turns, on a private Xvfb display.
 measure_window_shown() {
-  # Starts take under a second and vary with the machine's load: at least 15 pairs.
-  local pairs=$(( runs > 15 ? runs : 15 ))
-  log "window shown under wine64 on Xvfb, $pairs runs each after a warm-up"
-  local display_file=$out/xvfb.display xvfb_pid
-  : > "$display_file"
-  Xvfb -displayfd 9 -nolisten tcp -screen 0 800x600x24 9>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  # Starts take under a second and vary with the machine's load: at least 15 pairs (full size).
+  local pairs=$(( runs > min_pairs ? runs : min_pairs ))
+  log "window shown under $wine_name on Xvfb, $pairs runs each after a warm-up"
   (
-    export DISPLAY=:$(head -n1 "$display_file") VELMORA_KEEP_DISPLAY=1 WINEPREFIX=$out/wine-window/prefix
-    source "$source_dir/cmake/wine-env.sh" "$setup_exe"
-    rm -rf "$WINEPREFIX" && mkdir -p "$out/wine-window"
-    wine_prepare_prefix
-    for i in $(seq 0 "$pairs"); do
-      local minimal setup system_parts
-      minimal=$(time_window_shown "$minimal_exe" 'Bench Minimal Window')
-      setup=$(time_window_shown "$win_build/dist/Setup.exe" 'Velmora Setup')
-      system_parts=$(time_window_shown "$system_parts_exe" 'Bench Minimal Window With System Parts')
-      [ "$i" -eq 0 ] || echo "$minimal $setup $system_parts"
-    done > "$out/window.times"
-    "$WINE_SERVER" -k 2>/dev/null || true
-  )
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
+    export pairs source_dir setup_exe minimal_exe system_parts_exe win_build window_shown
+    export VELMORA_KEEP_DISPLAY=1 WINEPREFIX=$out/wine-window/prefix
+    export -f window_rounds time_window_shown now elapsed
+    "$source_dir/cmake/with-xvfb.sh" bash -c window_rounds
+  ) > "$out/window.times"
   minimal_window_s=$(awk '{ print $1 }' "$out/window.times" | median)
   setup_window_s=$(awk '{ print $2 }' "$out/window.times" | median)
   system_parts_window_s=$(awk '{ print $3 }' "$out/window.times" | median)

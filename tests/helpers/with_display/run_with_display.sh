@@ -10,7 +10,7 @@ filter=${4:?}
 rm -rf "$prefix"
 trap '"$cmake_dir/wine-stop.sh" "$prefix"; rm -rf "$prefix" "$prefix.lock"' EXIT
 output=$(WINEPREFIX="$prefix" VELMORA_KEEP_DISPLAY=1 \
-  xvfb-run -a -s "-screen 0 800x600x24" "$cmake_dir/wine-run.sh" "$tests" --gtest_filter="$filter" 2>&1) || {
+  "$cmake_dir/with-xvfb.sh" "$cmake_dir/wine-run.sh" "$tests" --gtest_filter="$filter" 2>&1) || {
   echo "$output"
   exit 1
 }
