@@ -15,7 +15,12 @@ if [ -n "${WINEPREFIX:-}" ]; then
   # shellcheck source=wine-env.sh
   source "$here/wine-env.sh" "$exe"
   wine_prepare_prefix
-  exec "$WINE_LOADER" "$@"
+  status=0
+  "$WINE_LOADER" "$@" || status=$?
+  # A program that ends before writing anything (seen once: a test failed in 0.16 s with no
+  # output) leaves at least this line, so the next such failure can be told apart.
+  [ "$status" -eq 0 ] || echo "wine-run: $(basename "$exe") ended with status $status" >&2
+  exit "$status"
 fi
 
 # Beside the program where its folder is writable (a build's test program), so that the build's
