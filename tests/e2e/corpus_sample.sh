@@ -2,7 +2,9 @@
 # Hostile and unusual archives of the ZIP corpus through the real Setup.exe under Wine: each
 # archive, with a manifest selecting everything and the sample database template added to it,
 # becomes a distribution's Setup.zip
-# and is installed unattended in a fresh prefix. Each run must end in time with exit code 0;
+# and is installed unattended in a fresh prefix. Each run must end in time with exit code 0, or 7
+# where its log's summary names what was not installed (entries the reader refuses; the
+# components, which a corpus archive does not hold);
 # the install folder must hold exactly the files the run reports as extracted (no partial or
 # temporary file of a failed entry), and nothing new may appear on the machine outside it but
 # the run's links and log.
@@ -75,7 +77,12 @@ run_sample() {
     timeout 120 "$WINE_LOADER" "$dir/dist/Setup.exe" /VERYSILENT /SUPPRESSMSGBOXES '/LOG=C:\setup.log' \
       >"$dir/wine.log" 2>&1 || status=$?
     [ "$status" -ne 124 ] || fail "no end within 120 s"
-    [ "$status" -eq 0 ] || fail "exit code $status; log: $(tr -d '\r' < "$c/setup.log" | tail -n 3)"
+    local summary
+    summary=$(tr -d '\r' < "$c/setup.log" | grep -o 'install run: .*' | tail -n 1 || true)
+    case "$status:$summary" in
+      "0:install run: everything installed" | "7:install run: not installed: "*) ;;
+      *) fail "exit code $status with the summary \"$summary\"; log: $(tr -d '\r' < "$c/setup.log" | tail -n 3)" ;;
+    esac
     local install_win install
     install_win=$(logged_default_install_dir "$c/setup.log") || fail "the log names no Program Files folder"
     install=$(win_to_unix "$install_win")
