@@ -26,10 +26,21 @@ function(velmora_add_delay_imports)
     set(dir ${CMAKE_BINARY_DIR}/delay-imports/${dll})
     set(lib ${dir}/lib${dll}_delay.a)
     file(READ ${def} text)
+    set(keep_thunks)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       # The library keeps the stdcall names the compiler calls (_Name@N); --kill-at makes the
       # names looked up in the DLL plain, as the DLL exports them.
       set(kill_at --kill-at)
+      # GNU ld (2.40) for i386 takes each member of the library for an ordinary import's: the
+      # program calls through __imp__Name@N, nothing names the member's code (_Name@N), so ld
+      # discards it, and with it the loading thunk that the address slot was to point to. The
+      # slot is then 0 and the first call jumps to address 0. Naming each function as undefined
+      # keeps its thunk (tests/e2e/check_delay_imports.py checks every slot of the image).
+      string(REGEX MATCHALL "\n[A-Za-z_][A-Za-z0-9_]*@[0-9]+" functions "\n${text}")
+      foreach(function ${functions})
+        string(STRIP "${function}" function)
+        list(APPEND keep_thunks "LINKER:-u,_${function}")
+      endforeach()
     else()
       # x64 has one calling convention and no decoration.
       string(REGEX REPLACE "@[0-9]+" "" text "${text}")
@@ -47,7 +58,8 @@ function(velmora_add_delay_imports)
       VERBATIM)
     add_custom_target(velmora_delay_${dll}_library DEPENDS ${lib})
     add_library(velmora::delay_${dll} STATIC IMPORTED GLOBAL)
-    set_target_properties(velmora::delay_${dll} PROPERTIES IMPORTED_LOCATION ${lib})
+    set_target_properties(velmora::delay_${dll} PROPERTIES IMPORTED_LOCATION ${lib}
+                                                           INTERFACE_LINK_OPTIONS "${keep_thunks}")
     add_dependencies(velmora::delay_${dll} velmora_delay_${dll}_library)
   endforeach()
 endfunction()

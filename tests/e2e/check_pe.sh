@@ -2,10 +2,14 @@
 # Checks that a built program is a Windows GUI executable whose import table (the DLLs loaded
 # before any of its code runs) holds only DLLs that Windows takes from the System folder by
 # itself: kernel32, user32, gdi32, advapi32 and the C runtime msvcrt. Any other DLL would be
-# looked for in the program's own folder first (cmake/DelayImports.cmake).
-# Usage: check_pe.sh PROGRAM.exe
+# looked for in the program's own folder first (cmake/DelayImports.cmake). Each DLL named after
+# the map must be delay-loaded, every one of its functions through a thunk the first call can
+# reach (check_delay_imports.py).
+# Usage: check_pe.sh PROGRAM.exe PROGRAM.map [DLL...]
 set -euo pipefail
 exe=$1
+map=$2
+shift 2
 objdump=objdump
 for candidate in x86_64-w64-mingw32-objdump i686-w64-mingw32-objdump; do
   command -v $candidate >/dev/null && { objdump=$candidate; break; }
@@ -29,6 +33,11 @@ while read -r dll; do
     bad=1
   fi
 done <<<"$dlls"
+delayed=$(python3 "$(dirname "$0")/check_delay_imports.py" "$exe" "$map") || { echo "$delayed"; exit 1; }
+echo "$delayed"
+for dll in "$@"; do
+  grep -qi "delay-loads $dll\.dll:" <<<"$delayed" || { echo "FAIL: $dll.dll is not delay-loaded"; bad=1; }
+done
 [ $bad -eq 0 ] || exit 1
 echo "$exe: $format, Windows GUI, imports: $(tr '\n' ' ' <<<"$dlls")"
 echo "size: $(stat -c %s "$exe") bytes"
