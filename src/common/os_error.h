@@ -24,6 +24,7 @@ inline constexpr OsError kInvalidParameter = 87;
 inline constexpr OsError kDiskFull = 112;
 inline constexpr OsError kInvalidName = 123;
 inline constexpr OsError kDirNotEmpty = 145;
+inline constexpr OsError kFileNameTooLong = 206;  // a path beyond the length its form allows
 inline constexpr OsError kAlreadyExists = 183;
 inline constexpr OsError kDirectory = 267;
 inline constexpr OsError kNoUnicodeTranslation = 1113;

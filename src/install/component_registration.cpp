@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/error.h"
+#include "platform/long_paths.h"
 
 namespace velmora {
 
@@ -37,11 +38,20 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
             outcome.notStarted = folderNotReported("System");
             continue;
         }
+        const std::string componentPath = installDir + "\\" + component.name;
+        // regsvr32 loads the library by the plain path it is given, which Windows limits to 259
+        // characters (Wine does not): a deeper component cannot register, so none is started.
+        if (!long_paths::fitsShell(componentPath)) {
+            outcome.notStarted = "its path is " + std::to_string(long_paths::utf16Length(componentPath)) +
+                                 " characters long; regsvr32 loads a library only by a path of at most " +
+                                 std::to_string(long_paths::kMaxPath - 1);
+            continue;
+        }
         LaunchRequest request;
         request.fileName = systemDir + kRegistrationTool;
         request.startDir = systemDir;
         // Quoted so that an install directory with spaces stays one argument.
-        request.parameters = "/s \"" + installDir + "\\" + component.name + "\"";
+        request.parameters = "/s \"" + componentPath + "\"";
         request.showMode = ShowMode::Minimized;
         // Waited: the second registration starts only after the first has ended, and the
         // installation record is written only after both.
@@ -50,10 +60,12 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
         if (started) outcome.exitCode = started.value();
         else outcome.error = started.error();
     }
+    return outcomes;
+}
 
+void MakeInstallDirCurrentAgain(const std::string& installDir, FileSystem& fileSystem) {
     if (const OsError error = fileSystem.setCurrentDirectory(installDir))
         throw Error("I/O error " + std::to_string(error));
-    return outcomes;
 }
 
 }  // namespace velmora

@@ -142,6 +142,8 @@ private:
         progress_.showCurrentProcess("Registering Components...");
         noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher),
                  ports_.launcher, componentRegistered, outcome_.notDone.componentsNotRegistered);
+        // After the outcomes are noted, so that the log holds them when this raises.
+        MakeInstallDirCurrentAgain(plan_.installDir, fileSystem_);
     }
 
     void writeInstallationRecord() {

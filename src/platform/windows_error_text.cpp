@@ -23,6 +23,7 @@ std::string windowsErrorText(OsError code) {
         case 123: return "The filename, directory name, or volume label syntax is incorrect.";
         case 145: return "The directory is not empty.";
         case 183: return "Cannot create a file when that file already exists.";
+        case 206: return "The filename or extension is too long.";
         case 267: return "The directory name is invalid.";
         case 1113: return "No mapping for the Unicode character exists in the target multi-byte code page.";
         case 1175: return "Unable to remove the file to be replaced.";

@@ -513,6 +513,68 @@ TYPED_TEST_P(FileSystemContract, RelativePathsFollowTheCurrentDirectory) {
     EXPECT_EQ(fs.setCurrentDirectory(before), 0u);
 }
 
+// Windows takes a plain path only below 260 characters (248 for a folder being made); deeper ones
+// work through the port, which hands them over in the \\?\ form. The current directory keeps
+// its limit of 258 characters in any form: the port refuses a deeper one as Windows does (Wine
+// takes any length, so the adapter refuses it itself).
+TYPED_TEST_P(FileSystemContract, PathsBeyondThePlainLimitsWorkButTheCurrentDirectoryKeepsItsLimit) {
+    FileSystem& fs = this->fs();
+    std::vector<std::string> folders;
+    std::string folder = this->sandbox.root();
+    // Made one level at a time: one folder of exactly 252 characters (beyond the limit for a new
+    // folder, within the current directory's), then one beyond every plain limit.
+    const auto makeLevel = [&](std::size_t nameLength) {
+        folder += "\\" + std::string(nameLength, static_cast<char>('a' + folders.size() % 26));
+        const OsError made = fs.createDirectory(folder);
+        folders.push_back(folder);
+        return made;
+    };
+    while (folder.size() + 1 + 60 < 252) ASSERT_EQ(makeLevel(60), 0u) << folder.size() << " characters";
+    ASSERT_EQ(makeLevel(252 - folder.size() - 1), 0u) << "a new folder of 252 characters";
+    ASSERT_EQ(folder.size(), 252u);
+    const std::string within = folder;
+    ASSERT_EQ(makeLevel(60), 0u) << "a new folder of 313 characters";
+    EXPECT_TRUE(fs.isDirectory(folder));
+
+    const std::string file = folder + "\\vl_data.mdb";
+    EXPECT_EQ(this->stage(file, "the clinic's", file_attr::kArchive), 0u);
+    EXPECT_EQ(this->contentOf(file), "the clinic's");
+    {
+        const auto target = fs.openTargetFolder(folder);
+        auto placed = target->stageFile("Velmora.exe");
+        ASSERT_TRUE(placed) << placed.error();
+        ASSERT_EQ((*placed)->write("program", 7), 0u);
+        EXPECT_EQ((*placed)->commit({0x5A21, 0x6000}, file_attr::kArchive), 0u);
+    }
+    EXPECT_EQ(this->contentOf(folder + "\\Velmora.exe"), "program");
+    EXPECT_EQ(fs.copyFile(file, folder + "\\copy.mdb"), 0u);
+    EXPECT_EQ(fs.moveFile(folder + "\\copy.mdb", folder + "\\moved.mdb"), 0u);
+    {
+        auto replacement = fs.stageFile(file);
+        ASSERT_TRUE(replacement) << replacement.error();
+        ASSERT_EQ((*replacement)->write("template", 8), 0u);
+        EXPECT_EQ((*replacement)->flush(), 0u);
+        EXPECT_EQ((*replacement)->commitKeeping({0x5A21, 0x6000}, file_attr::kArchive,
+                                                folder + "\\vl_data.2026-12-16_0930.mdb"),
+                  0u);
+    }
+    EXPECT_EQ(this->contentOf(file), "template");
+    EXPECT_EQ(this->contentOf(folder + "\\vl_data.2026-12-16_0930.mdb"), "the clinic's");
+    EXPECT_EQ(this->namesIn(folder),
+              (std::set<std::string>{"Velmora.exe", "moved.mdb", "vl_data.mdb", "vl_data.2026-12-16_0930.mdb"}));
+
+    const std::string before = fs.currentDirectory();
+    EXPECT_EQ(fs.setCurrentDirectory(within), 0u) << "252 characters";
+    EXPECT_EQ(fs.setCurrentDirectory(folder), 206u) << "313 characters";
+    EXPECT_EQ(fs.setCurrentDirectory(before), 0u);
+
+    for (const char* name : {"Velmora.exe", "moved.mdb", "vl_data.mdb", "vl_data.2026-12-16_0930.mdb"})
+        EXPECT_EQ(fs.deleteFile(folder + "\\" + name), 0u) << name;
+    for (auto level = folders.rbegin(); level != folders.rend(); ++level)
+        EXPECT_EQ(fs.removeDirectory(*level), 0u) << level->size() << " characters";
+    EXPECT_TRUE(this->namesIn(this->sandbox.root()).empty());
+}
+
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths,
                             FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty,
                             ListingGivesEveryKindOfEntryWithItsBits,
@@ -523,6 +585,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKi
                             TargetFolderWritesEachNameOnceWhateverItsSpelling,
                             ReadOnlyFilesRefuseDeletionAndOverwriting, FilesListTheirBitsAsWindowsKeepsThem,
                             ACommitKeepingABackupNeverLosesTheFileAtTheTarget,
-                            AStagedFileIsNamedAsOursAndHeldUntilItIsDone, RelativePathsFollowTheCurrentDirectory);
+                            AStagedFileIsNamedAsOursAndHeldUntilItIsDone, RelativePathsFollowTheCurrentDirectory,
+                            PathsBeyondThePlainLimitsWorkButTheCurrentDirectoryKeepsItsLimit);
 
 }  // namespace velmora::testing

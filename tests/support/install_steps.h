@@ -23,12 +23,15 @@ inline std::vector<LinkOutcome> runLinkSteps(ui::Application& application, const
     return outcomes;
 }
 
-// The registration, with the plan's install directory and System folder; each component's outcome.
+// The registration, with the plan's install directory and System folder, to its last act (the
+// install directory made current again); each component's outcome.
 inline std::vector<RegistrationOutcome> runRegistration(ui::Application& application, const LinkPlan& plan,
                                                         FileSystem& fileSystem, ProgramLauncher& launcher) {
     std::vector<RegistrationOutcome> outcomes;
-    application.runHandler(
-        [&] { outcomes = RegisterComponents(plan.installDir, plan.folders.system, fileSystem, launcher); });
+    application.runHandler([&] {
+        outcomes = RegisterComponents(plan.installDir, plan.folders.system, fileSystem, launcher);
+        MakeInstallDirCurrentAgain(plan.installDir, fileSystem);
+    });
     return outcomes;
 }
 

@@ -39,6 +39,7 @@ public:
     std::function<bool(const ShellLink&)> accept;  // default: every link is saved
     OsError refusal = os_error::kAccessDenied;      // what a link that is not accepted fails with
     OsError save(const ShellLink& link) override {
+        if (const OsError error = shellPathsError(link)) return error;  // as the link object
         if (accept && !accept(link)) return refusal;
         saved.push_back(link);
         return os_error::kSuccess;

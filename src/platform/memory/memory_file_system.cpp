@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "common/wildcard.h"
+#include "platform/long_paths.h"
 #include "platform/staged_file_name.h"
 
 namespace velmora::memory {
@@ -108,6 +109,7 @@ public:
         if (!existing) return abandon(os_error::kFileNotFound);
         if (existing->directory || (existing->attributes & file_attr::kReadOnly)) return abandon(os_error::kAccessDenied);
         const std::string backup = fs_.absolute(backupPath);
+        if (const OsError error = fs_.lengthError(backupPath)) return abandon(error);
         if (backup.empty() || fs_.find(backup)) return abandon(os_error::kAlreadyExists);
         if (OsError parent = fs_.parentError(backup)) return abandon(parent);
         const OsError outcome = fs_.replaceFault ? fs_.replaceFault(target_) : 0;
@@ -180,7 +182,9 @@ void MemoryFileSystem::addDrive(char letter) {
 std::string MemoryFileSystem::key(const std::string& absolutePath) { return ascii::toUpper(absolutePath); }
 
 std::string MemoryFileSystem::absolute(const std::string& rawPath) const {
-    std::string path = rawPath;
+    // A \\?\ path names what its plain form names (a volume or device path names nothing here).
+    std::string path = long_paths::plainForm(rawPath);
+    if (long_paths::isExtendedForm(path)) return {};
     std::replace(path.begin(), path.end(), '/', '\\');
     if (path.rfind("\\\\", 0) == 0) return {};  // network paths: no network here
     std::string base;
@@ -225,6 +229,18 @@ OsError MemoryFileSystem::parentError(const std::string& absolutePath) {
     if (!parent) return os_error::kPathNotFound;
     if (!parent->directory) return os_error::kPathNotFound;
     return 0;
+}
+
+OsError MemoryFileSystem::lengthError(const std::string& path, long_paths::PathUse use) const {
+    const std::string full = absolute(path);
+    if (full.empty()) return 0;  // names nothing: the operation's own checks say so
+    // Handed over as the Win32 adapter hands it (platform/win32/system_path.h), and taken as
+    // Windows takes it: a plain path within MAX_PATH (248 for a new folder), a \\?\ path within
+    // 32,767 characters.
+    const std::string handed = long_paths::systemForm(full, use);
+    if (long_paths::isExtendedForm(handed))
+        return long_paths::utf16Length(handed) <= long_paths::kMaxExtendedPath ? 0 : os_error::kFileNameTooLong;
+    return long_paths::fitsPlainForm(handed, use) ? 0 : os_error::kFileNameTooLong;
 }
 
 bool MemoryFileSystem::locked(const std::string& absolutePath) const {
@@ -272,6 +288,7 @@ bool hasInvalidCharacters(const std::string& absolutePath) {
 OsResult<std::uint32_t> MemoryFileSystem::attributes(const std::string& path) {
     const std::string abs = absolute(path);
     if (path.empty()) return osFailure(os_error::kPathNotFound);  // names nothing, not the current folder
+    if (const OsError error = lengthError(path)) return osFailure(error);
     if (abs.empty()) return osFailure(kBadNetPath);
     if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
     if (Node* node = find(abs)) return node->attributes;
@@ -280,6 +297,7 @@ OsResult<std::uint32_t> MemoryFileSystem::attributes(const std::string& path) {
 
 OsError MemoryFileSystem::createDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
+    if (const OsError error = lengthError(path, long_paths::PathUse::newFolder)) return error;
     const std::string abs = absolute(path);
     if (abs.empty()) return kBadNetPath;
     if (hasInvalidCharacters(abs)) return os_error::kInvalidName;
@@ -324,6 +342,7 @@ OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& t
     if (locked(source)) return os_error::kSharingViolation;
     const std::string target = absolute(to);
     if (target.empty()) return kBadNetPath;
+    if (const OsError error = lengthError(target)) return error;
     if (OsError parent = parentError(target)) return parent;
     if (locked(target)) return os_error::kSharingViolation;
     // The copy has the source's bits and, written anew, the archive bit (a "normal" source's
@@ -350,6 +369,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     if (locked(source)) return os_error::kSharingViolation;
     const std::string target = absolute(to);
     if (target.empty()) return kBadNetPath;
+    if (const OsError error = lengthError(target)) return error;
     if (OsError parent = parentError(target)) return parent;
     // A new spelling of the same name is a rename in place, as on Windows.
     if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
@@ -358,6 +378,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
 }
 
 OsResult<std::vector<DirectoryEntry>> MemoryFileSystem::list(const std::string& pattern) {
+    if (const OsError error = lengthError(pattern)) return osFailure(error);
     std::string normalized = pattern;
     std::replace(normalized.begin(), normalized.end(), '/', '\\');
     const auto slash = normalized.find_last_of('\\');
@@ -387,6 +408,7 @@ OsResult<std::vector<DirectoryEntry>> MemoryFileSystem::list(const std::string& 
 OsError MemoryFileSystem::setCurrentDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
+    if (!abs.empty() && !long_paths::fitsCurrentDirectory(abs)) return os_error::kFileNameTooLong;
     const auto bits = attributes(abs);
     if (!bits) return bits.error();
     if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
@@ -410,8 +432,12 @@ OsResult<std::unique_ptr<StagedFile>> MemoryFileSystem::stageFile(const std::str
     if (targetPath.empty()) return osFailure(os_error::kPathNotFound);
     if (abs.empty()) return osFailure(kBadNetPath);
     if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
+    if (const OsError error = lengthError(abs)) return osFailure(error);
     if (const OsError parent = parentError(abs)) return osFailure(parent);
-    return std::make_unique<MemoryStagedFile>(*this, abs, nextStagedPath(abs));
+    // The temporary name beside the target is longer than most names: its own length counts too.
+    std::string temporary = nextStagedPath(abs);
+    if (const OsError error = lengthError(temporary)) return osFailure(error);
+    return std::make_unique<MemoryStagedFile>(*this, abs, std::move(temporary));
 }
 
 void MemoryFileSystem::makeFolders(const std::string& path) {

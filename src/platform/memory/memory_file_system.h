@@ -1,5 +1,6 @@
 // An in-memory Windows machine's file system, with the Windows semantics the program relies on:
-// drive letters, case-insensitive names, one current directory, attribute bits and Win32 error
+// drive letters, case-insensitive names, one current directory, attribute bits, the limits on a
+// path's length (paths handed over in the form the Win32 adapter gives them) and Win32 error
 // numbers. The tests and fuzz targets run on it (with faults injected where they ask), and the
 // release checker plays the install run on it; the file-system contract holds it to Windows.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/long_paths.h"
 
 namespace velmora::memory {
 
@@ -95,6 +97,8 @@ private:
     friend class MemoryStagedFile;
     Node* find(const std::string& absolutePath);
     OsError parentError(const std::string& absolutePath);  // 0 when the parent folder exists
+    // 206 when Windows refuses the path for its length, handed over as the Win32 adapter does.
+    OsError lengthError(const std::string& path, long_paths::PathUse use = long_paths::PathUse::file) const;
     bool locked(const std::string& absolutePath) const;
     // Gives the file or folder at one absolute path another (free) one.
     void rename(const std::string& absoluteFrom, const std::string& absoluteTo);

@@ -12,7 +12,6 @@ namespace velmora::posix {
 namespace {
 constexpr OsError kTooManyOpenFiles = 4;
 constexpr OsError kGeneralFailure = 31;
-constexpr OsError kFileNameTooLong = 206;
 }  // namespace
 
 std::string nativePath(const std::string& path) {
@@ -46,7 +45,7 @@ OsError errorFromErrno(int errnoValue, const std::string& native) {
         case ENOTEMPTY: return os_error::kDirNotEmpty;
         case ENOSPC:
         case EDQUOT: return os_error::kDiskFull;
-        case ENAMETOOLONG: return kFileNameTooLong;
+        case ENAMETOOLONG: return os_error::kFileNameTooLong;
         case EBUSY:
         case ETXTBSY: return os_error::kSharingViolation;
         case EMFILE:

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/long_paths.h"
 #include "platform/staged_file_name.h"
 #include "platform/win32/file_writers.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
+#include "platform/win32/system_path.h"
 #include "platform/win32/target_folder.h"
 #include "platform/win32/text.h"
 
@@ -55,47 +57,47 @@ private:
 
 // The folder part of a path with its separator ("C:\x\" of "C:\x\a.txt", "C:" of "C:a.txt",
 // "" of a bare name), so a temporary name appended to it lands beside the target.
-std::wstring folderPrefixOf(const std::wstring& path) {
-    const auto slash = path.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) return path.substr(0, slash + 1);
-    if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);
+std::string folderPrefixOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    if (slash != std::string::npos) return path.substr(0, slash + 1);
+    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
     return {};
 }
 
 }  // namespace
 
 OsResult<std::uint32_t> Win32FileSystem::attributes(const std::string& path) {
-    const DWORD bits = GetFileAttributesW(widen(path).c_str());
+    const DWORD bits = GetFileAttributesW(SystemPath(path).c_str());
     if (bits == INVALID_FILE_ATTRIBUTES) return osFailure(lastError());
     return static_cast<std::uint32_t>(bits);
 }
 
 OsError Win32FileSystem::createDirectory(const std::string& path) {
-    return CreateDirectoryW(widen(path).c_str(), nullptr) ? 0 : lastError();
+    return CreateDirectoryW(SystemPath(path, long_paths::PathUse::newFolder).c_str(), nullptr) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::removeDirectory(const std::string& path) {
-    return RemoveDirectoryW(widen(path).c_str()) ? 0 : lastError();
+    return RemoveDirectoryW(SystemPath(path).c_str()) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::deleteFile(const std::string& path) {
-    return DeleteFileW(widen(path).c_str()) ? 0 : lastError();
+    return DeleteFileW(SystemPath(path).c_str()) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
-    return CopyFileW(widen(from).c_str(), widen(to).c_str(), FALSE) ? 0 : lastError();
+    return CopyFileW(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::moveFile(const std::string& from, const std::string& to) {
     // No MOVEFILE_REPLACE_EXISTING and no MOVEFILE_COPY_ALLOWED: a taken name is refused, and a
     // rename never turns into a slow copy that could fail half-way.
-    return MoveFileExW(widen(from).c_str(), widen(to).c_str(), 0) ? 0 : lastError();
+    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), 0) ? 0 : lastError();
 }
 
 OsResult<std::vector<DirectoryEntry>> Win32FileSystem::list(const std::string& pattern) {
     std::vector<DirectoryEntry> entries;
     WIN32_FIND_DATAW found{};
-    ScopedFindHandle search(FindFirstFileW(widen(pattern).c_str(), &found));
+    ScopedFindHandle search(FindFirstFileW(SystemPath(pattern).c_str(), &found));
     if (!search.valid()) {
         const OsError error = lastError();
         // 2: the folder exists but nothing matches, which is an empty listing, not a failure.
@@ -111,7 +113,12 @@ OsResult<std::vector<DirectoryEntry>> Win32FileSystem::list(const std::string& p
 }
 
 OsError Win32FileSystem::setCurrentDirectory(const std::string& path) {
-    return SetCurrentDirectoryW(widen(path).c_str()) ? 0 : lastError();
+    // Windows keeps the current directory in a MAX_PATH buffer, whatever form the path comes in;
+    // Wine takes any length. A longer one is refused here as Windows refuses it.
+    const std::wstring wide = widen(path);
+    const std::wstring full = wide.empty() ? std::wstring() : fullPathOf(wide);
+    if (!full.empty() && !long_paths::fitsCurrentDirectory(narrow(full))) return ERROR_FILENAME_EXCED_RANGE;
+    return SetCurrentDirectoryW(wide.c_str()) ? 0 : lastError();
 }
 
 std::string Win32FileSystem::currentDirectory() {
@@ -128,7 +135,7 @@ std::string Win32FileSystem::currentDirectory() {
 }
 
 OsResult<std::unique_ptr<InputFile>> Win32FileSystem::openForReading(const std::string& path) {
-    ScopedKernelHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
+    ScopedKernelHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return osFailure(lastError());
@@ -139,16 +146,17 @@ OsResult<std::unique_ptr<InputFile>> Win32FileSystem::openForReading(const std::
 }
 
 OsResult<std::unique_ptr<StagedFile>> Win32FileSystem::stageFile(const std::string& targetPath) {
-    const std::wstring target = widen(targetPath);
-    const std::wstring folder = folderPrefixOf(target);
+    const std::string folder = folderPrefixOf(targetPath);
     // CREATE_NEW makes the name ours atomically; a leftover of an earlier process with the same
-    // id only moves us on to the next number.
+    // id only moves us on to the next number. The temporary name is longer than most, so it is
+    // handed over in the form its own length needs.
     OsError error = os_error::kFileExists;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const std::wstring temporary = folder + nextTemporaryName();
+        const SystemPath temporary(folder + nextTemporaryName());
         ScopedKernelHandle file(
             CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.valid()) return makeTemporaryThenMovedFile(target, temporary, std::move(file));
+        if (file.valid())
+            return makeTemporaryThenMovedFile(SystemPath(targetPath).wide(), temporary.wide(), std::move(file));
         error = lastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
@@ -162,8 +170,8 @@ std::unique_ptr<TargetFolder> Win32FileSystem::openTargetFolder(const std::strin
 
 std::string Win32FileSystem::describeError(OsError code) const { return describeOsError(code); }
 
-std::wstring Win32FileSystem::nextTemporaryName() {
-    return widen(stagedFileName(GetCurrentProcessId(), ++stagedCounter_));
+std::string Win32FileSystem::nextTemporaryName() {
+    return stagedFileName(GetCurrentProcessId(), ++stagedCounter_);
 }
 
 }  // namespace velmora::win32

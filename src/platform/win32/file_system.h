@@ -11,8 +11,8 @@
 
 namespace velmora::win32 {
 
-// Every operation maps to its Win32 call with the path converted to UTF-16; failures carry the
-// GetLastError number. Staged files are written under a unique temporary name in the target's
+// Every operation maps to its Win32 call with the path converted to UTF-16, in the form its length
+// needs (system_path.h); failures carry the GetLastError number. Staged files are written under a unique temporary name in the target's
 // folder and moved over the target only on commit; a target folder (target_folder.h) writes
 // free names in place.
 class Win32FileSystem : public FileSystem {
@@ -33,7 +33,7 @@ public:
     std::string describeError(OsError code) const override;
 
     // A bare name for the next staged file of this process (platform/staged_file_name.h).
-    std::wstring nextTemporaryName();
+    std::string nextTemporaryName();
 
 private:
     // Numbers the temporary names of this process's staged files.

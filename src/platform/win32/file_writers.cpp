@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32/last_error.h"
-#include "platform/win32/text.h"
+#include "platform/win32/system_path.h"
 
 namespace velmora::win32 {
 
@@ -135,7 +135,7 @@ public:
             if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH)) return abandon(lastError());
             return inPlace(attributes);
         }
-        const std::wstring backup = widen(backupPath);
+        const SystemPath backup(backupPath);
         // ReplaceFile writes over a file at the backup name, so a taken name is refused first.
         if (GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES) return abandon(os_error::kAlreadyExists);
         // Windows documents the write-through flag as unsupported and may ignore it; the copy

@@ -18,11 +18,11 @@ OsError osErrorOfHresult(long result) {
 }
 
 OsError ComShellLinks::save(const ShellLink& link) {
-    // The link path is limited as a MAX_PATH buffer of the link object would be; checked before
-    // any COM work so that an over-long path leaves no object behind.
+    // Each path is limited as a MAX_PATH buffer of the link object would be; checked before any
+    // COM work so that an over-long path leaves no object behind.
     const std::wstring linkPath = widen(link.linkPath);
     if (linkPath.empty()) return ERROR_PATH_NOT_FOUND;
-    if (linkPath.size() > kMaxLinkPath) return ERROR_FILENAME_EXCED_RANGE;
+    if (const OsError error = shellPathsError(link)) return error;
 
     ComPtr<IShellLinkW> shellLink;
     HRESULT result =

@@ -10,6 +10,7 @@
 #include "platform/win32/file_writers.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/scoped_handle.h"
+#include "platform/win32/system_path.h"
 #include "platform/win32/text.h"
 
 namespace velmora::win32 {
@@ -42,7 +43,7 @@ public:
         const std::string path = pathOf(name);
         const std::wstring key = nameKey(widen(name));
         if (!taken_->count(key)) {
-            const std::wstring target = widen(path);
+            const std::wstring target = SystemPath(path).wide();
             ScopedKernelHandle created(
                 CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (created.valid()) {

@@ -231,6 +231,91 @@ TEST(UnattendedInstall, WhatTheRunLeftUndoneIsToldOnTheCompletionPageAndByTheExi
     }
 }
 
+// The therapist steps on the database the harness keeps for the default install directory,
+// whatever directory the connection names: the real folder that stands in for the drives cannot
+// hold paths this deep on every host (the Windows C runtime's listing stops at MAX_PATH).
+class DefaultDatabaseEngine : public db::DatabaseEngine {
+public:
+    explicit DefaultDatabaseEngine(testing::DriveFolderEngine& drives) : drives_(drives) {}
+    std::unique_ptr<db::DatabaseSession> connect(const std::string&, db::ConnectMode mode) override {
+        return drives_.connect("Data Source=" + db::quoteConnectionValue(testing::DriveFolderEngine::kDefaultDatabase),
+                               mode);
+    }
+
+private:
+    testing::DriveFolderEngine& drives_;
+};
+
+// An install directory of exactly `length` characters below C:\Clinic Data.
+std::string deepFolder(std::size_t length) {
+    std::string folder = "C:\\Clinic Data";
+    while (folder.size() + 1 + 50 < length) folder += "\\" + std::string(50, static_cast<char>('a' + folder.size() % 26));
+    return folder + "\\" + std::string(length - folder.size() - 1, 'z');
+}
+
+// An install directory as deep as Windows allows: the files and the database install whatever
+// their depth (the staged copy and the backup deeper still); a link or registration whose path the
+// shell cannot take (260 characters or more) is not made and counted; a directory too deep to be
+// the current directory (over 258) ends the run where the registration makes it current again,
+// as its "I/O error" does, before the record.
+TEST(UnattendedInstall, ADeepInstallDirectoryInstallsWhatWindowsAllowsAndCountsWhatTheShellCannotReach) {
+    struct Case {
+        std::size_t length;
+        bool clinicDatabase;  // a vl_data.mdb is there before
+        install::InstallTally expected;
+        int exitCode;
+    };
+    const Case cases[] = {
+        // The links to the two guides (264 and 270 characters) only.
+        {240, true, {0, 2, 0, false, false}, kExitPartlyInstalled},
+        // The folder itself needs the long form to be made; every link into it and both components
+        // are beyond the shell.
+        {250, false, {0, 8, 2, false, false}, kExitPartlyInstalled},
+        // The same, and the run ends before it could count them (its links and registrations are
+        // logged one by one).
+        {259, false, {}, kExitStuck},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Switches s = silent();
+        const std::string folder = deepFolder(c.length);
+        ASSERT_EQ(folder.size(), c.length);
+        s.installDir = folder;
+        UnattendedBench b(s);
+        DefaultDatabaseEngine database(b.h.databaseEngine);
+        b.h.useDatabaseEngine(database);
+        b.h.addMinimalArchive();
+        if (c.clinicDatabase) b.h.fileSystem.writeFile(folder + "\\vl_data.mdb", "the clinic's records");
+
+        EXPECT_EQ(b.run(), c.exitCode);
+
+        TfmMain& form = *b.h.form;
+        EXPECT_EQ(b.h.fileSystem.readFile(folder + "\\demodb.mdb"), "DEMO");
+        EXPECT_EQ(b.h.fileSystem.readFile(folder + "\\vl_data.mdb"), "DEMO");
+        const std::string backup = folder + "\\vl_data.2026-12-16_0930.mdb";
+        EXPECT_EQ(b.h.fileSystem.readFile(backup), c.clinicDatabase ? "the clinic's records" : "");
+        EXPECT_EQ(form.installOutcome().notDone, c.expected) << install::describeMissingParts(form.installOutcome().notDone);
+        for (const std::string& line : b.lines) {
+            if (line.find("link ") != std::string::npos && line.find(": failed") != std::string::npos) {
+                EXPECT_NE(line.find("The filename or extension is too long. (error 206)"), std::string::npos) << line;
+            }
+        }
+        if (c.length >= 250) {
+            const std::string line = "step registration crystl32.ocx: not started: its path is " +
+                                     std::to_string(c.length + 13) +
+                                     " characters long; regsvr32 loads a library only by a path of at most 259";
+            EXPECT_TRUE(b.logged(line)) << line;
+        }
+        if (c.exitCode == kExitStuck) {
+            EXPECT_TRUE(b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"I/O error 206.\" -> OK"));
+            EXPECT_EQ(b.h.registry.key("Software\\Velmora"), nullptr) << "the record is not written";
+        } else {
+            EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete);
+            EXPECT_TRUE(b.logged("step installation record: written"));
+        }
+    }
+}
+
 TEST(UnattendedInstall, ATypedMissingDirectoryIsCreatedWithTheDefaultAnswerOrRefused) {
     for (bool suppress : {true, false}) {
         Switches s = silent();
