@@ -18,6 +18,7 @@
 #include "common/product.h"
 #include "common/settings.h"
 #include "host/archive_password.h"
+#include "host/program_path.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
@@ -186,7 +187,8 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     if (!InitCommonControlsEx(&controls)) return cannotStart("The common controls cannot be initialised");
 
     HostAdapters adapters;
-    const std::string programPath = win32::narrow(ownProgramPath());
+    // In its plain form before anything is found from it: Setup.ini here, Setup.zip in FormCreate.
+    const std::string programPath = plainProgramPath(win32::narrow(ownProgramPath()));
     const std::string sourceDir = programPath.substr(0, programPath.find_last_of('\\'));
     const ArchivePassword archive = loadArchivePassword(
         adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);

@@ -41,11 +41,13 @@ log="$c/setup.log" log_switch='/LOG=C:\setup.log'
 temp_folder() { win_to_unix "$("$WINE_LOADER" cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')"; }
 temp_logs() { ls -1 "$(temp_folder)" 2>/dev/null | grep '^Velmora Setup Log ' | sort || true; }
 
-# Runs Setup.exe with the switches and checks its exit code.
+# Runs Setup.exe (the distribution's, or the one `program` names as Windows does) with the
+# switches and checks its exit code.
+program="$work/dist/Setup.exe"
 setup() {
   local want=$1; shift
   local status=0
-  "$WINE_LOADER" "$work/dist/Setup.exe" /VERYSILENT ${log_switch:+"$log_switch"} "$@" >"$work/wine.log" 2>&1 ||
+  "$WINE_LOADER" "$program" /VERYSILENT ${log_switch:+"$log_switch"} "$@" >"$work/wine.log" 2>&1 ||
     status=$?
   [ -n "$log_switch" ] || log="$(temp_folder)/$(temp_logs | tail -n 1)"
   [ "$status" -eq "$want" ] || { fail "exit code $status, want $want"; sed 's/^/  log: /' "$log" >&2 || true; }
@@ -252,6 +254,20 @@ case "$road" in
     logged "exit 5 (nothing to update)"
     grep -qF "exit 7 (" "$first_log" || fail "the first run's log was written over"
     if grep -qF "exit 5 (" "$first_log"; then fail "the second run wrote into the first run's log"; fi ;;
+  network-share)
+    # Started from a server's share, as small clinics do: \\clinic-srv\install\Setup.exe, with
+    # Setup.ini (the archive's password) and Setup.zip found beside it on the share. Wine reports
+    # such a program's own path as UNC\clinic-srv\install\Setup.exe (Windows: \\clinic-srv\...).
+    make_dist
+    mkdir -p "$WINEPREFIX/dosdevices/unc/clinic-srv"
+    ln -s "$work/dist" "$WINEPREFIX/dosdevices/unc/clinic-srv/install"
+    program='\\clinic-srv\install\Setup.exe'
+    setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu,demodata '/THERAPIST=Dr Amelia Stone'
+    check_files; check_record; check_registrations
+    check_step_lines 9
+    expect_eq "$(therapist)" "Dr Amelia Stone|1|T" "first therapist"
+    logged "step install run: everything installed"
+    logged "exit 0 (the installation completed)" ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 

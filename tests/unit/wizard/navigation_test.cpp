@@ -1,6 +1,7 @@
 // The page sequence of a new installation, click by click, and the buttons' states.
 #include <gtest/gtest.h>
 
+#include "host/program_path.h"
 #include "support/wizard_harness.h"
 
 namespace velmora {
@@ -184,19 +185,34 @@ TEST(Navigation, CancelClosesFromEveryPageAndDoesNothingElse) {
     }
 }
 
-TEST(Navigation, SourceFolderDropsOnlyOneTrailingBackslash) {
+// The program's path in every form a system reports it, brought to its plain form as the program
+// entry does, then split by FormCreate: only the one trailing backslash goes.
+TEST(Navigation, SourceFolderIsThePlainFolderOfTheProgramWithoutOneTrailingBackslash) {
     struct Case {
-        const char* program;
+        const char* reported;
         const char* sourceDir;
         const char* archive;
     };
-    for (const Case& c : {Case{"D:\\Setup.exe", "D:", "D:\\Setup.zip"},
-                          Case{"C:\\Dist\\Setup\\Setup.exe", "C:\\Dist\\Setup", "C:\\Dist\\Setup\\Setup.zip"},
-                          Case{"\\\\server\\share\\Setup.exe", "\\\\server\\share", "\\\\server\\share\\Setup.zip"}}) {
-        WizardHarness h(c.program);
+    for (const Case& c : {
+             Case{"D:\\Setup.exe", "D:", "D:\\Setup.zip"},
+             Case{"C:\\Dist\\Setup\\Setup.exe", "C:\\Dist\\Setup", "C:\\Dist\\Setup\\Setup.zip"},
+             Case{"\\\\clinic-srv\\install\\Setup.exe", "\\\\clinic-srv\\install",
+                  "\\\\clinic-srv\\install\\Setup.zip"},
+             // Wine's spelling of a program on a share.
+             Case{"UNC\\clinic-srv\\install\\Setup.exe", "\\\\clinic-srv\\install",
+                  "\\\\clinic-srv\\install\\Setup.zip"},
+             Case{"unc\\clinic-srv\\install\\Setup.exe", "\\\\clinic-srv\\install",
+                  "\\\\clinic-srv\\install\\Setup.zip"},
+             // Started through a long-path name.
+             Case{"\\\\?\\UNC\\clinic-srv\\install\\Setup.exe", "\\\\clinic-srv\\install",
+                  "\\\\clinic-srv\\install\\Setup.zip"},
+             Case{"\\\\?\\C:\\Dist\\Setup.exe", "C:\\Dist", "C:\\Dist\\Setup.zip"},
+             Case{"\\\\?\\D:\\Setup.exe", "D:", "D:\\Setup.zip"},
+         }) {
+        WizardHarness h(plainProgramPath(c.reported));
         TfmMain& form = h.create();
-        EXPECT_EQ(form.FSourceDir, c.sourceDir) << c.program;
-        EXPECT_EQ(form.uzSetup.fileName(), c.archive) << c.program;
+        EXPECT_EQ(form.FSourceDir, c.sourceDir) << c.reported;
+        EXPECT_EQ(form.uzSetup.fileName(), c.archive) << c.reported;
     }
 }
 
