@@ -15,8 +15,16 @@ if [ -n "${WINEPREFIX:-}" ]; then
   # shellcheck source=wine-env.sh
   source "$here/wine-env.sh" "$exe"
   wine_prepare_prefix
+  # The program's error output goes through a file, shown when it ends. Every Wine process keeps
+  # its parent's standard error for Wine's own messages, and the desktop process that a program
+  # using a window (COM's apartment has one) starts lives on until a second after the last such
+  # program has left: holding the caller's pipe, it would make a test end a second late, and the
+  # next test start a new one.
+  errors=$(mktemp "${TMPDIR:-/tmp}/velmora-wine-run.XXXXXX")
+  trap 'rm -f "$errors"' EXIT
   status=0
-  "$WINE_LOADER" "$@" || status=$?
+  "$WINE_LOADER" "$@" 2>"$errors" || status=$?
+  cat "$errors" >&2
   # A program that ends before writing anything (seen once: a test failed in 0.16 s with no
   # output) leaves at least this line, so the next such failure can be told apart.
   [ "$status" -eq 0 ] || echo "wine-run: $(basename "$exe") ended with status $status" >&2
