@@ -254,6 +254,27 @@ case "$road" in
     logged "exit 5 (nothing to update)"
     grep -qF "exit 7 (" "$first_log" || fail "the first run's log was written over"
     if grep -qF "exit 5 (" "$first_log"; then fail "the second run wrote into the first run's log"; fi ;;
+  deep-install-dir)
+    # An install directory of 250 characters: beyond the plain limit for making a folder, and the
+    # staged copies, the database's and the temp folder's files beyond the one for any path. The
+    # files and the database install; the 8 links into it and the 2 registrations are beyond
+    # what the shell takes, and are counted.
+    make_dist
+    deep='C:\Clinic Data'
+    for _ in 1 2 3 4; do deep="$deep\\$(printf '%049d' 0 | tr 0 a)"; done
+    deep="$deep\\$(printf '%035d' 0 | tr 0 z)"
+    expect_eq "${#deep}" 250 "the length of the install directory"
+    setup 7 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu,demodata "/DIR=$deep" '/THERAPIST=Dr Amelia Stone'
+    install_win=$deep install=$(win_to_unix "$deep")
+    for f in Velmora.exe VLTools.exe demodb.mdb vl_data.mdb Reports/Invoices.rpt; do
+      [ -f "$install/$f" ] || fail "missing $f"
+    done
+    [ ! -e "$install/temp" ] || fail "the temp folder is still there"
+    expect_eq "$(therapist)" "Dr Amelia Stone|1|T" "first therapist"
+    expect_eq "$(reg_value InstallDir)" "$deep" "InstallDir"
+    logged "step registration crystl32.ocx: not started: its path is 263 characters long; regsvr32 loads a library only by a path of at most 259"
+    logged "step install run: not installed: 8 links and 2 components"
+    logged "exit 7 (the installation completed, but parts of it failed)" ;;
   network-share)
     # Started from a server's share, as small clinics do: \\clinic-srv\install\Setup.exe, with
     # Setup.ini (the archive's password) and Setup.zip found beside it on the share. Wine reports
