@@ -159,8 +159,11 @@ run_bench() {
 }
 
 wine_config=$(bash scripts/wine-preset.sh)
-[ "$wine_config" = win32 ] ||
+if [ "${VELMORA_WINE_BUILD:-}" = win64 ]; then
+  echo "note: VELMORA_WINE_BUILD=win64: the Windows tests run in the win64 build"
+elif [ "$wine_config" != win32 ]; then
   echo "note: this kernel cannot run 32-bit programs; the Windows tests run in the win64 build"
+fi
 
 # The optimised native build's programs, which the benchmark measures; its tests are the same
 # cases as native-asan's, which runs them under the sanitizers.
