@@ -20,6 +20,10 @@ public:
     virtual void letMessagesRun() = 0;
     // One step of the run and its outcome, for the setup log.
     virtual void noteStep(const std::string& text) = 0;
+    // A step whose note must outlast a power cut: the log, this line included, is forced to the
+    // disk before the run goes on. Costly (a disk write each time): only for the trail to the
+    // clinic's database before its swap.
+    virtual void noteStepDurably(const std::string& text) = 0;
 };
 
 }  // namespace velmora::install

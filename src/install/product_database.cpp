@@ -120,8 +120,10 @@ DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, con
             return outcome;  // the staged copy goes; the database stays as it was
         }
         backup = *free;
-        // Logged before the swap: a run stopped inside it leaves the trail to the clinic's data.
-        progress.noteStep("database: keeping the existing " + std::string(product::kDatabaseFile + 1) + " as " + backup);
+        // Logged, and the log forced to the disk, before the swap: a run stopped inside it, by a
+        // kill or a power cut, leaves the trail to the clinic's data.
+        progress.noteStepDurably("database: keeping the existing " + std::string(product::kDatabaseFile + 1) + " as " +
+                                 backup);
     }
 
     const OsError error = (*staged)->commitKeeping(dosStampOf(now), file_attr::kArchive, backup);

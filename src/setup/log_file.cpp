@@ -86,4 +86,9 @@ void LogFile::writeLine(const std::string& line) {
     WriteFile(file_.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+void LogFile::forceToDisk() {
+    // As a line that cannot be written, a log that cannot be forced has nowhere to say so.
+    if (isOpen()) FlushFileBuffers(file_.get());
+}
+
 }  // namespace velmora

@@ -1,5 +1,6 @@
 // The setup log's file: the one /LOG names, appended to, or a new one of the day in the user's
-// temp folder; each line written through at once, prefixed with the local time.
+// temp folder; each line handed to the system at once (a program that ends at once loses none),
+// prefixed with the local time, and forced to the disk where a line must outlast a power cut.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,9 @@ public:
 
     // Writes nothing when no file is open.
     void writeLine(const std::string& line);
+    // Forces the lines written so far to the disk (FlushFileBuffers), so that a power cut cannot
+    // take them; not done for every line, which would cost a disk write each.
+    void forceToDisk();
 
 private:
     LogFile() = default;

@@ -213,6 +213,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         if (&page == &form.tsInstallFiles) log.note("install directory: " + form.FInstallDir);
     };
     form.onInstallStep = [&log](const std::string& step) { log.installStep(step); };
+    form.onInstallStepsMustLast = [&logFile] { logFile.forceToDisk(); };
     form.onOutcomeShown = [&log](const std::string& title, const std::string& details) {
         log.outcome(title, details);
     };

@@ -22,6 +22,7 @@ void InstallPageProgress::advanceOverall() { form_.pbOverall.stepBy(1); }
 void InstallPageProgress::showItemMeter(int blocks) { form_.AbMeter1.setBlocks(blocks); }
 void InstallPageProgress::letMessagesRun() { form_.application().processMessages(); }
 void InstallPageProgress::noteStep(const std::string& text) { form_.noteInstallStep(text); }
+void InstallPageProgress::noteStepDurably(const std::string& text) { form_.noteInstallStep(text, true); }
 
 // The options are read here, once: while the run works its page is the file page, so the
 // install-directory page's boxes and buttons cannot change under it.

@@ -22,6 +22,7 @@ public:
     void showItemMeter(int blocks) override;
     void letMessagesRun() override;
     void noteStep(const std::string& text) override;
+    void noteStepDurably(const std::string& text) override;
 
 private:
     TfmMain& form_;

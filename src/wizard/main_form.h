@@ -38,10 +38,13 @@ public:
     void cbCreateDesktopShortcutClick();
     void btBrowseClick();
 
-    // Told about each step of the install run and its outcome (the setup log listens).
+    // Told about each step of the install run and its outcome (the setup log listens), and then,
+    // for a step whose note must outlast a power cut, that what was told must reach the disk now.
     std::function<void(const std::string&)> onInstallStep;
-    void noteInstallStep(const std::string& text) {
+    std::function<void()> onInstallStepsMustLast;
+    void noteInstallStep(const std::string& text, bool mustLast = false) {
         if (onInstallStep) onInstallStep(text);
+        if (mustLast && onInstallStepsMustLast) onInstallStepsMustLast();
     }
     // Told when the completion page reports an outcome, with its title and details as shown.
     std::function<void(const std::string& title, const std::string& details)> onOutcomeShown;

@@ -18,6 +18,10 @@ public:
     void showItemMeter(int) override {}
     void letMessagesRun() override {}
     void noteStep(const std::string& text) override { lines.push_back(text); }
+    void noteStepDurably(const std::string& text) override {
+        lines.push_back(text);
+        forcedToDisk = lines.size();
+    }
 
     // Whether a line was noted that contains `text`.
     bool mention(const std::string& text) const {
@@ -25,7 +29,13 @@ public:
                            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
+    // The lines a power cut leaves of the log: those up to the last one forced to the disk.
+    std::vector<std::string> linesAfterAPowerCut() const {
+        return {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(forcedToDisk)};
+    }
+
     std::vector<std::string> lines;
+    std::size_t forcedToDisk = 0;
 };
 
 }  // namespace velmora::testing

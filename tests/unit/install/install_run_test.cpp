@@ -348,6 +348,7 @@ public:
     void showItemMeter(int) override {}
     void letMessagesRun() override {}
     void noteStep(const std::string& text) override { events.push_back("note " + text); }
+    void noteStepDurably(const std::string& text) override { events.push_back("note to the disk " + text); }
     std::vector<std::string> events;
 };
 

@@ -120,14 +120,15 @@ constexpr const char* kClinicRows = "the clinic's records";
 bool reachable(const Machine& m, const std::string& path) {
     const std::string wanted = ascii::toUpper(path);
     if (wanted == ascii::toUpper(in("vl_data.mdb"))) return true;
-    for (const std::string& line : m.notes.lines)
+    for (const std::string& line : m.notes.linesAfterAPowerCut())
         if (ascii::toUpper(line).find(wanted) != std::string::npos) return true;
     return false;
 }
 
 // Every fault the swap can meet: a power cut at each of its steps and each of ReplaceFile's
 // partial outcomes. At every one the clinic's rows are under vl_data.mdb or under a backup the
-// log named before the swap began, and vl_data.mdb, where it is, is never a zero-filled copy.
+// log named, and forced to the disk, before the swap began, and vl_data.mdb, where it is, is
+// never a zero-filled copy.
 TEST(ProductDatabase, AtEveryFaultTheClinicsRowsAreWhereTheLogLeads) {
     using Step = memory::MemoryFileSystem::DurableStep;
     const std::string backup = in("vl_data.2026-12-16_0930.mdb");

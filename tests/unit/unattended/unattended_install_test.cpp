@@ -100,8 +100,14 @@ TEST(UnattendedInstall, AReinstallationOverAClinicsDatabaseSaysWhereItWasKept) {
     const std::string folder = "C:\\Program Files\\Velmora";
     b.h.fileSystem.writeFile(folder + "\\demodb.mdb", "DEMO");  // "Install Demo Data" is checked
     b.h.fileSystem.writeFile(folder + "\\vl_data.mdb", "the clinic's records");
+    // The log is forced to the disk once, right after it names the backup, before the swap.
+    std::vector<std::string> lastLinesForced;
+    b.prepare = [&](TfmMain& form) {
+        form.onInstallStepsMustLast = [&] { lastLinesForced.push_back(b.lines.back()); };
+    };
     EXPECT_EQ(b.run(), kExitCompleted);
     const std::string backup = folder + "\\vl_data.2026-12-16_0930.mdb";
+    EXPECT_EQ(lastLinesForced, std::vector<std::string>{"step database: keeping the existing vl_data.mdb as " + backup});
     EXPECT_EQ(b.h.fileSystem.readFile(backup), "the clinic's records");
     EXPECT_EQ(b.h.fileSystem.readFile(folder + "\\vl_data.mdb"), "DEMO");
     TfmMain& form = *b.h.form;
