@@ -2,6 +2,9 @@
 #include "platform/long_paths.h"
 
 #include <cctype>
+#include <string_view>
+
+#include "common/ascii.h"
 
 namespace velmora::long_paths {
 
@@ -15,9 +18,7 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 // "UNC\" after the prefix, letter case aside, as Windows reads it.
 bool isExtendedUnc(const std::string& path) {
-    if (!startsWith(path, kExtendedPrefix) || path.size() < 8 || path[7] != '\\') return false;
-    const std::string word = path.substr(4, 3);
-    return (word[0] == 'U' || word[0] == 'u') && (word[1] == 'N' || word[1] == 'n') && (word[2] == 'C' || word[2] == 'c');
+    return startsWith(path, kExtendedPrefix) && ascii::toUpper(std::string_view(path).substr(4, 4)) == "UNC\\";
 }
 
 }  // namespace
