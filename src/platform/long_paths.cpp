@@ -60,6 +60,6 @@ bool fitsCurrentDirectory(const std::string& fullPath) {
     return utf16Length(path) - (trailing ? 1 : 0) <= kMaxCurrentDirectory;
 }
 
-bool fitsShell(const std::string& path) { return utf16Length(path) < kMaxPath; }
+bool fitsShell(const std::string& path) { return fitsPlainForm(path, PathUse::file); }
 
 }  // namespace velmora::long_paths

@@ -14,9 +14,8 @@ inline constexpr std::size_t kMaxNewFolderPath = 248;
 // The current directory is kept with a trailing backslash in a MAX_PATH buffer, whatever form it
 // is given in: at most 258 characters without that backslash.
 inline constexpr std::size_t kMaxCurrentDirectory = kMaxPath - 2;
-// The \\?\ form lifts the plain limits: up to 32,767 characters, each name at most 255.
+// The \\?\ form lifts the plain limits: up to 32,767 characters.
 inline constexpr std::size_t kMaxExtendedPath = 32767;
-inline constexpr std::size_t kMaxName = 255;
 
 // What the path is handed over for: a file or folder that is there or is made as a file, or a
 // folder being created (which has the lower plain limit).
@@ -46,7 +45,7 @@ std::string plainForm(const std::string& path);
 bool fitsCurrentDirectory(const std::string& fullPath);
 
 // Whether the shell (its link object, ShellExecute, a started program's LoadLibrary) can take the
-// path: they know only the plain form.
+// path: they know only the plain form, so this is the plain limit for a file.
 bool fitsShell(const std::string& path);
 
 }  // namespace velmora::long_paths

@@ -18,7 +18,6 @@ import sys
 
 IMAGE_SCN_CNT_CODE = 0x00000020
 IMAGE_SCN_MEM_EXECUTE = 0x20000000
-DELAY_IMPORT_DIRECTORY = 13
 RVA_BASED = 0x1
 
 
@@ -34,14 +33,11 @@ class Image:
         if magic == 0x10B:
             self.pointer_size = 4
             self.image_base = struct.unpack_from("<I", data, optional + 28)[0]
-            directories = optional + 96
         elif magic == 0x20B:
             self.pointer_size = 8
             self.image_base = struct.unpack_from("<Q", data, optional + 24)[0]
-            directories = optional + 112
         else:
             raise ValueError("unknown optional header 0x%x" % magic)
-        self.delay_rva, self.delay_size = struct.unpack_from("<II", data, directories + 8 * DELAY_IMPORT_DIRECTORY)
         self.sections = []
         table = optional + optional_size
         for index in range(sections):
@@ -78,8 +74,6 @@ def main(path, map_path):
     with open(path, "rb") as file:
         image = Image(file.read())
     descriptors = descriptors_in_map(map_path, image)
-    if image.delay_rva:
-        descriptors.append(image.delay_rva)
     if not descriptors:
         print("%s: no delay-loaded DLL" % path)
         return 0

@@ -109,7 +109,7 @@ public:
         if (!existing) return abandon(os_error::kFileNotFound);
         if (existing->directory || (existing->attributes & file_attr::kReadOnly)) return abandon(os_error::kAccessDenied);
         const std::string backup = fs_.absolute(backupPath);
-        if (const OsError error = fs_.lengthError(backupPath)) return abandon(error);
+        if (const OsError error = MemoryFileSystem::lengthError(backup)) return abandon(error);
         if (backup.empty() || fs_.find(backup)) return abandon(os_error::kAlreadyExists);
         if (OsError parent = fs_.parentError(backup)) return abandon(parent);
         const OsError outcome = fs_.replaceFault ? fs_.replaceFault(target_) : 0;
@@ -231,8 +231,7 @@ OsError MemoryFileSystem::parentError(const std::string& absolutePath) {
     return 0;
 }
 
-OsError MemoryFileSystem::lengthError(const std::string& path, long_paths::PathUse use) const {
-    const std::string full = absolute(path);
+OsError MemoryFileSystem::lengthError(const std::string& full, long_paths::PathUse use) {
     if (full.empty()) return 0;  // names nothing: the operation's own checks say so
     // Handed over as the Win32 adapter hands it (platform/win32/system_path.h), and taken as
     // Windows takes it: a plain path within MAX_PATH (248 for a new folder), a \\?\ path within
@@ -288,7 +287,7 @@ bool hasInvalidCharacters(const std::string& absolutePath) {
 OsResult<std::uint32_t> MemoryFileSystem::attributes(const std::string& path) {
     const std::string abs = absolute(path);
     if (path.empty()) return osFailure(os_error::kPathNotFound);  // names nothing, not the current folder
-    if (const OsError error = lengthError(path)) return osFailure(error);
+    if (const OsError error = lengthError(abs)) return osFailure(error);
     if (abs.empty()) return osFailure(kBadNetPath);
     if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
     if (Node* node = find(abs)) return node->attributes;
@@ -297,8 +296,8 @@ OsResult<std::uint32_t> MemoryFileSystem::attributes(const std::string& path) {
 
 OsError MemoryFileSystem::createDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
-    if (const OsError error = lengthError(path, long_paths::PathUse::newFolder)) return error;
     const std::string abs = absolute(path);
+    if (const OsError error = lengthError(abs, long_paths::PathUse::newFolder)) return error;
     if (abs.empty()) return kBadNetPath;
     if (hasInvalidCharacters(abs)) return os_error::kInvalidName;
     if (find(abs)) return os_error::kAlreadyExists;
@@ -378,7 +377,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
 }
 
 OsResult<std::vector<DirectoryEntry>> MemoryFileSystem::list(const std::string& pattern) {
-    if (const OsError error = lengthError(pattern)) return osFailure(error);
+    if (const OsError error = lengthError(absolute(pattern))) return osFailure(error);
     std::string normalized = pattern;
     std::replace(normalized.begin(), normalized.end(), '/', '\\');
     const auto slash = normalized.find_last_of('\\');

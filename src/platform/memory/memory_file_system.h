@@ -97,8 +97,9 @@ private:
     friend class MemoryStagedFile;
     Node* find(const std::string& absolutePath);
     OsError parentError(const std::string& absolutePath);  // 0 when the parent folder exists
-    // 206 when Windows refuses the path for its length, handed over as the Win32 adapter does.
-    OsError lengthError(const std::string& path, long_paths::PathUse use = long_paths::PathUse::file) const;
+    // 206 when Windows refuses an absolute path for its length, handed over as the Win32 adapter
+    // does; 0 for an empty one, which the operation's own checks refuse.
+    static OsError lengthError(const std::string& absolutePath, long_paths::PathUse use = long_paths::PathUse::file);
     bool locked(const std::string& absolutePath) const;
     // Gives the file or folder at one absolute path another (free) one.
     void rename(const std::string& absoluteFrom, const std::string& absoluteTo);
