@@ -419,6 +419,31 @@ TEST(DistCheckText, GroupsOneLinePerFindingWithItsManifestLine) {
     EXPECT_NE(text.find("Result: 1 error, 2 warnings\n"), std::string::npos) << text;
 }
 
+// Windows finds a file by its name in any letter case, and so does a customer's Setup.exe: the
+// three files written in other cases make the same clean distribution here.
+TEST(DistributionFolder, FindsItsThreeFilesInAnyLetterCase) {
+    // One file at a time (each alone once made "no Setup.exe", "no password" and "no Setup.zip"
+    // here), then all three.
+    const std::vector<std::vector<std::string>> spellings{{"SETUP.EXE", "Setup.ini", "Setup.zip"},
+                                                          {"Setup.exe", "SETUP.INI", "Setup.zip"},
+                                                          {"Setup.exe", "Setup.ini", "setup.zip"},
+                                                          {"setup.exe", "Setup.INI", "SETUP.ZIP"}};
+    for (const std::vector<std::string>& names : spellings) {
+        TempFolder folder;
+        writeDistribution(Distribution::sample(), folder.path());
+        const std::vector<std::string> written{"Setup.exe", "Setup.ini", "Setup.zip"};
+        for (std::size_t i = 0; i < written.size(); ++i)
+            std::filesystem::rename(folder.path() + "/" + written[i], folder.path() + "/" + names[i]);
+        const Report report = check(folder.path());
+        const std::string spelled = names[0] + " " + names[1] + " " + names[2];
+        std::vector<std::string> kinds;
+        for (const Finding& finding : report.findings) kinds.push_back(finding.kind);
+        EXPECT_EQ(kinds, std::vector<std::string>{"unsigned"}) << spelled << describe(report);
+        EXPECT_EQ(report.password.source, distcheck::PasswordReport::Source::settingsFile) << spelled;
+        EXPECT_EQ(report.signature.state, distcheck::SignatureReport::State::unsigned_) << spelled;
+    }
+}
+
 TEST(DistCheckCommand, RefusesWhatItCannotCheck) {
     TempFolder folder;
     const std::vector<std::vector<std::string>> arguments{{}, {"--xml", folder.path()}, {folder.path(), folder.path()},

@@ -1,5 +1,6 @@
-// The FileSystem contract: one body of tests run on the in-memory file system (natively) and on the
-// Win32 adapter (under Wine), so the in-memory machine cannot drift from what the system does.
+// The FileSystem contract: one body of tests run on every implementation of the port, the in-memory
+// file system and the POSIX adapter natively and the Win32 adapter under Wine, so that none can
+// drift from what Windows does.
 //
 // A Sandbox type gives each test a fresh empty folder and sets the scene without the port:
 //   FileSystem& fileSystem();
@@ -13,6 +14,11 @@
 //                                    // never "normal" (0x80) as Windows does
 //   std::shared_ptr<void> holdOpen(const std::string& path);  // another program holds the file
 //                                    // open without sharing until the token goes
+// and may declare switches for what its system cannot do as Windows does; each one it leaves out
+// is Windows' behaviour:
+//   bool keepsHiddenAndSystemBits();  // false where a file has no place for these bits (POSIX)
+//   bool enforcesShareModes();        // false where an open file is never held against another
+//                                     // program (POSIX has no share modes); holdOpen holds nothing
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +44,20 @@ protected:
     Sandbox sandbox;
     FileSystem& fs() { return sandbox.fileSystem(); }
     std::string at(const std::string& relative) { return sandbox.root() + "\\" + relative; }
+
+    // The sandbox's switches, Windows' behaviour where it declares none.
+    bool keepsHiddenAndSystemBits() {
+        if constexpr (requires { sandbox.keepsHiddenAndSystemBits(); }) return sandbox.keepsHiddenAndSystemBits();
+        return true;
+    }
+    bool enforcesShareModes() {
+        if constexpr (requires { sandbox.enforcesShareModes(); }) return sandbox.enforcesShareModes();
+        return true;
+    }
+    // The attribute bits the sandbox's system keeps of `bits`.
+    std::uint32_t keptOf(std::uint32_t bits) {
+        return keepsHiddenAndSystemBits() ? bits : bits & ~(file_attr::kHidden | file_attr::kSystem);
+    }
 
     std::map<std::string, std::uint32_t> listing(const std::string& pattern, OsError* error = nullptr) {
         const auto entries = fs().list(pattern);
@@ -190,7 +210,7 @@ TYPED_TEST_P(FileSystemContract, ListingGivesEveryKindOfEntryWithItsBits) {
                               Expected{"locked.txt", file_attr::kReadOnly, file_attr::kDirectory},
                               Expected{"sub", file_attr::kDirectory, 0}}) {
         const std::uint32_t bits = all.count(e.name) ? all.at(e.name) : 0;
-        EXPECT_EQ(bits & e.set, e.set) << e.name << " bits " << bits;
+        EXPECT_EQ(bits & e.set, this->keptOf(e.set)) << e.name << " bits " << bits;
         EXPECT_EQ(bits & e.clear, 0u) << e.name << " bits " << bits;
     }
 
@@ -307,7 +327,8 @@ TYPED_TEST_P(FileSystemContract, StagedFileReplacesItsTargetOnlyOnCommit) {
         EXPECT_TRUE(this->contentOf(target) == c.content) << c.what;
         const auto bits = this->fs().attributes(target);
         ASSERT_TRUE(bits) << c.what;
-        EXPECT_EQ(*bits & c.attributes & ~file_attr::kArchive, c.attributes & ~file_attr::kArchive) << c.what;
+        const std::uint32_t kept = this->keptOf(c.attributes & ~file_attr::kArchive);
+        EXPECT_EQ(*bits & c.attributes & ~file_attr::kArchive, kept) << c.what;
     }
     std::set<std::string> expected;
     for (int i = 1; i <= n; ++i) expected.insert("staged" + std::to_string(i) + ".dat");
@@ -446,6 +467,7 @@ TYPED_TEST_P(FileSystemContract, ACommitKeepingABackupNeverLosesTheFileAtTheTarg
     int n = 0;
     for (const Case& c : cases) {
         const std::string folder = this->at("case" + std::to_string(++n));
+        if (c.held && !this->enforcesShareModes()) continue;
         this->sandbox.makeFolder(folder);
         const std::string target = folder + "\\vl_data.mdb";
         const bool backupAsked = !(c.backup && *c.backup == '\0');
@@ -485,8 +507,10 @@ TYPED_TEST_P(FileSystemContract, AStagedFileIsNamedAsOursAndHeldUntilItIsDone) {
         const auto ours = std::find_if(names.begin(), names.end(), isStagedFileName);
         ASSERT_NE(ours, names.end()) << "no staged name among " << names.size() << " names";
         const std::string temporary = this->at(*ours);
-        EXPECT_EQ(this->fs().deleteFile(temporary), 32u);
-        EXPECT_FALSE(this->fs().openForReading(temporary)) << "a held file cannot be opened";
+        if (this->enforcesShareModes()) {
+            EXPECT_EQ(this->fs().deleteFile(temporary), 32u);
+            EXPECT_FALSE(this->fs().openForReading(temporary)) << "a held file cannot be opened";
+        }
         if (commit) {
             EXPECT_EQ(staged->commit({0x5A21, 0x6000}, file_attr::kArchive), 0u);
         }

@@ -3,49 +3,48 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/ascii.h"
 #include "common/wildcard.h"
+#include "platform/long_paths.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_names.h"
 #include "platform/posix/posix_support.h"
+#include "platform/posix/posix_target_folder.h"
 
 namespace velmora::posix {
 
 namespace {
 
+// A POSIX file has no archive bit to clear: every file lists with it, as under Wine.
 std::uint32_t attributesOf(const struct stat& info) {
     if (S_ISDIR(info.st_mode)) return file_attr::kDirectory;
-    return (info.st_mode & S_IWUSR) ? file_attr::kArchive : file_attr::kReadOnly;
+    return (info.st_mode & S_IWUSR) ? file_attr::kArchive : file_attr::kReadOnly | file_attr::kArchive;
 }
-
-// A folder listing handle that closes itself.
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
 OsResult<std::uint32_t> PosixFileSystem::attributes(const std::string& path) {
-    const std::string native = nativePath(path);
+    const std::string native = diskPath(path);
     struct stat info {};
     if (::stat(native.c_str(), &info) == 0) return attributesOf(info);
     return osFailure(errorFromErrno(errno, native));
 }
 
 OsError PosixFileSystem::createDirectory(const std::string& path) {
-    const std::string native = nativePath(path);
+    const std::string native = diskPath(path);
     return ::mkdir(native.c_str(), 0777) == 0 ? 0 : errorFromErrno(errno, native);
 }
 
 OsError PosixFileSystem::removeDirectory(const std::string& path) {
-    const std::string native = nativePath(path);
+    const std::string native = diskPath(path);
     if (::rmdir(native.c_str()) == 0) return 0;
     if (errno == EEXIST) return os_error::kDirNotEmpty;
     if (errno == ENOTDIR) {
@@ -56,7 +55,7 @@ OsError PosixFileSystem::removeDirectory(const std::string& path) {
 }
 
 OsError PosixFileSystem::deleteFile(const std::string& path) {
-    const std::string native = nativePath(path);
+    const std::string native = diskPath(path);
     struct stat info {};
     if (::lstat(native.c_str(), &info) != 0) return errorFromErrno(errno, native);
     // DeleteFile refuses folders and read-only files.
@@ -65,12 +64,14 @@ OsError PosixFileSystem::deleteFile(const std::string& path) {
 }
 
 OsError PosixFileSystem::copyFile(const std::string& from, const std::string& to) {
-    const auto opened = openInputFile(nativePath(from));
+    const std::string sourcePath = diskPath(from);
+    const auto opened = openInputFile(sourcePath);
     if (!opened) return opened.error();
     InputFile& source = **opened;
-    const std::string target = nativePath(to);
+    // A file there in another letter case is the one written over, and keeps its name.
+    const std::string target = diskPath(to);
     struct stat sourceInfo {};
-    if (::stat(nativePath(from).c_str(), &sourceInfo) != 0) return errorFromErrno(errno, nativePath(from));
+    if (::stat(sourcePath.c_str(), &sourceInfo) != 0) return errorFromErrno(errno, sourcePath);
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && (S_ISDIR(existing.st_mode) || !(existing.st_mode & S_IWUSR)))
         return os_error::kAccessDenied;
@@ -94,8 +95,9 @@ OsError PosixFileSystem::copyFile(const std::string& from, const std::string& to
 }
 
 OsError PosixFileSystem::moveFile(const std::string& from, const std::string& to) {
-    const std::string source = nativePath(from);
-    const std::string target = nativePath(to);
+    const std::string source = diskPath(from);
+    // A name taken in another letter case is taken.
+    const std::string target = diskPath(to);
     struct stat info {};
     if (::lstat(source.c_str(), &info) != 0) return errorFromErrno(errno, source);
     if (S_ISDIR(info.st_mode)) return os_error::kAccessDenied;
@@ -108,10 +110,11 @@ OsError PosixFileSystem::moveFile(const std::string& from, const std::string& to
 OsResult<std::vector<DirectoryEntry>> PosixFileSystem::list(const std::string& pattern) {
     const std::string native = nativePath(pattern);
     const auto slash = native.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+    const std::string folder =
+        slash == std::string::npos ? "." : spelledAsOnDisk(slash == 0 ? "/" : native.substr(0, slash));
     // FindFirstFile's pattern: without regard to letter case, as on Windows (ASCII letters).
     const std::string mask = ascii::toUpper(slash == std::string::npos ? native : native.substr(slash + 1));
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    const UniqueDir dir(::opendir(folder.c_str()));
     if (!dir) {
         // FindFirstFile on a missing folder says the path is not found; a folder it may not read
         // is denied, as anything else the system refuses.
@@ -131,7 +134,14 @@ OsResult<std::vector<DirectoryEntry>> PosixFileSystem::list(const std::string& p
 }
 
 OsError PosixFileSystem::setCurrentDirectory(const std::string& path) {
-    const std::string native = nativePath(path);
+    const std::string native = diskPath(path);
+    // Windows keeps the current directory in a MAX_PATH buffer and refuses a deeper one in any
+    // form; the callers meet that rule here too.
+    if (char* full = ::realpath(native.c_str(), nullptr)) {
+        const bool fits = long_paths::fitsCurrentDirectory(full);
+        std::free(full);
+        if (!fits) return os_error::kFileNameTooLong;
+    }
     if (::chdir(native.c_str()) == 0) return 0;
     if (errno == ENOTDIR) {
         struct stat info {};
@@ -150,11 +160,17 @@ std::string PosixFileSystem::currentDirectory() {
 }
 
 OsResult<std::unique_ptr<InputFile>> PosixFileSystem::openForReading(const std::string& path) {
-    return openInputFile(nativePath(path));
+    return openInputFile(diskPath(path));
 }
 
+// A file there in another letter case is the one the staged file replaces, and keeps its name.
 OsResult<std::unique_ptr<StagedFile>> PosixFileSystem::stageFile(const std::string& targetPath) {
-    return createStagedFile(nativePath(targetPath), stagedCounter_);
+    return createStagedFile(diskPath(targetPath), stagedCounter_);
+}
+
+std::unique_ptr<TargetFolder> PosixFileSystem::openTargetFolder(const std::string& folder) {
+    if (auto listed = openPosixTargetFolder(folder, stagedCounter_)) return listed;
+    return FileSystem::openTargetFolder(folder);
 }
 
 }  // namespace velmora::posix

@@ -9,6 +9,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "platform/posix/posix_names.h"
+#include "platform/staged_file_name.h"
+
 namespace velmora::posix {
 
 namespace {
@@ -41,8 +44,11 @@ private:
 
 class PosixStagedFile : public StagedFile {
 public:
-    PosixStagedFile(UniqueFd fd, std::string temporary, std::string target)
-        : fd_(std::move(fd)), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    PosixStagedFile(UniqueFd fd, std::string temporary, std::string target, std::function<void()> onGivenUp)
+        : fd_(std::move(fd)),
+          temporary_(std::move(temporary)),
+          target_(std::move(target)),
+          onGivenUp_(std::move(onGivenUp)) {}
 
     ~PosixStagedFile() override { discard(); }
 
@@ -87,7 +93,7 @@ public:
                 discard();
                 return os_error::kAccessDenied;
             }
-            const std::string backup = nativePath(backupPath);
+            const std::string backup = diskPath(backupPath);
             if (::link(target_.c_str(), backup.c_str()) != 0) {
                 const OsError error = errorFromErrno(errno, backup);
                 discard();
@@ -135,13 +141,16 @@ private:
 
     void discard() {
         fd_.close();
-        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        if (temporary_.empty()) return;
+        ::unlink(temporary_.c_str());
         temporary_.clear();
+        if (onGivenUp_) onGivenUp_();
     }
 
     UniqueFd fd_;
     std::string temporary_;  // empty once renamed or removed
     std::string target_;
+    std::function<void()> onGivenUp_;
 };
 
 }  // namespace
@@ -155,17 +164,18 @@ OsResult<std::unique_ptr<InputFile>> openInputFile(const std::string& native) {
     return std::make_unique<PosixInputFile>(std::move(fd), static_cast<std::uint64_t>(info.st_size));
 }
 
-OsResult<std::unique_ptr<StagedFile>> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter) {
+OsResult<std::unique_ptr<StagedFile>> createStagedFile(const std::string& nativeTarget, std::uint32_t& counter,
+                                                       std::function<void()> onGivenUp) {
     const std::string folder = parentOf(nativeTarget);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return osFailure(os_error::kPathNotFound);
-    // A short hidden name beside the target (a long target name must not make it too long); the
-    // rename on commit stays within one file system.
-    const std::string stem = folder + "/.velmora-" + std::to_string(::getpid()) + "-";
+    // Beside the target, so that the rename on commit stays within one file system; named as
+    // ours, so that a later run knows a leftover by its name.
+    const std::uint32_t processId = static_cast<std::uint32_t>(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary = stem + std::to_string(counter++) + ".tmp";
+        const std::string temporary = (folder == "/" ? "" : folder) + "/" + stagedFileName(processId, counter++);
         UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd) return std::make_unique<PosixStagedFile>(std::move(fd), temporary, nativeTarget);
+        if (fd) return std::make_unique<PosixStagedFile>(std::move(fd), temporary, nativeTarget, std::move(onGivenUp));
         if (errno != EEXIST) return osFailure(errorFromErrno(errno, temporary));
     }
     return osFailure(os_error::kFileExists);

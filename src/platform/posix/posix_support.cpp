@@ -32,6 +32,7 @@ OsError errorFromErrno(int errnoValue, const std::string& native) {
     switch (errnoValue) {
         case 0: return os_error::kSuccess;
         case ENOENT: {
+            if (native.empty()) return os_error::kPathNotFound;
             struct stat parent {};
             const bool parentIsFolder = ::stat(parentOf(native).c_str(), &parent) == 0 && S_ISDIR(parent.st_mode);
             return parentIsFolder ? os_error::kFileNotFound : os_error::kPathNotFound;

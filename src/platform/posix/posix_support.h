@@ -1,8 +1,11 @@
 // Helpers shared by the POSIX adapter's files: path conversion, error mapping, file handles.
 #pragma once
 
+#include <dirent.h>
+
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,7 +19,7 @@ std::string nativePath(const std::string& path);
 std::string parentOf(const std::string& nativePath);
 
 // errno as the Windows error number for the same condition. A missing file is 2, or 3 when its
-// folder is missing too (as GetFileAttributes reports them).
+// folder is missing too or the path is empty (as GetFileAttributes reports them).
 OsError errorFromErrno(int errnoValue, const std::string& nativePath);
 
 // Seconds since the epoch for a DOS date and time taken as local time; nothing when a field is
@@ -54,6 +57,12 @@ public:
 private:
     int fd_ = -1;
 };
+
+// A folder listing handle that closes itself.
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirCloser>;
 
 // Writes all of `length` bytes, retrying partial writes; 0 or the errno.
 int writeAll(int fd, const void* data, std::size_t length);

@@ -1,6 +1,6 @@
-// The POSIX file system adapter that zipcheck uses natively: Windows paths and error numbers,
-// staged files and the stamps and attributes they restore. Native builds only (the Windows
-// builds have the Win32 adapter and its own tests).
+// The POSIX file system adapter that the native tools use, beyond the shared contract: names in
+// any letter case, the modes and stamps staged files are given, the reader through it. Native
+// builds only (the Windows builds have the Win32 adapter and its own tests).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -48,7 +48,7 @@ TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {
     fs::permissions(native("locked.txt"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_EQ(fileSystem_.attributes(at("file.txt")), file_attr::kArchive);
-    EXPECT_EQ(fileSystem_.attributes(at("locked.txt")), file_attr::kReadOnly);
+    EXPECT_EQ(fileSystem_.attributes(at("locked.txt")), file_attr::kReadOnly | file_attr::kArchive);
     EXPECT_EQ(fileSystem_.attributes(root_.string()), file_attr::kDirectory);
     EXPECT_EQ(fileSystem_.attributes(at("missing.txt")).error(), os_error::kFileNotFound);
     EXPECT_EQ(fileSystem_.attributes(at("missing\\x.txt")).error(), os_error::kPathNotFound);
@@ -60,6 +60,56 @@ TEST_F(PosixFileSystemTest, AttributesAndErrorNumbersFollowWindows) {
     write("sub/inner.txt", "i");
     EXPECT_EQ(fileSystem_.removeDirectory(at("sub")), os_error::kDirNotEmpty);
     EXPECT_EQ(fileSystem_.openForReading(root_.string()).error(), os_error::kAccessDenied);
+}
+
+// Every operation finds a name whatever its letter case, in every folder of the path, as Windows
+// does: a file written over keeps its name, a name taken in another case is taken, a new file
+// keeps the name it was given. Where this system holds two spellings side by side (Windows never
+// does), the one spelled exactly wins.
+TEST_F(PosixFileSystemTest, NamesAreFoundInAnyLetterCase) {
+    fs::create_directory(native("Sub"));
+    write("Sub/File.txt", "file");
+    write("Sub/Other.txt", "other");
+    EXPECT_EQ(fileSystem_.attributes(at("SUB\\FILE.TXT")), file_attr::kArchive);
+    EXPECT_EQ(fileSystem_.attributes(at("sub")), file_attr::kDirectory);
+    EXPECT_EQ(fileSystem_.attributes(at("sub\\missing.txt")).error(), os_error::kFileNotFound);
+    const auto opened = fileSystem_.openForReading(at("sub\\file.TXT"));
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ((*opened)->size(), 4u);
+    EXPECT_EQ(fileSystem_.createDirectory(at("SUB")), os_error::kAlreadyExists);
+    EXPECT_EQ(fileSystem_.moveFile(at("sub\\file.txt"), at("sub\\OTHER.TXT")), os_error::kAlreadyExists);
+    EXPECT_EQ(fileSystem_.copyFile(at("SUB\\FILE.TXT"), at("sub\\other.TXT")), 0u);
+    EXPECT_EQ(testing::readWholeFile(native("Sub/Other.txt")), "file");
+    const auto listed = fileSystem_.list(at("SUB\\*.TXT"));
+    ASSERT_TRUE(listed) << listed.error();
+    EXPECT_EQ(listed->size(), 2u);
+    {
+        const auto staged = fileSystem_.stageFile(at("SUB\\file.txt"));
+        ASSERT_TRUE(staged) << staged.error();
+        ASSERT_EQ((*staged)->write("staged", 6), 0u);
+        EXPECT_EQ((*staged)->commitKeeping({0x5A21, 0x6000}, file_attr::kArchive, at("sub\\OTHER.txt")),
+                  os_error::kAlreadyExists)
+            << "a backup name taken in another case";
+    }
+    {
+        const auto staged = fileSystem_.stageFile(at("SUB\\file.txt"));
+        ASSERT_TRUE(staged) << staged.error();
+        ASSERT_EQ((*staged)->write("staged", 6), 0u);
+        EXPECT_EQ((*staged)->commit({0x5A21, 0x6000}, file_attr::kArchive), 0u);
+    }
+    EXPECT_EQ(testing::readWholeFile(native("Sub/File.txt")), "staged");
+    EXPECT_EQ(fileSystem_.moveFile(at("sub\\OTHER.TXT"), at("SUB\\New.txt")), 0u);
+    EXPECT_EQ(testing::readWholeFile(native("Sub/New.txt")), "file");
+    EXPECT_EQ(fileSystem_.deleteFile(at("SUB\\NEW.TXT")), 0u);
+
+    write("Sub/file.txt", "the exact spelling");
+    const auto exact = fileSystem_.openForReading(at("Sub\\file.txt"));
+    ASSERT_TRUE(exact) << exact.error();
+    EXPECT_EQ((*exact)->size(), 18u);
+    EXPECT_EQ(fileSystem_.deleteFile(at("SUB\\file.txt")), 0u);
+    EXPECT_EQ(fileSystem_.deleteFile(at("SUB\\FILE.TXT")), 0u);
+    EXPECT_EQ(fileSystem_.removeDirectory(at("SUB")), 0u);
+    EXPECT_TRUE(names().empty());
 }
 
 // A listing's pattern as FindFirstFile reads it: letters without regard to case, "?" one whole
@@ -131,7 +181,9 @@ TEST_F(PosixFileSystemTest, AnUncommittedStagedFileLeavesNothingAndAnInvalidStam
 }
 
 // An archive file on disk as Info-ZIP writes one on Unix (password, data descriptors, Unix
-// modes, a read-only entry), read through the adapter; same-named entries: the last one wins.
+// modes, a read-only entry), read through the adapter; same-named entries: the last one wins,
+// and a name in another letter case is the same file, as on Windows (the read-only README.TXT
+// refuses readme.txt).
 TEST_F(PosixFileSystemTest, TheReaderExtractsAnArchiveThroughIt) {
     namespace archives = testing::archives;
     write("setup.zip", archives::password());
@@ -145,14 +197,15 @@ TEST_F(PosixFileSystemTest, TheReaderExtractsAnArchiveThroughIt) {
         if (!outcome.extracted) problems.push_back(outcome.storedName + ": " + outcome.reason);
     };
     unzipper.extractFiles("*.txt", handlers);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "a.txt", "empty.txt", "readme.txt", "setup.zip"}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "readme.txt: cannot write " + at("readme.txt") + ": Access is denied.");
+    EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "a.txt", "empty.txt", "setup.zip"}));
     const auto sources = archives::passwordSources();
     for (const auto& [file, source] : {std::pair{"README.TXT", "Docs/README.TXT"}, std::pair{"a.txt", "a.txt"},
-                                       std::pair{"readme.txt", "readme.txt"}, std::pair{"empty.txt", "empty.txt"}})
+                                       std::pair{"empty.txt", "empty.txt"}})
         EXPECT_EQ(testing::readWholeFile(native(file)), sources.at(source)) << file;
-    EXPECT_EQ(fileSystem_.attributes(at("README.TXT")), file_attr::kReadOnly);
-    EXPECT_EQ(fileSystem_.attributes(at("readme.txt")), file_attr::kArchive);
+    EXPECT_EQ(fileSystem_.attributes(at("readme.txt")), file_attr::kReadOnly | file_attr::kArchive);
+    EXPECT_EQ(fileSystem_.attributes(at("a.txt")), file_attr::kArchive);
 }
 
 }  // namespace
