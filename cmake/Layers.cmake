@@ -1,6 +1,7 @@
 # The project's layers, written down once: which source folder may include which, and which
 # target may link which. velmora_check_layers() checks the links when the build is configured;
-# the test layers.includes (cmake/check_includes.py) checks every #include against the folders.
+# the test layers.includes (cmake/check_includes.py) checks every #include against the folders
+# (and layers.include_check checks that check on planted trees).
 
 # The source folders, lowest first. A file includes only files of its own folder and of folders
 # on lower levels; the folders of one level are peers, neither includes the other. Each Windows
@@ -22,6 +23,12 @@ set(VELMORA_FOLDER_LEVELS
   "tests/win32"
   "tests/helpers tests/distcheck tests/fuzz tests/bench")
 
+# The tests' stand-ins: their folders keep their level for what they include, but only tests/
+# includes them, and only the tests' layer (the last) links their targets, so that the product
+# ships none of them.
+set(VELMORA_TEST_SIDE_FOLDERS "src/platform/fakes")
+set(VELMORA_TEST_SIDE_TARGETS velmora_fakes)
+
 # Every target of the project, lowest layer first (a `*` stands for any characters of a name). A
 # target links only targets of lower layers; the configuration stops at a target in no layer.
 # Custom targets (the sample distribution, the delay-import libraries) build files and link
@@ -32,7 +39,7 @@ set(VELMORA_LAYERS
   # the ports
   "velmora_ports"
   # on the ports: the ZIP reader; the in-memory machine (tests, fuzzing, the release checker), the
-  # fakes (tests) and the POSIX adapter (the native tools)
+  # fakes (tests only: VELMORA_TEST_SIDE_TARGETS) and the POSIX adapter (the native tools)
   "velmora_zip velmora_memory velmora_fakes velmora_posix"
   # the portable core: toolkit, wizard and its steps, host, install, database, unattended
   "velmora_core"
@@ -106,6 +113,8 @@ function(velmora_links_of target out)
 endfunction()
 
 function(velmora_check_layers)
+  list(LENGTH VELMORA_LAYERS layer_count)
+  math(EXPR tests_layer "${layer_count} - 1")
   velmora_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
@@ -123,6 +132,10 @@ function(velmora_check_layers)
         message(FATAL_ERROR "${target} (layer ${layer}) links ${link} (layer ${link_layer}): "
                             "targets link only downwards (cmake/Layers.cmake)")
       endif()
+      if(link IN_LIST VELMORA_TEST_SIDE_TARGETS AND NOT layer EQUAL tests_layer)
+        message(FATAL_ERROR "${target} links ${link}, a stand-in for tests: only the tests' layer links it, "
+                            "so that the product ships none (VELMORA_TEST_SIDE_TARGETS, cmake/Layers.cmake)")
+      endif()
     endforeach()
     if(layer GREATER VELMORA_HIGHEST_PORTABLE_LAYER)
       continue()
@@ -137,9 +150,12 @@ function(velmora_check_layers)
 endfunction()
 
 # The check of include direction, as the test layers.includes: it reads the sources, needs no build.
+# layers.include_check runs it on small planted trees, each breaking one rule.
 function(velmora_add_include_check)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME layers.includes
-           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/check_includes.py ${PROJECT_SOURCE_DIR}
-                   ${VELMORA_FOLDER_LEVELS})
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/check_includes.py
+                   --test-side "${VELMORA_TEST_SIDE_FOLDERS}" ${PROJECT_SOURCE_DIR} ${VELMORA_FOLDER_LEVELS})
+  add_test(NAME layers.include_check
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/check_includes_test.py)
 endfunction()

@@ -1,24 +1,30 @@
 #!/usr/bin/env python3
-# Checks that every #include "..." under src/ and tests/ goes downwards in the folder levels that
-# cmake/Layers.cmake declares (VELMORA_FOLDER_LEVELS): a file includes only files of its own
-# folder and of folders on lower levels. Registered as the test layers.includes.
+# Checks that every #include under src/ and tests/, quoted or in angle brackets, goes downwards in
+# the folder levels that cmake/Layers.cmake declares (VELMORA_FOLDER_LEVELS): a file includes only
+# files of its own folder and of folders on lower levels; and that only tests/ includes the
+# folders of the tests' stand-ins (VELMORA_TEST_SIDE_FOLDERS). Registered as the test
+# layers.includes.
 #
-# Usage: check_includes.py ROOT LEVEL...
-#   ROOT    the project's source folder
-#   LEVEL   one level, lowest first: its folders relative to ROOT, separated by spaces
+# Usage: check_includes.py [--test-side "FOLDER..."] ROOT LEVEL...
+#   --test-side  folders (relative to ROOT, separated by spaces) that only tests/ may include
+#   ROOT         the project's source folder
+#   LEVEL        one level, lowest first: its folders relative to ROOT, separated by spaces
 # Exit status: 0 when every include goes downwards; 1 with one line per include that does not
 # (file, line, the include and the rule it breaks); 2 when the levels themselves are wrong.
+import argparse
 import os
 import re
 import sys
 
 SCANNED_TREES = ("src", "tests")
-# Where a quoted include is looked for, after the including file's own folder: the include
-# folders the targets are given.
+# Where an include is looked for: the include folders the targets are given, after the including
+# file's own folder for a quoted one. The compiler looks in them for both forms, so an include in
+# angle brackets reaches the project's files as surely as a quoted one.
 INCLUDE_ROOTS = ("src", "tests")
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 RULE = "cmake/Layers.cmake, VELMORA_FOLDER_LEVELS"
+TEST_SIDE_RULE = "cmake/Layers.cmake, VELMORA_TEST_SIDE_FOLDERS"
 
 
 def read_levels(root, level_args):
@@ -44,9 +50,9 @@ def folder_of(path, levels):
     return None
 
 
-def resolve(root, including, name):
+def resolve(root, including, name, quoted):
     """The included file relative to root, as the compiler finds it; None outside the project."""
-    candidates = [os.path.join(os.path.dirname(including), name)]
+    candidates = [os.path.join(os.path.dirname(including), name)] if quoted else []
     candidates += [os.path.join(include_root, name) for include_root in INCLUDE_ROOTS]
     for candidate in candidates:
         if os.path.isfile(os.path.join(root, candidate)):
@@ -63,9 +69,13 @@ def source_files(root):
                     yield os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
 
 
-def problem(source, target, levels):
+def problem(source, target, levels, test_side):
     """Why an include from folder `source` of folder `target` breaks the order; None if it does not."""
-    if source == target or levels[target] < levels[source]:
+    if source == target:
+        return None
+    if target in test_side and not source.startswith("tests/") and source not in test_side:
+        return f"only tests/ includes the tests' stand-ins ({target}, {TEST_SIDE_RULE}): the product ships none"
+    if levels[target] < levels[source]:
         return None
     if source.startswith("src/") and target.startswith("tests/"):
         return f"src/ never includes tests/ ({target})"
@@ -74,13 +84,28 @@ def problem(source, target, levels):
     return f"{source} (level {levels[source]}) reaches up to {target} (level {levels[target]})"
 
 
+def read_test_side(text, levels):
+    """The test-side folders; raises ValueError naming one that is on no level."""
+    folders = set(text.split())
+    for folder in sorted(folders):
+        if folder not in levels:
+            raise ValueError(f"{folder} is declared test-side but is on no level")
+    return folders
+
+
 def main(argv):
-    if len(argv) < 3:
-        print("usage: check_includes.py ROOT LEVEL...", file=sys.stderr)
-        return 2
-    root = argv[1]
+    parser = argparse.ArgumentParser(prog="check_includes.py")
+    parser.add_argument("--test-side", default="")
+    parser.add_argument("root")
+    parser.add_argument("levels", nargs="+")
     try:
-        levels = read_levels(root, argv[2:])
+        arguments = parser.parse_args(argv[1:])
+    except SystemExit:
+        return 2
+    root = arguments.root
+    try:
+        levels = read_levels(root, arguments.levels)
+        test_side = read_test_side(arguments.test_side, levels)
     except ValueError as error:
         print(f"check_includes: {error} ({RULE})")
         return 2
@@ -99,20 +124,25 @@ def main(argv):
                 match = INCLUDE.match(line)
                 if not match:
                     continue
-                included = resolve(root, path, match.group(1))
+                quoted = match.group(1) is not None
+                name = match.group(1) if quoted else match.group(2)
+                included = resolve(root, path, name, quoted)
                 if included is None:
                     continue  # a system or third-party header
                 includes += 1
                 target = folder_of(included, levels)
-                why = problem(source, target, levels) if target else None
+                why = problem(source, target, levels, test_side) if target else None
                 if why:
-                    findings.append(f'{path}:{number}: #include "{match.group(1)}": {why}')
+                    written = f'"{name}"' if quoted else f"<{name}>"
+                    findings.append(f"{path}:{number}: #include {written}: {why}")
 
     if findings:
         print("\n".join(findings))
         print(f"\nThe folders, lowest first ({RULE}):")
         for level in sorted(set(levels.values())):
             print(f"  {level:2}  " + "  ".join(folder for folder, n in levels.items() if n == level))
+        if test_side:
+            print(f"Only tests/ includes: {'  '.join(sorted(test_side))} ({TEST_SIDE_RULE})")
         print(f"{len(findings)} include(s) against the order; a file includes only its own folder and lower levels")
         return 1
     print(f"{includes} includes in {files} files, each into its own folder or a lower level")
