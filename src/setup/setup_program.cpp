@@ -196,6 +196,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     const ArchivePassword archive = loadArchivePassword(
         adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
+    if (!archive.absence.empty()) log.note(archive.absence);
     Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
                       adapters.shellLinks, adapters.clock,    *adapters.database,  adapters.ansiCodePage,
                       programPath,         archive.password,  logFile.path()};
