@@ -2,6 +2,7 @@
 #include "common/settings.h"
 
 #include "common/ascii.h"
+#include "common/utf8.h"
 
 namespace velmora {
 
@@ -16,12 +17,20 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+bool startsWith(const std::string& bytes, const char* mark) { return bytes.rfind(mark, 0) == 0; }
+
 }  // namespace
 
-std::optional<std::string> iniValue(const std::string& iniText, const std::string& section,
+std::string settingsText(const std::string& fileBytes) {
+    if (startsWith(fileBytes, "\xFF\xFE")) return utf8::fromUtf16Bytes(std::string_view(fileBytes).substr(2), false);
+    if (startsWith(fileBytes, "\xFE\xFF")) return utf8::fromUtf16Bytes(std::string_view(fileBytes).substr(2), true);
+    if (startsWith(fileBytes, "\xEF\xBB\xBF")) return fileBytes.substr(3);
+    return fileBytes;
+}
+
+std::optional<std::string> iniValue(const std::string& iniFile, const std::string& section,
                                     const std::string& key) {
-    std::string text = iniText;
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a UTF-8 byte-order mark
+    const std::string text = settingsText(iniFile);
     bool inSection = false;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -12,6 +12,10 @@ std::string cannotRead(const FileSystem& fileSystem, const std::string& path, Os
            std::to_string(error) + ")";
 }
 
+ArchivePassword noPassword(const std::string& path, const char* why) {
+    return {"", PasswordSource::none, "", "no archive password: the settings file \"" + path + "\" " + why};
+}
+
 }  // namespace
 
 ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
@@ -19,7 +23,8 @@ ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<
     if (environmentValue) return {*environmentValue, PasswordSource::environment, ""};
     const auto opened = fileSystem.openForReading(settingsPath);
     if (!opened) {
-        if (opened.error() == os_error::kFileNotFound || opened.error() == os_error::kPathNotFound) return {};
+        if (opened.error() == os_error::kFileNotFound || opened.error() == os_error::kPathNotFound)
+            return noPassword(settingsPath, "is missing");
         return {"", PasswordSource::none, cannotRead(fileSystem, settingsPath, opened.error())};
     }
     InputFile& file = **opened;
@@ -32,7 +37,7 @@ ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<
     if (!read) return {"", PasswordSource::none, cannotRead(fileSystem, settingsPath, read.error())};
     text.resize(*read);
     std::optional<std::string> value = iniValue(text, "Setup", "ArchivePassword");
-    if (!value) return {};
+    if (!value) return noPassword(settingsPath, "gives no ArchivePassword in [Setup]");
     return {std::move(*value), PasswordSource::settingsFile, ""};
 }
 

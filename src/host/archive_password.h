@@ -25,6 +25,9 @@ struct ArchivePassword {
     // but cannot be read must not pass as an empty password (the run would then fail later as if
     // the archive held no manifest).
     std::string problem;
+    // Empty, or, when neither gives a password and nothing stops the start, why, naming the
+    // settings file: the log says it at start, before encrypted entries fail for want of it.
+    std::string absence;
 };
 
 // The password from `environmentValue` when it is set (even empty); else [Setup] ArchivePassword

@@ -30,6 +30,7 @@
 #include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/renderer.h"
+#include "unattended/closed_wizard.h"
 #include "unattended/headless_host.h"
 #include "unattended/logging_dialogs.h"
 #include "unattended/switches.h"
@@ -108,8 +109,10 @@ LogFile openSetupLog(const std::optional<std::string>& named, std::vector<std::s
     return log;
 }
 
-void logExit(unattended::SetupLog& log, int exitCode) {
-    log.note("exit " + std::to_string(exitCode) + " (" + unattended::exitCodeMeaning(exitCode) + ")");
+// `meaning`: how the run ended where the code alone does not say (a wizard its user closed).
+void logExit(unattended::SetupLog& log, int exitCode, const std::string& meaning = {}) {
+    log.note("exit " + std::to_string(exitCode) + " (" +
+             (meaning.empty() ? unattended::exitCodeMeaning(exitCode) : meaning) + ")");
 }
 
 // Whether the raw command line asks for no boxes, read without the shell's splitting: the shell
@@ -193,6 +196,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     const ArchivePassword archive = loadArchivePassword(
         adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
+    if (!archive.absence.empty()) log.note(archive.absence);
     Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
                       adapters.shellLinks, adapters.clock,    *adapters.database,  adapters.ansiCodePage,
                       programPath,         archive.password,  logFile.path()};
@@ -237,6 +241,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     }
 
     int exitCode = kExitCompleted;
+    std::string ending;
     try {
         application.runHandler([&form] { form.FormCreate(); });
         if (windowShown) renderer.showMainWindow();
@@ -245,6 +250,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         logGatheredFolders(log, form);
         if (switches.mode == RunMode::Interactive) {
             renderer.runMessageLoop();
+            ending = unattended::closedWizardMeaning(form);
         } else {
             ui::UserActions actions(application, form);
             unattended::UnattendedInstall install(form, actions, switches, log, [&] {
@@ -255,7 +261,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     } catch (const ProgramEnded& end) {
         exitCode = end.exitCode;
     }
-    logExit(log, exitCode);
+    logExit(log, exitCode, ending);
     return exitCode;
 }
 

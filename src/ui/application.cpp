@@ -12,4 +12,8 @@ void Application::showError(const std::string& text) {
     dialogs_->show(DialogKind::Error, title_, withFullStop(text));
 }
 
+DialogAnswer Application::messageDialog(DialogKind kind, const std::string& text) {
+    return dialogs_->show(kind, kind == DialogKind::Error ? "Error" : "Confirm", text);
+}
+
 }  // namespace velmora::ui

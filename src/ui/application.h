@@ -52,6 +52,9 @@ public:
 
     // The default error handler: an error box captioned with the title.
     void showError(const std::string& text);
+    // A message dialog with a fixed text, captioned by its kind as the toolkit's message dialogs
+    // are: "Error" (OK), "Confirm" (Yes and No). Returns the answer.
+    DialogAnswer messageDialog(DialogKind kind, const std::string& text);
 
     void processMessages() { host_.processMessages(); }
     void closeMainWindow() { host_.closeMainWindow(); }

@@ -1,5 +1,6 @@
-// Message boxes as an unattended run meets them: logged, and either shown by the inner dialogs
-// or, with /SUPPRESSMSGBOXES, answered with their default without being shown.
+// Message boxes as a run meets them: logged, and either shown by the inner dialogs or, where the
+// switches ask for no boxes (/VERYSILENT or /SUPPRESSMSGBOXES), answered with their default
+// without being shown.
 #pragma once
 
 #include "platform/dialogs.h"

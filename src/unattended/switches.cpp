@@ -69,6 +69,7 @@ std::vector<std::string> splitAtBlanks(std::string_view commandLine) {
 ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
     ParsedSwitches parsed;
     Switches& s = parsed.switches;
+    s.suppressMessageBoxes = asksForNoMessageBoxes(arguments);
     bool currentUser = false;
     bool allUsers = false;
     for (const std::string& argument : arguments) {
@@ -98,7 +99,7 @@ ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
         } else if (name == "VERYSILENT") {
             s.mode = RunMode::VerySilent;
         } else if (name == "SUPPRESSMSGBOXES") {
-            s.suppressMessageBoxes = true;
+            // Read with VERYSILENT by the one rule above.
         } else if (name == "DIR") {
             s.installDir = *value;
         } else if (name == "TASKS") {

@@ -26,6 +26,7 @@ struct Tasks {
 
 struct Switches {
     RunMode mode = RunMode::Interactive;
+    // No message box is shown: each takes its default answer, logged (asksForNoMessageBoxes).
     bool suppressMessageBoxes = false;
     std::optional<std::string> installDir;
     std::optional<Tasks> tasks;  // unset: the boxes keep their design state
@@ -49,9 +50,11 @@ ParsedSwitches parseSwitches(const std::vector<std::string>& arguments);
 // follows, up to an '=', upper-cased. Empty for an argument that is not a switch.
 std::string switchName(std::string_view argument);
 
-// Whether the arguments ask that no message box be shown (VERYSILENT or SUPPRESSMSGBOXES, in
-// either form). Read on its own, before and whatever the parse says, so that a roll-out with a
-// mistyped switch ends with its exit code instead of waiting at a box.
+// The one rule for whether a run shows message boxes: none with VERYSILENT or SUPPRESSMSGBOXES,
+// in either form (a run without a window has nobody to answer them). Every box goes by it: the
+// parse puts its answer into Switches::suppressMessageBoxes, and a bad command line, which has no
+// parse, asks it directly, so that a roll-out with a mistyped switch ends with its exit code
+// instead of waiting at a box.
 bool asksForNoMessageBoxes(const std::vector<std::string>& arguments);
 
 // A raw command line split at blanks with its quotes dropped: enough for asksForNoMessageBoxes

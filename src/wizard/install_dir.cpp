@@ -7,7 +7,6 @@ namespace velmora {
 namespace {
 
 constexpr const char* kCreateQuestion = "Directory does not exist. Create it?";
-constexpr const char* kConfirmCaption = "Confirm";
 constexpr const char* kBrowseTitle = "Velmora Installation Path";
 
 }  // namespace
@@ -20,8 +19,7 @@ InstallDirOutcome TfmMain::SettleInstallDir() {
         // The default folder is the program's own proposal: it is made without a question. Any
         // other text (a change of letter case included) needs the user's Yes.
         if (typed != FDefaultInstallDir) {
-            const DialogAnswer answer =
-                application_.dialogs().show(DialogKind::Confirmation, kConfirmCaption, kCreateQuestion);
+            const DialogAnswer answer = application_.messageDialog(DialogKind::Confirmation, kCreateQuestion);
             if (answer != DialogAnswer::Yes) return InstallDirOutcome::Declined;
         }
         CreateFolderPath(fileSystem, typed);  // raises "Cannot create <path>"

@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char* kTempFolderFailure =
     "The setup program encountered an error and will be closed.\r\nError Code 1032";
-constexpr const char* kFolderFailureCaption = "Error";
 constexpr const char* kFolderFailure = "Setup Program Experienced Problems Creating Installation Folders";
 
 }  // namespace
@@ -50,7 +49,7 @@ void TfmMain::RunInstallation() {
                 application_.showError(kTempFolderFailure);
                 break;
             case install::FatalStop::InstallFolders:
-                application_.dialogs().show(DialogKind::Error, kFolderFailureCaption, kFolderFailure);
+                application_.messageDialog(DialogKind::Error, kFolderFailure);
                 break;
         }
         application_.endAtOnce();

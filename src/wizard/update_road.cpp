@@ -32,7 +32,7 @@ void TfmMain::ShowUpdateRoad() {
     const InstalledRecord record = [&] {
         const auto key = services_.registry.openLocalMachine(kRecordKeyPath);
         if (!key) {
-            application_.dialogs().show(DialogKind::Error, application_.title(), kSettingsMissing);
+            application_.messageDialog(DialogKind::Error, kSettingsMissing);
             application_.endAtOnce();
         }
         return ReadInstallationRecord(**key);

@@ -46,4 +46,5 @@ app=$(wait_for_window "Velmora 2006 - grace whitlock") || fail "Velmora.exe did 
 sleep 1
 screenshot "$app" "$out/6-installed-product.png"
 wait $setup_pid || fail "Setup.exe ended with status $?"
+grep -qF 'exit 0 (the installation completed)' "$log" || fail "the log does not end with a completed installation"
 echo "screenshots: $(ls "$out"/*.png | tr '\n' ' ')"

@@ -31,9 +31,13 @@ press space
 expect_page tsLicenseAgreement
 
 # The licence text has the focus; Tab reaches the acceptance box, Space ticks it, Tab reaches the
-# Next button it enabled.
+# Next button it enabled: Enter and Escape press nothing there either (nor in the licence text),
+# Space presses it.
 screenshot "$wid" "$out/2-licence.png"
-press Tab space Tab space
+press Escape Return Tab space Tab Return Escape
+sleep 1
+[ "$(current_page)" = tsLicenseAgreement ] || fail "Enter or Escape pressed a button reached with Tab"
+press space
 expect_page tsInstallDir
 
 # The install path has the focus: a folder of our own is typed. Shift+Tab goes back past Cancel
@@ -69,5 +73,5 @@ press Tab space
 for _ in $(seq 1 40); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.25; done
 kill -0 "$setup_pid" 2>/dev/null && fail "Finish was not pressed"
 wait "$setup_pid" || fail "Setup.exe ended with status $?"
-grep -q 'exit 0' "$log" || fail "the log does not end with exit 0"
+grep -q 'exit 0 (the installation completed)' "$log" || fail "the log does not end with a completed installation"
 echo "screenshots: $(ls "$out"/*.png | tr '\n' ' ')"

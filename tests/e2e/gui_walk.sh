@@ -17,7 +17,8 @@ cp "$SETUP_EXE" "$dist/Setup.exe"
 (cd "$dist/src" && zip -q -P gui-test-pw ../Setup.zip MainProgramList.txt)
 printf '[Setup]\r\nArchivePassword=gui-test-pw\r\n' > "$dist/Setup.ini"
 
-start_setup "$dist/Setup.exe"
+log="$WINEPREFIX/drive_c/walk.log"
+start_setup "$dist/Setup.exe" '/LOG=C:\walk.log'
 
 wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
 sleep 1
@@ -47,4 +48,6 @@ click_at "$wid" 491 246   # Cancel closes the wizard
 for _ in $(seq 1 40); do kill -0 $setup_pid 2>/dev/null || break; sleep 0.25; done
 kill -0 $setup_pid 2>/dev/null && fail "Cancel did not close the wizard"
 wait $setup_pid || fail "Setup.exe ended with status $?"
+# The exit code stays 0; the log says that nothing was installed.
+grep -qF 'exit 0 (closed by its user on tsInstallDir)' "$log" || fail "the log does not say where the wizard was closed"
 echo "screenshots: $out/1-intro.png $out/2-licence.png $out/3-install-dir.png"

@@ -3,6 +3,8 @@
 # machine afterwards from outside the program: files with their dates, the record (reg query),
 # every link (lnkinfo), the components' registration records, the therapist (sqlite3), the
 # temp folder, and the log a run without /LOG leaves there.
+# The roads very-silent-* run /VERYSILENT without /SUPPRESSMSGBOXES on a display (run them under
+# with-xvfb.sh), where a box that was shown would wait for an answer: each run has a time limit.
 # Usage: unattended_roads.sh DIST_DIR PAYLOAD_DIR WORK_DIR ROAD
 set -euo pipefail
 dist=$(realpath -e "$1") payload=$(realpath -e "$2") work=$(realpath -m "$3")/$4 road=$4
@@ -10,6 +12,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 rm -rf "$work" && mkdir -p "$work"
 export WINEPREFIX="$work/prefix"
+case "$road" in
+  very-silent-*)
+    [ -n "${DISPLAY:-}" ] || { echo "road $road needs a display (with-xvfb.sh)" >&2; exit 2; }
+    export VELMORA_KEEP_DISPLAY=1 ;;
+esac
 source "$source_dir/cmake/wine-env.sh" "$dist/Setup.exe"
 source "$here/program_view.sh"
 wine_prepare_prefix
@@ -42,15 +49,17 @@ temp_folder() { win_to_unix "$("$WINE_LOADER" cmd /c 'echo %TEMP%' 2>/dev/null |
 temp_logs() { ls -1 "$(temp_folder)" 2>/dev/null | grep '^Velmora Setup Log ' | sort || true; }
 
 # Runs Setup.exe (the distribution's, or the one `program` names as Windows does) with the
-# switches and checks its exit code.
+# switches and checks its exit code. A run that waits (at a box, say) is ended after two minutes.
 program="$work/dist/Setup.exe"
 setup() {
   local want=$1; shift
   local status=0
-  "$WINE_LOADER" "$program" /VERYSILENT ${log_switch:+"$log_switch"} "$@" >"$work/wine.log" 2>&1 ||
+  timeout 120 "$WINE_LOADER" "$program" /VERYSILENT ${log_switch:+"$log_switch"} "$@" >"$work/wine.log" 2>&1 ||
     status=$?
   [ -n "$log_switch" ] || log="$(temp_folder)/$(temp_logs | tail -n 1)"
+  [ "$status" -ne 124 ] || fail "the run was still waiting after two minutes"
   [ "$status" -eq "$want" ] || { fail "exit code $status, want $want"; sed 's/^/  log: /' "$log" >&2 || true; }
+  [ "$want" -ne 1 ] || return 0  # the setup could not start: no folders were gathered
   install_win=$(logged_default_install_dir "$log") || { fail "the log names no Program Files folder"; return; }
   install=$(win_to_unix "$install_win")
 }
@@ -164,12 +173,6 @@ case "$road" in
     setup 0 /SUPPRESSMSGBOXES '/DIR=C:\Apps\Clinic\Velmora'
     [ -f "$c/Apps/Clinic/Velmora/Velmora.exe" ] || fail "not installed into the typed folder"
     logged 'message confirmation "Confirm" "Directory does not exist. Create it?" -> Yes' ;;
-  dir-no)
-    make_dist
-    # Without a display the box cannot be shown; closing it is not Yes.
-    setup 4 '/DIR=C:\Apps\Velmora'
-    [ ! -e "$c/Apps" ] || fail "a folder was made although creation was not allowed"
-    logged "stopped on tsInstallDir" ;;
   dir-cannot-create)
     make_dist
     setup 4 /SUPPRESSMSGBOXES '/DIR=Q:\Velmora'
@@ -223,6 +226,7 @@ case "$road" in
     setup 4 /SUPPRESSMSGBOXES
     logged 'Cannot open file' ;;
   nested-folder)
+    rm -rf "$work/dist"
     rebuild_dist_with_manifest '\tVelmora.exe\r\n\\Reports\\Old\t*.rpt\r\n' hplm1993wqsdk
     setup 3 /SUPPRESSMSGBOXES
     logged 'message error "Error" "Setup Program Experienced Problems Creating Installation Folders" -> OK'
@@ -289,6 +293,28 @@ case "$road" in
     expect_eq "$(therapist)" "Dr Amelia Stone|1|T" "first therapist"
     logged "step install run: everything installed"
     logged "exit 0 (the installation completed)" ;;
+  # /VERYSILENT alone shows no box: each takes its default answer, logged, as with /SUPPRESSMSGBOXES.
+  very-silent-confirmation)
+    make_dist
+    setup 0 '/DIR=C:\NewDir\Sub'
+    [ -f "$c/NewDir/Sub/Velmora.exe" ] || fail "not installed into the typed folder"
+    logged 'message confirmation "Confirm" "Directory does not exist. Create it?" -> Yes'
+    logged "exit 0 (the installation completed)" ;;
+  very-silent-error)
+    make_dist
+    setup 4 '/DIR=Q:\Velmora'
+    logged 'message error "Velmora 2006 Standard Edition Setup" "Cannot create Q:\Velmora." -> OK' ;;
+  very-silent-fatal)
+    # The stops that end the program: a settings file it cannot read, before the window; a
+    # nested folder before its parent, in the install run.
+    make_dist; rm "$work/dist/Setup.ini"; mkdir "$work/dist/Setup.ini"
+    setup 1
+    logged 'cannot start: Setup cannot read its settings file'
+    rm -rf "$work/dist"
+    rebuild_dist_with_manifest '\tVelmora.exe\r\n\\Reports\\Old\t*.rpt\r\n' hplm1993wqsdk
+    setup 3
+    logged 'message error "Error" "Setup Program Experienced Problems Creating Installation Folders" -> OK'
+    logged "exit 3 (ended at once after a fatal error)" ;;
   *) echo "unknown road $road" >&2; exit 2 ;;
 esac
 

@@ -19,7 +19,7 @@ namespace {
 constexpr const wchar_t* kMainWindowClass = L"VelmoraSetupMain";
 constexpr const wchar_t* kApplicationWindowClass = L"VelmoraSetupApplication";
 constexpr UINT kSettleFocusMessage = WM_APP + 1;
-constexpr int kFirstControlId = 100;  // IDOK and IDCANCEL stay unused: Enter and Escape press nothing
+constexpr int kFirstControlId = 100;  // IDOK and IDCANCEL name no control: the dialog manager's Enter and Escape reach none
 
 // The main window: a single fixed border and a caption, without system menu or min/max/close
 // boxes.
@@ -323,10 +323,35 @@ void Win32Renderer::settleFocus() {
     if (ui::Control* first = firstFocusable(*form_)) SetFocus(windows_.at(first));
 }
 
+// No button is a default or cancel button, so Enter and Escape press nothing, whatever has the
+// focus. The dialog manager would press the focused button on Enter once Tab had made it the
+// default, and a multi-line edit closes its parent on Escape (the licence memo, its page): these
+// keys reach neither. Space still presses the focused button, which handles that key itself.
+bool Win32Renderer::pressesNoButton(const MSG& message) const {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP;
+    const bool character = message.message == WM_CHAR;
+    const bool enterOrEscape = key ? message.wParam == VK_RETURN || message.wParam == VK_ESCAPE ||
+                                         message.wParam == VK_EXECUTE
+                                   : character && (message.wParam == L'\r' || message.wParam == 0x1B);
+    return enterOrEscape && (message.hwnd == main_ || IsChild(main_, message.hwnd));
+}
+
+// The dialog manager gives the button that Tab or an arrow key reached the default look; with no
+// default button here, that look would promise what Enter does not do.
+void Win32Renderer::showNoDefaultButton() {
+    for (const auto& [control, window] : windows_)
+        if (control->kind() == ui::ControlKind::Button &&
+            (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            SendMessageW(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+}
+
 void Win32Renderer::dispatch(MSG& message) {
+    if (pressesNoButton(message)) return;
     if (!IsDialogMessageW(main_, &message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
+    } else if (message.message == WM_KEYDOWN) {
+        showNoDefaultButton();
     }
 }
 

@@ -62,6 +62,8 @@ private:
     HFONT fontFor(const ui::Font& font);
     bool shownInModel(const ui::Control& control) const;
     void dispatch(MSG& message);
+    bool pressesNoButton(const MSG& message) const;
+    void showNoDefaultButton();
 
     // The keyboard focus: after a page change it goes to the page's first control that can take
     // it (or to Next); a focused control that is disabled or hidden hands it on. Settled once

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kIni = "C:\\Dist\\Setup.ini";
 
+// Where no password is found, the reason names the file for the log at start.
 TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
     struct Case {
         const char* what;
@@ -18,22 +19,32 @@ TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
         const char* settingsPath;
         std::string password;
         PasswordSource source;
+        std::string absence;
     };
     memory::MemoryFileSystem fs;
     fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
     fs.writeFile("C:\\Dist\\NoKey.ini", "[Setup]\r\nOther=x\r\n");
+    // Notepad's "Unicode": UTF-16 little-endian after its byte-order mark.
+    std::string unicode = "\xFF\xFE";
+    for (const char c : std::string("[Setup]\r\nArchivePassword=from-unicode\r\n")) unicode += {c, '\0'};
+    fs.writeFile("C:\\Dist\\Unicode.ini", unicode);
     const Case cases[] = {
-        {"the environment", "from-env", kIni, "from-env", PasswordSource::environment},
-        {"the environment set but empty still wins", "", kIni, "", PasswordSource::environment},
-        {"the file", std::nullopt, kIni, "from-file", PasswordSource::settingsFile},
-        {"a file without the key", std::nullopt, "C:\\Dist\\NoKey.ini", "", PasswordSource::none},
-        {"a missing file is as a missing key", std::nullopt, "C:\\Dist\\Other.ini", "", PasswordSource::none},
+        {"the environment", "from-env", kIni, "from-env", PasswordSource::environment, ""},
+        {"the environment set but empty still wins", "", kIni, "", PasswordSource::environment, ""},
+        {"the file", std::nullopt, kIni, "from-file", PasswordSource::settingsFile, ""},
+        {"the file saved as UTF-16", std::nullopt, "C:\\Dist\\Unicode.ini", "from-unicode",
+         PasswordSource::settingsFile, ""},
+        {"a file without the key", std::nullopt, "C:\\Dist\\NoKey.ini", "", PasswordSource::none,
+         "no archive password: the settings file \"C:\\Dist\\NoKey.ini\" gives no ArchivePassword in [Setup]"},
+        {"a missing file is as a missing key", std::nullopt, "C:\\Dist\\Other.ini", "", PasswordSource::none,
+         "no archive password: the settings file \"C:\\Dist\\Other.ini\" is missing"},
     };
     for (const Case& c : cases) {
         const ArchivePassword result = loadArchivePassword(fs, c.environment, c.settingsPath);
         EXPECT_EQ(result.password, c.password) << c.what;
         EXPECT_EQ(result.source, c.source) << c.what;
         EXPECT_EQ(result.problem, "") << c.what;
+        EXPECT_EQ(result.absence, c.absence) << c.what;
     }
 }
 

@@ -61,14 +61,18 @@ TEST(Switches, BadCommandLinesAreRefusedWithAReason) {
     for (const Case& c : cases) EXPECT_EQ(parseSwitches(c.arguments).error, c.error) << c.arguments[0];
 }
 
-// The box that reports a bad command line is skipped by the same rule that parses a switch, so a
-// roll-out with a typo next to -VERYSILENT ends with its exit code instead of waiting at a box.
+// One rule for every box: the box that reports a bad command line is skipped by it, so a roll-out
+// with a typo next to -VERYSILENT ends with its exit code instead of waiting at a box, and a good
+// command line carries its answer to the run's dialogs: /VERYSILENT alone shows no box either.
 TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
     struct Case {
         std::vector<std::string> arguments;
         bool noBoxes;
     };
     const Case cases[] = {
+        {{"/VERYSILENT", "/DIR=C:\\NewDir\\Sub"}, true},
+        {{"-silent", "-suppressmsgboxes"}, true},
+        {{"/SILENT", "/DIR=C:\\NewDir\\Sub"}, false},
         {{"-VERYSILENT", "-typo"}, true},
         {{"/verysilent", "/typo"}, true},
         {{"-SuppressMsgBoxes", "/DIR"}, true},
@@ -79,6 +83,10 @@ TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(asksForNoMessageBoxes(c.arguments), c.noBoxes) << c.arguments[0];
+        const ParsedSwitches parsed = parseSwitches(c.arguments);
+        if (parsed.error.empty()) {
+            EXPECT_EQ(parsed.switches.suppressMessageBoxes, c.noBoxes) << c.arguments[0];
+        }
         // Whatever the parse says, the form of the switch never decides: both marks parse alike.
         EXPECT_EQ(parseSwitches({c.arguments[0]}).switches.mode,
                   parseSwitches({"/" + c.arguments[0].substr(1)}).switches.mode) << c.arguments[0];

@@ -322,20 +322,28 @@ TEST(UnattendedInstall, ADeepInstallDirectoryInstallsWhatWindowsAllowsAndCountsW
     }
 }
 
+// A run without a window has nobody to answer a box: /VERYSILENT alone answers the question with
+// its default, as /SUPPRESSMSGBOXES does; a /SILENT run shows it (the scripted user answers No).
 TEST(UnattendedInstall, ATypedMissingDirectoryIsCreatedWithTheDefaultAnswerOrRefused) {
-    for (bool suppress : {true, false}) {
-        Switches s = silent();
-        s.suppressMessageBoxes = suppress;
-        s.installDir = "C:\\Apps\\Velmora";
-        UnattendedBench b(s);
+    struct Case {
+        std::vector<std::string> arguments;
+        bool boxShown;
+    };
+    for (const Case& c : {Case{{"/VERYSILENT", "/DIR=C:\\Apps\\Velmora"}, false},
+                          Case{{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/DIR=C:\\Apps\\Velmora"}, false},
+                          Case{{"/SILENT", "/DIR=C:\\Apps\\Velmora"}, true}}) {
+        const ParsedSwitches parsed = parseSwitches(c.arguments);
+        ASSERT_EQ(parsed.error, "");
+        UnattendedBench b(parsed.switches);
         b.h.addMinimalArchive();
-        // Without suppression the box is shown: the scripted user answers No. (With Yes the run
-        // goes on; the fakes hold no practice database there, so it stops on the therapist page.)
-        EXPECT_EQ(b.run(), kExitStuck) << suppress;
-        EXPECT_EQ(b.h.fileSystem.isDirectory("C:\\Apps\\Velmora"), suppress);
-        EXPECT_EQ(b.logged("page tsInstallFiles"), suppress);
-        EXPECT_EQ(b.logged("stopped on tsInstallDir: the install directory was not accepted"), !suppress);
-        const std::string answer = suppress ? "Yes" : "No";
+        // With Yes the run goes on; the fakes hold no practice database there, so it stops on the
+        // therapist page.
+        EXPECT_EQ(b.run(), kExitStuck) << c.arguments[0];
+        EXPECT_EQ(b.h.driver.dialogs().size(), c.boxShown ? 1u : 0u) << c.arguments[0];
+        EXPECT_EQ(b.h.fileSystem.isDirectory("C:\\Apps\\Velmora"), !c.boxShown);
+        EXPECT_EQ(b.logged("page tsInstallFiles"), !c.boxShown);
+        EXPECT_EQ(b.logged("stopped on tsInstallDir: the install directory was not accepted"), c.boxShown);
+        const std::string answer = c.boxShown ? "No" : "Yes";
         EXPECT_TRUE(b.logged("message confirmation \"Confirm\" \"Directory does not exist. Create it?\" -> " + answer));
     }
 }

@@ -148,7 +148,7 @@ TEST(UpdateRoad, ARecordThatCannotBeOpenedAgainEndsTheProgramAfterTheBox) {
     ASSERT_EQ(h.driver.dialogs().size(), dialogsBefore + 1);
     const testing::ShownDialog& box = h.driver.dialogs().back();
     EXPECT_EQ(box.kind, DialogKind::Error);
-    EXPECT_EQ(box.caption, "Velmora 2006 Standard Edition Setup");
+    EXPECT_EQ(box.caption, "Error");  // a message dialog of the error kind, not the default error handler's box
     EXPECT_EQ(box.text, "System Settings Are Missing. Error 231");
     // Nothing was changed: no directory taken, no temp folder cleared.
     EXPECT_EQ(h.form->FInstallDir, "");

@@ -1,11 +1,12 @@
 // The Win32 renderer with a display (run under Xvfb by ui.renderer_gui): the task-bar button's
-// window, the keyboard focus across page changes and disabled controls, and the windows' end
-// before the model's.
+// window, the keyboard focus across page changes and disabled controls, the keys that press
+// buttons, and the windows' end before the model's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/win32/text.h"
@@ -27,14 +28,15 @@ public:
     std::optional<std::string> browseForFolder(const std::string&) override { return std::nullopt; }
 };
 
-// A small wizard: a page with text only, a page with an edit box and a check box, and a button bar
-// whose Back button is hidden.
+// A small wizard: a page with text only, a page with an edit box, a check box and a read-only
+// memo, and a button bar whose Back button is hidden.
 struct SmallWizard : ui::Control {
     SmallWizard() : ui::Control(ui::ControlKind::Form, "form", nullptr, {0, 0, 300, 200}) {
         setCaption("Small Wizard");
         pages.addPage(textPage);
         pages.addPage(inputPage);
         pages.setActivePage(textPage);
+        notes.setReadOnly(true);
         back.hide();
     }
     ui::PageControl pages{"pages", this, {0, 0, 300, 160}};
@@ -44,6 +46,7 @@ struct SmallWizard : ui::Control {
     ui::Label nameLabel{"nameLabel", &inputPage, {8, 8, 200, 13}, "Name"};
     ui::Edit name{"name", &inputPage, {8, 24, 200, 21}};
     ui::CheckBox agree{"agree", &inputPage, {8, 56, 200, 17}, "Agree", false};
+    ui::Edit notes{"notes", &inputPage, {8, 80, 200, 60}, "Terms", ui::ControlKind::Memo};
     ui::Panel bar{"bar", this, {0, 160, 300, 40}};
     ui::Button back{"back", &bar, {60, 8, 75, 25}, "< Back"};
     ui::Button next{"next", &bar, {140, 8, 75, 25}, "Next >"};
@@ -92,6 +95,27 @@ protected:
     }
     HWND editWindow() { return FindWindowExW(GetParent(windowWithText(L"Agree")), nullptr, L"Edit", nullptr); }
 
+    // A key pressed and released on the keyboard, with Shift held for `shifted`: through the
+    // system's input queue to the focused window, as a user's key arrives.
+    void press(WORD key, bool shifted = false) {
+        const auto keyInput = [](WORD vk, bool up) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            return input;
+        };
+        std::vector<INPUT> inputs;
+        if (shifted) inputs.push_back(keyInput(VK_SHIFT, false));
+        inputs.push_back(keyInput(key, false));
+        inputs.push_back(keyInput(key, true));
+        if (shifted) inputs.push_back(keyInput(VK_SHIFT, true));
+        ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size())
+            << "error " << GetLastError();
+        settle();
+    }
+
     NoDialogs dialogs;
     Win32Renderer renderer{GetModuleHandleW(nullptr)};
     ui::Application application{dialogs, renderer};
@@ -134,6 +158,49 @@ TEST_F(RendererWithDisplay, AFocusedControlThatIsDisabledOrHiddenHandsTheFocusOn
     form.next.hide();
     settle();
     EXPECT_EQ(GetFocus(), windowWithText(L"Cancel"));
+}
+
+// No button is a default or cancel button: Enter and Escape press nothing, whether the renderer
+// put the focus on a button, Tab or Shift+Tab took it there, or it is in an edit box or the memo
+// (whose Escape would otherwise close its page); no button is drawn as the default. Space presses
+// the focused button.
+TEST_F(RendererWithDisplay, EnterAndEscapePressNoButtonWhateverHasTheFocus) {
+    int nextClicks = 0;
+    int cancelClicks = 0;
+    form.next.onClick = [&] { ++nextClicks; };
+    form.cancel.onClick = [&] { ++cancelClicks; };
+    const HWND next = windowWithText(L"Next >");
+    const HWND cancel = windowWithText(L"Cancel");
+    const auto pressEnterAndEscape = [&](const char* focus) {
+        press(VK_RETURN);
+        press(VK_ESCAPE);
+        EXPECT_EQ(nextClicks, 0) << focus;
+        EXPECT_EQ(cancelClicks, 0) << focus;
+        for (HWND button : {next, cancel})
+            EXPECT_NE(GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON) << focus;
+    };
+    ASSERT_EQ(GetFocus(), next);
+    pressEnterAndEscape("Next, focused by the renderer");
+    press(VK_TAB);
+    ASSERT_EQ(GetFocus(), cancel);
+    pressEnterAndEscape("Cancel, reached with Tab");
+    press(VK_TAB, true);
+    ASSERT_EQ(GetFocus(), next);
+    pressEnterAndEscape("Next, reached with Shift+Tab");
+
+    form.pages.setActivePage(form.inputPage);
+    settle();
+    ASSERT_EQ(GetFocus(), editWindow());
+    pressEnterAndEscape("the edit box");
+    const HWND memo = windowWithText(L"Terms");
+    SetFocus(memo);
+    pressEnterAndEscape("the memo");
+    EXPECT_TRUE(IsWindow(memo) && IsWindowVisible(GetParent(memo))) << "Escape in the memo closed its page";
+
+    SetFocus(cancel);
+    press(VK_SPACE);
+    EXPECT_EQ(cancelClicks, 1) << "Space presses the focused button";
+    EXPECT_EQ(nextClicks, 0);
 }
 
 TEST_F(RendererWithDisplay, TheWindowsGoBeforeTheModel) {
