@@ -28,6 +28,10 @@ inline constexpr OsError kFileNameTooLong = 206;  // a path beyond the length it
 inline constexpr OsError kAlreadyExists = 183;
 inline constexpr OsError kDirectory = 267;
 inline constexpr OsError kNoUnicodeTranslation = 1113;
+inline constexpr OsError kCantResolveFilename = 1921;  // links that lead round in a loop
+// What a step that does not go through a link (a junction, symbolic link or mount point) gives
+// for a path that is one, as Windows does for a caller that asks not to follow them.
+inline constexpr OsError kReparsePointEncountered = 4395;
 // ReplaceFile's partial outcomes: the file to be replaced could not be removed, or the
 // replacement could not take its name (with the replaced file back under its own name, or left
 // under the backup name).

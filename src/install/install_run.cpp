@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/product.h"
 #include "host/installation_record.h"
 #include "install/component_registration.h"
@@ -33,6 +34,7 @@ public:
 
     InstallOutcome run() {
         startProgress();
+        noteWhereTheInstallDirectoryIs();
         runManifestStep({fileSystem_, ports_.unzipper, ports_.ansiCodePage, plan_.installDir, plan_.folders.windows},
                         *this);
         makeProductDatabase();
@@ -51,7 +53,20 @@ private:
         progress_.showCurrentProcess("Compiling list of files to install...");
     }
 
+    // The install directory is where the user said it is, a link or not; the log says where that
+    // is on the disk when the two differ.
+    void noteWhereTheInstallDirectoryIs() {
+        const auto inspected = fileSystem_.inspect(plan_.installDir);
+        if (!inspected || inspected->finalPath.empty() || ascii::equalIgnoringCase(inspected->finalPath, plan_.installDir))
+            return;
+        progress_.noteStep("install directory: " + plan_.installDir + " is " + inspected->finalPath + " on the disk");
+    }
+
     void tempFolderMade() override { progress_.noteStep("temp folder: created"); }
+
+    void linkRefused(const FoundLink& link) override {
+        progress_.noteStep("folder " + describeLink(link) + ": nothing is written or deleted through it");
+    }
 
     void meterChanged(int blocks) override {
         progress_.showItemMeter(blocks);

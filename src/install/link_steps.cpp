@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "common/product.h"
 #include "install/program_group.h"
 #include "install/shortcut.h"
+#include "platform/link_check.h"
 
 namespace velmora {
 
@@ -90,16 +92,27 @@ void noteNotMade(std::string link, std::string why, std::vector<LinkOutcome>& ou
     outcomes.push_back({std::move(link), os_error::kSuccess, std::move(why)});
 }
 
-// Saves one link at `linkPath` to its target and notes how the save went; a link whose target
-// lies in a Windows folder the host did not report is not made. With `replace`, a link that
-// exists already is deleted first, so that one left by an earlier install is made again rather
-// than kept; a failed delete is ignored (the save then replaces the file).
-void makeLink(const LinkPlan& plan, const LinkSpec& link, const std::string& linkPath, bool replace,
-              FileSystem& fileSystem, ShellLinks& links, std::vector<LinkOutcome>& outcomes) {
+// Why nothing is written at `path`, which lies below the host's `folder`: it, or a folder on the
+// way to it, is a link (the shell's save would write where it leads, and a deletion under Wine
+// delete that file). Nothing when there is no link.
+std::optional<std::string> linkInTheWay(FileSystem& fileSystem, const std::string& folder, const std::string& path) {
+    const auto found = firstLinkBelow(fileSystem, folder, path);
+    if (!found) return std::nullopt;
+    return describeLink(*found) + ": nothing is written through it";
+}
+
+// Saves one link at `linkPath` (below the host's `hostFolder`) to its target and notes how the
+// save went; a link whose target lies in a Windows folder the host did not report is not made,
+// nor one whose place is a link. With `replace`, a link that exists already is deleted first, so
+// that one left by an earlier install is made again rather than kept; a failed delete is ignored
+// (the save then replaces the file).
+void makeLink(const LinkPlan& plan, const LinkSpec& link, const std::string& hostFolder, const std::string& linkPath,
+              bool replace, FileSystem& fileSystem, ShellLinks& links, std::vector<LinkOutcome>& outcomes) {
     const bool inWindowsFolder = link.targetFolder == FileFolder::windows;
     const std::string& targetFolder = inWindowsFolder ? plan.folders.windows : plan.installDir;
     if (inWindowsFolder && targetFolder.empty())
         return noteNotMade(linkPath, folderNotReported("Windows") + ", where its target lies", outcomes);
+    if (auto why = linkInTheWay(fileSystem, hostFolder, linkPath)) return noteNotMade(linkPath, std::move(*why), outcomes);
     if (replace && fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
     outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetFolder + link.targetName), {}});
 }
@@ -134,7 +147,8 @@ void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& l
         if (plan.folders.commonPrograms.empty())
             noteNotMade(link.linkName + 1, folderNotReported("CommonPrograms"), outcomes);
         else
-            makeLink(plan, link, plan.folders.commonPrograms + link.linkName, true, fileSystem, links, outcomes);
+            makeLink(plan, link, plan.folders.commonPrograms, plan.folders.commonPrograms + link.linkName, true,
+                     fileSystem, links, outcomes);
     }
 }
 
@@ -145,7 +159,7 @@ void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     if (!desktop.path) return;
     for (const LinkSpec& link : linksAt(LinkPlace::desktop)) {
         if (desktop.path->empty()) noteNotMade(link.linkName + 1, folderNotReported(desktop.name), outcomes);
-        else makeLink(plan, link, *desktop.path + link.linkName, true, fileSystem, links, outcomes);
+        else makeLink(plan, link, *desktop.path, *desktop.path + link.linkName, true, fileSystem, links, outcomes);
     }
 }
 
@@ -163,6 +177,12 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
         return;
     }
     const std::string group = *programs.path + kProgramGroup;
+    // A group in the place of a link is neither cleared nor made: refused as a folder that cannot
+    // be made, so none of its links is.
+    if (auto why = linkInTheWay(fileSystem, *programs.path, group)) {
+        for (const LinkSpec& link : groupLinks) noteNotMade(group + link.linkName, "the program group " + *why, outcomes);
+        return;
+    }
 
     if (fileSystem.isDirectory(group)) {
         ClearProgramGroup(fileSystem, group);  // raises "I/O error %d"
@@ -176,7 +196,7 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
 
     // The group was just cleared or made: its links are saved over nothing.
     for (const LinkSpec& link : groupLinks)
-        makeLink(plan, link, group + link.linkName, false, fileSystem, links, outcomes);
+        makeLink(plan, link, *programs.path, group + link.linkName, false, fileSystem, links, outcomes);
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include "common/ascii.h"
 #include "common/product.h"
 #include "install/overwrite.h"
+#include "platform/link_check.h"
 #include "platform/whole_file.h"
 #include "zip/archive.h"
 #include "zip/entry_rules.h"
@@ -34,6 +35,26 @@ public:
 private:
     FileSystem& fileSystem_;
     ManifestStepObserver& observer_;
+};
+
+// The manifest's extraction into the temp folder: whether it wrote the copy the run reads, which
+// is the run's own working file, written without the read-only bit an archive may store for it,
+// so that the cleanup and the next run can delete and replace it.
+class ManifestExtraction : public StepExtraction {
+public:
+    using StepExtraction::StepExtraction;
+
+    std::uint32_t attributesToGive(const zip::EntryOutcome&, std::uint32_t restored) override {
+        return restored & ~file_attr::kReadOnly;
+    }
+    void entryDone(const zip::EntryOutcome& outcome) override {
+        wroteCopy_ = wroteCopy_ || outcome.extracted;
+        StepExtraction::entryDone(outcome);
+    }
+    bool wroteCopy() const { return wroteCopy_; }
+
+private:
+    bool wroteCopy_ = false;
 };
 
 // The files `maskText` selects in the archive at `archivePath`, folder entries aside: what a line
@@ -69,6 +90,12 @@ public:
 private:
     void makeTempFolder() {
         if (in_.fileSystem.isDirectory(tempFolder_)) {
+            // A link in its place would have the manifest written, and the cleanup delete, where
+            // it leads: it is refused as a temp folder that cannot be made.
+            if (const auto link = firstLinkBelow(in_.fileSystem, in_.installDir, tempFolder_)) {
+                observer_.linkRefused(*link);
+                throw FatalInstallStop{FatalStop::TempFolder};
+            }
             removeLeftovers(tempFolder_);
             return;
         }
@@ -84,14 +111,26 @@ private:
             observer_.leftoverFound(leftover);
     }
 
+    // The run reads only the copy this extraction wrote from this archive: a copy left by an
+    // earlier run, or put there by anyone, is deleted first, and one that is still there
+    // (read-only, held open) is never read. A link in its place is not deleted (under Wine that
+    // deletes the file it leads to); the extraction's commit replaces the link itself.
     void extractManifest() {
-        // A copy left by an earlier run that stopped must not stand in for this archive's
-        // manifest when its extraction fails now. The result is not checked: usually there is
-        // nothing to delete, and a copy that cannot be deleted leaves things as they were.
-        in_.fileSystem.deleteFile(manifestCopy_);
+        FileSystem& fileSystem = in_.fileSystem;
+        const bool linked = linkAt(fileSystem, manifestCopy_).has_value();
+        const OsError removal = linked ? os_error::kReparsePointEncountered : fileSystem.deleteFile(manifestCopy_);
+        ManifestExtraction extraction(fileSystem, observer_);
         in_.unzipper.setBaseDirectory(tempFolder_);
-        in_.unzipper.extractFiles(product::kManifestName, extraction_);
+        in_.unzipper.extractFiles(product::kManifestName, extraction);
         observer_.manifestExtracted();
+        // Not written now: the open error, with the reason the earlier copy stayed, if it did.
+        if (!extraction.wroteCopy())
+            throw openError(removal == os_error::kSuccess ? os_error::kFileNotFound : removal);
+    }
+
+    // The file-open error of the manifest's copy, as a string list's load gives it.
+    Error openError(OsError error) const {
+        return Error("Cannot open file \"" + manifestCopy_ + "\". " + in_.fileSystem.describeError(error));
     }
 
     // Windows editors save the manifest in UTF-8 or in the system's ANSI code page; a folder or
@@ -99,8 +138,7 @@ private:
     ManifestText readManifestText() {
         FileSystem& fileSystem = in_.fileSystem;
         const auto opened = fileSystem.openForReading(manifestCopy_);
-        if (!opened)
-            throw Error("Cannot open file \"" + manifestCopy_ + "\". " + fileSystem.describeError(opened.error()));
+        if (!opened) throw openError(opened.error());
         const OsResult<std::string> bytes = readAll(**opened);
         if (!bytes) throw Error("Cannot read file \"" + manifestCopy_ + "\". " + fileSystem.describeError(bytes.error()));
         std::optional<ManifestText> text = decodeManifest(*bytes, in_.ansiCodePage);
@@ -129,7 +167,15 @@ private:
     // The Windows folder is taken as the host reported it; any other folder is made here, one
     // level only, so a nested folder needs an earlier line that makes its parent.
     bool folderMade(const ManifestEntry& line, const std::string& target) {
-        if (line.windowsFolder() || in_.fileSystem.isDirectory(target)) return true;
+        if (line.windowsFolder()) return true;
+        // Neither the folder nor one on the way to it below the install directory may be a link:
+        // its files would land, and its leftovers be deleted, where it leads.
+        if (const auto link = firstLinkBelow(in_.fileSystem, in_.installDir, target)) {
+            observer_.linkRefused(*link);
+            observer_.folderNotMade(line, target, os_error::kReparsePointEncountered);
+            return false;
+        }
+        if (in_.fileSystem.isDirectory(target)) return true;
         const OsError error = in_.fileSystem.createDirectory(target);
         if (error == os_error::kSuccess) return true;
         observer_.folderNotMade(line, target, error);

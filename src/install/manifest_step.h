@@ -13,6 +13,7 @@
 #include "install/staged_leftovers.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/link_check.h"
 #include "zip/unzipper.h"
 
 namespace velmora::install {
@@ -52,6 +53,10 @@ public:
     // A staged file an interrupted run left in a folder this run writes, found before the folder
     // is written, and whether it was removed.
     virtual void leftoverFound(const LeftoverOutcome& /*leftover*/) {}
+    // The temp folder or a line's folder is a link, or lies behind one, below the install
+    // directory: nothing is written through it, and the step ends as for a folder it cannot
+    // make (the temp folder's stop, or folderNotMade with kReparsePointEncountered).
+    virtual void linkRefused(const FoundLink& /*link*/) {}
 };
 
 // What the step works on.
@@ -72,14 +77,16 @@ public:
     using Error::Error;
 };
 
-// Makes the temp folder (raises FatalInstallStop{TempFolder} when it cannot), extracts every
-// entry named MainProgramList.txt into it, reads the copy (raises Error with the file-open or
-// read error, or ManifestNotText), then handles each line with a tab in the file's order: its
-// folder made one level only (a nested folder needs an earlier line that makes its parent) and
-// the entries its masks select extracted into it, every existing file overwritten. Each folder
-// is rid of an interrupted run's staged files before it is first written. A <Windows>
-// line without a reported Windows folder extracts nothing; the archive is read again to count
-// what it selects, and an archive that can no longer be read raises Error with the reader's text.
+// Makes the temp folder (raises FatalInstallStop{TempFolder} when it cannot, or when it is a
+// link), extracts every entry named MainProgramList.txt into it, reads the copy this extraction
+// wrote (raises Error with the file-open error when it wrote none, the read error, or
+// ManifestNotText), then handles each line with a tab in the file's order: its folder made one
+// level only (a nested folder needs an earlier line that makes its parent; a link is refused as
+// a folder that cannot be made) and the entries its masks select extracted into it, every
+// existing file overwritten. Each folder is rid of an interrupted run's staged files before it
+// is first written. A <Windows> line without a reported Windows folder extracts nothing; the
+// archive is read again to count what it selects, and an archive that can no longer be read
+// raises Error with the reader's text.
 void runManifestStep(const ManifestStepInputs& inputs, ManifestStepObserver& observer);
 
 }  // namespace velmora::install

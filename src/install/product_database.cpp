@@ -7,6 +7,7 @@
 
 #include "common/product.h"
 #include "common/text_result.h"
+#include "platform/link_check.h"
 
 namespace velmora::install {
 
@@ -97,6 +98,12 @@ DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, con
     const std::string templateName = DatabaseTemplateName(demoData);
     const std::string database = installDir + product::kDatabaseFile;
     DatabaseOutcome outcome;
+    // A link in the database's place is left as it is: under Wine the swap would move the file
+    // it leads to, wherever that is, into the install directory as the backup.
+    if (const auto link = linkAt(fileSystem, database)) {
+        outcome.failure = describeLink(*link) + ": nothing is replaced through it";
+        return outcome;
+    }
 
     // The whole copy is written and on the disk first: nothing is renamed or replaced before
     // it is complete, and the swap never puts a file in place whose data a power cut can lose.

@@ -8,6 +8,7 @@
 
 #include "common/ascii.h"
 #include "common/error.h"
+#include "platform/link_check.h"
 
 namespace velmora {
 
@@ -40,8 +41,9 @@ void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder) {
         throw Error("I/O error " + std::to_string(error));
     const std::vector<std::string> names = listedFileNames(fileSystem, groupFolder);
     // Bare names, so each resolves in the group folder just made current. Read-only files fail
-    // to delete and stay.
-    for (auto name = names.rbegin(); name != names.rend(); ++name) fileSystem.deleteFile(*name);
+    // to delete and stay; so do links, whose deletion under Wine deletes the file they lead to.
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        if (!linkAt(fileSystem, groupFolder + "\\" + *name)) fileSystem.deleteFile(*name);
 }
 
 }  // namespace velmora

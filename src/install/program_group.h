@@ -9,8 +9,8 @@ namespace velmora {
 
 // Empties an existing program group folder as the hidden file list does: the folder becomes the
 // current directory (raises "I/O error %d" when it cannot), then its plain files (read-only and
-// archive ones included; hidden, system and subfolders not) are deleted by name, from the last
-// to the first in sorted order. Failed deletions are ignored. Leaves the group folder current.
+// archive ones included; hidden, system, subfolders and links not) are deleted by name, from the
+// last to the first in sorted order. Failed deletions are ignored. Leaves the group folder current.
 void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder);
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // Finding and removing the staged files an interrupted run left behind.
 #include "install/staged_leftovers.h"
 
+#include "platform/link_check.h"
 #include "platform/staged_file_name.h"
 
 namespace velmora::install {
@@ -14,7 +15,9 @@ std::vector<LeftoverOutcome> RemoveStagedLeftovers(FileSystem& fileSystem, const
         // The pattern also meets short names and other long ones: only our own names count.
         if ((entry.attributes & file_attr::kDirectory) || !isStagedFileName(entry.name)) continue;
         const std::string path = prefix + entry.name;
-        outcomes.push_back({path, fileSystem.deleteFile(path)});
+        // A link of that name is not ours: under Wine its deletion deletes the file it leads to.
+        const bool linked = linkAt(fileSystem, path).has_value();
+        outcomes.push_back({path, linked ? os_error::kReparsePointEncountered : fileSystem.deleteFile(path)});
     }
     return outcomes;
 }

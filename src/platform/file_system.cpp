@@ -29,6 +29,16 @@ std::unique_ptr<TargetFolder> FileSystem::openTargetFolder(const std::string& fo
     return std::make_unique<PathTargetFolder>(*this, folder);
 }
 
+OsResult<PathInspection> FileSystem::inspect(const std::string& path) {
+    const auto bits = attributes(path);
+    if (!bits) return osFailure(bits.error());
+    // A path without a wildcard lists just the entry it names, as FindFirstFile finds it; a
+    // drive's root is not such an entry.
+    const auto listed = list(path);
+    const bool one = listed && listed->size() == 1;
+    return PathInspection{one ? listed->front().name : std::string(), *bits, {}};
+}
+
 std::string FileSystem::describeError(OsError code) const { return windowsErrorText(code); }
 
 }  // namespace velmora

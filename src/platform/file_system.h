@@ -22,6 +22,7 @@ inline constexpr std::uint32_t kDirectory = 0x10;
 inline constexpr std::uint32_t kArchive = 0x20;
 inline constexpr std::uint32_t kNormal = 0x80;
 inline constexpr std::uint32_t kTemporary = 0x100;
+inline constexpr std::uint32_t kReparsePoint = 0x400;  // a junction, symbolic link or mount point
 inline constexpr std::uint32_t kCompressed = 0x800;
 inline constexpr std::uint32_t kNotContentIndexed = 0x2000;
 }  // namespace file_attr
@@ -36,6 +37,18 @@ struct DosDateTime {
 struct DirectoryEntry {
     std::string name;
     std::uint32_t attributes = 0;
+};
+
+// What the system finds at a path.
+struct PathInspection {
+    std::string name;  // as its folder lists it; empty for a drive's root or where the system cannot say
+    // Its own bits, as its folder lists them (a listing never follows a link): a link's carry
+    // kReparsePoint, except a link to a file under Wine.
+    std::uint32_t attributes = 0;
+    // Where the system's opening of it lands (GetFinalPathNameByHandleW), in plain form: every
+    // link on the way and at its end followed. Empty where the system cannot say (a link that
+    // leads nowhere, a file system that keeps no such path).
+    std::string finalPath;
 };
 
 // A file opened for reading, shared with every other program (read, write and delete).
@@ -133,6 +146,12 @@ public:
     // form asks the system about each name and stages each file by its path (pathOf); an adapter
     // may list the folder once and write new names in place instead.
     virtual std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder);
+
+    // What is at `path` (see PathInspection), or why nothing can be found there (2, 3). Whether it
+    // is a link is judged from this in one place (platform/link_check.h). This form gives the
+    // bits attributes() gives, the name its listing shows and no final path; an adapter that can
+    // ask the system for final paths gives them.
+    virtual OsResult<PathInspection> inspect(const std::string& path);
 
     // The system's words for an error this file system reported, without a trailing line break.
     // This form gives Windows' English texts (windows_error_text.h); an adapter on a system with

@@ -33,6 +33,8 @@ std::string windowsErrorText(OsError code) {
         case 1177:
             return "Unable to move the replacement file to the file to be replaced. The file to be replaced has "
                    "been renamed using the backup name.";
+        case 1921: return "The name of the file cannot be resolved by the system.";
+        case 4395: return "The object manager encountered a reparse point while retrieving an object.";
         default: return "System error " + std::to_string(code) + ".";
     }
 }

@@ -210,7 +210,10 @@ void TfmMain::btCancelClick() {
     Close();
 }
 
-void TfmMain::ClearTempFolder() { velmora::ClearTempFolder(services_.fileSystem, FInstallDir); }
+void TfmMain::ClearTempFolder() {
+    for (const std::string& line : logLinesOf(velmora::ClearTempFolder(services_.fileSystem, FInstallDir)))
+        noteInstallStep(line);
+}
 
 void TfmMain::cbAcceptLicenseClick() { btNext.setEnabled(cbAcceptLicense.checked()); }
 

@@ -64,7 +64,7 @@ public:
     void OpenTherapistRecord();
     void PostTherapistRecord();
     void ShowUpdateRoad();  // FormShow's update branch
-    void ClearTempFolder();  // empties and removes the temp folder under FInstallDir
+    void ClearTempFolder();  // the setup's own files out of the temp folder under FInstallDir, and it removed
 
     ui::Application& application() { return application_; }
     Services& services() { return services_; }

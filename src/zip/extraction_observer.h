@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "zip/entry_problem.h"
@@ -29,6 +30,10 @@ public:
     // Asked before an existing file is overwritten, with `confirm` true: false skips the entry.
     // `path` may be changed to put the entry elsewhere.
     virtual void confirmOverwrite(std::string& /*path*/, bool& /*confirm*/) {}
+    // The attribute bits the file written for `outcome` is given: `restored` are the entry's
+    // stored bits (the archive bit alone where it stores none), which is what a file gets unless
+    // its caller wants it otherwise.
+    virtual std::uint32_t attributesToGive(const EntryOutcome& /*outcome*/, std::uint32_t restored) { return restored; }
     // The item meter: blocks (0 to 10) done of the current entry, on every change.
     virtual void meterChanged(int /*blocks*/) {}
     // Every selected entry's outcome, after it was handled.

@@ -122,7 +122,8 @@ void Unzipper::writeEntry(const CentralEntry& entry, TargetFolder& folder, const
     // The entry reached 100 percent (an empty one does so at once): full, then cleared.
     setMeter(kFullMeter, observer);
     setMeter(0, observer);
-    if (OsError commitError = staged.commit({entry.dosDate, entry.dosTime}, attributesToRestore(entry)))
+    const std::uint32_t attributes = observer.attributesToGive(outcome, attributesToRestore(entry));
+    if (OsError commitError = staged.commit({entry.dosDate, entry.dosTime}, attributes))
         throw EntryError(EntryProblem::io, "cannot write " + targetPath, commitError);
 }
 

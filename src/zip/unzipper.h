@@ -14,7 +14,8 @@
 // - Per entry: the meter is cleared; the target path is formed; confirmOverwrite is asked only
 //   when a file exists there (Confirm passed as true; false skips the entry); the data is
 //   decrypted, inflated and checked; the file replaces any file of that path; the stored DOS
-//   date/time and attributes are restored (the archive bit alone where none is stored). A
+//   date/time and attributes are restored (the archive bit alone where none is stored; the
+//   observer may give others). A
 //   failing entry is skipped without a message (only entryDone hears of it), leaves no partial
 //   file and never damages the file that was there.
 #pragma once

@@ -108,8 +108,9 @@ public:
         }
         if (!existing) return abandon(os_error::kFileNotFound);
         if (existing->directory || (existing->attributes & file_attr::kReadOnly)) return abandon(os_error::kAccessDenied);
-        const std::string backup = fs_.absolute(backupPath);
-        if (const OsError error = MemoryFileSystem::lengthError(backup)) return abandon(error);
+        const std::string lexicalBackup = fs_.absolute(backupPath);
+        const std::string backup = lexicalBackup.empty() ? lexicalBackup : fs_.resolved(lexicalBackup, false);
+        if (const OsError error = MemoryFileSystem::lengthError(lexicalBackup)) return abandon(error);
         if (backup.empty() || fs_.find(backup)) return abandon(os_error::kAlreadyExists);
         if (OsError parent = fs_.parentError(backup)) return abandon(parent);
         const OsError outcome = fs_.replaceFault ? fs_.replaceFault(target_) : 0;
@@ -290,16 +291,20 @@ OsResult<std::uint32_t> MemoryFileSystem::attributes(const std::string& path) {
     if (const OsError error = lengthError(abs)) return osFailure(error);
     if (abs.empty()) return osFailure(kBadNetPath);
     if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
-    if (Node* node = find(abs)) return node->attributes;
-    return osFailure(parentError(abs) ? os_error::kPathNotFound : os_error::kFileNotFound);
+    const std::string real = resolved(abs, false);
+    if (real.empty()) return osFailure(os_error::kCantResolveFilename);
+    if (Node* node = find(real)) return node->attributes;
+    return osFailure(parentError(real) ? os_error::kPathNotFound : os_error::kFileNotFound);
 }
 
 OsError MemoryFileSystem::createDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
-    const std::string abs = absolute(path);
-    if (const OsError error = lengthError(abs, long_paths::PathUse::newFolder)) return error;
-    if (abs.empty()) return kBadNetPath;
-    if (hasInvalidCharacters(abs)) return os_error::kInvalidName;
+    const std::string lexical = absolute(path);
+    if (const OsError error = lengthError(lexical, long_paths::PathUse::newFolder)) return error;
+    if (lexical.empty()) return kBadNetPath;
+    if (hasInvalidCharacters(lexical)) return os_error::kInvalidName;
+    const std::string abs = resolved(lexical, false);
+    if (abs.empty()) return os_error::kCantResolveFilename;
     if (find(abs)) return os_error::kAlreadyExists;
     if (OsError error = parentError(abs)) return error;
     nodes_[key(abs)] = {leafOf(abs), true, file_attr::kDirectory, {}, {}};
@@ -308,11 +313,15 @@ OsError MemoryFileSystem::createDirectory(const std::string& path) {
 
 OsError MemoryFileSystem::removeDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
-    const std::string abs = absolute(path);
-    if (const auto bits = attributes(abs); !bits) return bits.error();
+    if (const auto bits = attributes(path); !bits) return bits.error();
+    const std::string abs = resolved(absolute(path), false);
     Node* node = find(abs);
     if (!node->directory) return os_error::kDirectory;
     if (isRoot(abs)) return os_error::kAccessDenied;
+    if (!node->linkTarget.empty()) {  // the link goes, whatever its target holds
+        nodes_.erase(key(abs));
+        return 0;
+    }
     const std::string prefix = key(abs) + "\\";
     for (const auto& [k, n] : nodes_)
         if (k.rfind(prefix, 0) == 0) return os_error::kDirNotEmpty;
@@ -323,8 +332,8 @@ OsError MemoryFileSystem::removeDirectory(const std::string& path) {
 
 OsError MemoryFileSystem::deleteFile(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
-    const std::string abs = absolute(path);
-    if (const auto bits = attributes(abs); !bits) return bits.error();
+    if (const auto bits = attributes(path); !bits) return bits.error();
+    const std::string abs = resolved(absolute(path), false);  // a link at the end goes itself
     Node* node = find(abs);
     if (node->directory || (node->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
     if (locked(abs)) return os_error::kSharingViolation;
@@ -334,14 +343,20 @@ OsError MemoryFileSystem::deleteFile(const std::string& path) {
 
 OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return os_error::kPathNotFound;
-    const std::string source = absolute(from);
-    if (const auto bits = attributes(source); !bits) return bits.error();
-    Node copy = *find(source);
+    if (const auto bits = attributes(from); !bits) return bits.error();
+    // Both ends followed: the copy is written where a link at the target leads.
+    const std::string source = resolved(absolute(from), true);
+    if (source.empty()) return os_error::kCantResolveFilename;
+    Node* original = find(source);
+    if (!original) return os_error::kFileNotFound;
+    Node copy = *original;
     if (copy.directory) return os_error::kAccessDenied;
     if (locked(source)) return os_error::kSharingViolation;
-    const std::string target = absolute(to);
-    if (target.empty()) return kBadNetPath;
-    if (const OsError error = lengthError(target)) return error;
+    const std::string lexicalTarget = absolute(to);
+    if (lexicalTarget.empty()) return kBadNetPath;
+    if (const OsError error = lengthError(lexicalTarget)) return error;
+    const std::string target = resolved(lexicalTarget, true);
+    if (target.empty()) return os_error::kCantResolveFilename;
     if (OsError parent = parentError(target)) return parent;
     if (locked(target)) return os_error::kSharingViolation;
     // The copy has the source's bits and, written anew, the archive bit (a "normal" source's
@@ -362,13 +377,15 @@ OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& t
 
 OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return os_error::kPathNotFound;
-    const std::string source = absolute(from);
-    if (const auto bits = attributes(source); !bits) return bits.error();
+    if (const auto bits = attributes(from); !bits) return bits.error();
+    const std::string source = resolved(absolute(from), false);  // a link moves as itself
     if (find(source)->directory) return os_error::kAccessDenied;
     if (locked(source)) return os_error::kSharingViolation;
-    const std::string target = absolute(to);
-    if (target.empty()) return kBadNetPath;
-    if (const OsError error = lengthError(target)) return error;
+    const std::string lexicalTarget = absolute(to);
+    if (lexicalTarget.empty()) return kBadNetPath;
+    if (const OsError error = lengthError(lexicalTarget)) return error;
+    const std::string target = resolved(lexicalTarget, false);
+    if (target.empty()) return os_error::kCantResolveFilename;
     if (OsError parent = parentError(target)) return parent;
     // A new spelling of the same name is a rename in place, as on Windows.
     if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
@@ -383,7 +400,9 @@ OsResult<std::vector<DirectoryEntry>> MemoryFileSystem::list(const std::string& 
     const auto slash = normalized.find_last_of('\\');
     const std::string folderPart = slash == std::string::npos ? "." : normalized.substr(0, slash + 1);
     const std::string mask = ascii::toUpper(slash == std::string::npos ? normalized : normalized.substr(slash + 1));
-    const std::string folder = absolute(folderPart);
+    const std::string lexicalFolder = absolute(folderPart);
+    const std::string folder = lexicalFolder.empty() ? lexicalFolder : resolved(lexicalFolder, true);
+    if (!lexicalFolder.empty() && folder.empty()) return osFailure(os_error::kCantResolveFilename);
     const auto bits = attributes(folder);
     if (!bits) return osFailure(os_error::kPathNotFound);
     if (!(*bits & file_attr::kDirectory)) return osFailure(os_error::kDirectory);
@@ -408,10 +427,13 @@ OsError MemoryFileSystem::setCurrentDirectory(const std::string& path) {
     if (path.empty()) return os_error::kPathNotFound;
     const std::string abs = absolute(path);
     if (!abs.empty() && !long_paths::fitsCurrentDirectory(abs)) return os_error::kFileNameTooLong;
-    const auto bits = attributes(abs);
+    // The folder a link leads to must be there; the current directory keeps the path as given.
+    const std::string real = abs.empty() ? abs : resolved(abs, true);
+    if (!abs.empty() && real.empty()) return os_error::kCantResolveFilename;
+    const auto bits = attributes(real.empty() ? abs : real);
     if (!bits) return bits.error();
     if (!(*bits & file_attr::kDirectory)) return os_error::kDirectory;
-    current_ = find(abs) ? abs : current_;
+    current_ = find(real) ? abs : current_;
     return 0;
 }
 
@@ -419,19 +441,24 @@ std::string MemoryFileSystem::currentDirectory() { return current_; }
 
 OsResult<std::unique_ptr<InputFile>> MemoryFileSystem::openForReading(const std::string& path) {
     if (const auto bits = attributes(path); !bits) return osFailure(bits.error());
-    const std::string abs = absolute(path);
+    const std::string abs = resolved(absolute(path), true);
+    if (abs.empty()) return osFailure(os_error::kCantResolveFilename);
     Node* node = find(abs);
+    if (!node) return osFailure(os_error::kFileNotFound);  // a link that leads nowhere
     if (node->directory) return osFailure(os_error::kAccessDenied);
     if (locked(abs)) return osFailure(os_error::kSharingViolation);
     return std::make_unique<FakeInputFile>(node->content);
 }
 
 OsResult<std::unique_ptr<StagedFile>> MemoryFileSystem::stageFile(const std::string& targetPath) {
-    const std::string abs = absolute(targetPath);
+    const std::string lexical = absolute(targetPath);
     if (targetPath.empty()) return osFailure(os_error::kPathNotFound);
-    if (abs.empty()) return osFailure(kBadNetPath);
-    if (hasInvalidCharacters(abs)) return osFailure(os_error::kInvalidName);
-    if (const OsError error = lengthError(abs)) return osFailure(error);
+    if (lexical.empty()) return osFailure(kBadNetPath);
+    if (hasInvalidCharacters(lexical)) return osFailure(os_error::kInvalidName);
+    if (const OsError error = lengthError(lexical)) return osFailure(error);
+    // Written beside what the path reaches; the commit replaces a link at the end as itself.
+    const std::string abs = resolved(lexical, false);
+    if (abs.empty()) return osFailure(os_error::kCantResolveFilename);
     if (const OsError parent = parentError(abs)) return osFailure(parent);
     // The temporary name beside the target is longer than most names: its own length counts too.
     std::string temporary = nextStagedPath(abs);
@@ -441,36 +468,36 @@ OsResult<std::unique_ptr<StagedFile>> MemoryFileSystem::stageFile(const std::str
 
 void MemoryFileSystem::makeFolders(const std::string& path) {
     const std::string abs = absolute(path);
-    std::string partial = abs.substr(0, 2);
-    if (!find(partial + "\\")) addDrive(abs[0]);
+    if (!find(abs.substr(0, 3))) addDrive(abs[0]);
     std::size_t pos = 3;
     while (pos <= abs.size()) {
         std::size_t end = abs.find('\\', pos);
         if (end == std::string::npos) end = abs.size();
-        partial = abs.substr(0, end);
+        const std::string partial = resolved(abs.substr(0, end), true);  // made where links lead
         if (!find(partial)) nodes_[key(partial)] = {leafOf(partial), true, file_attr::kDirectory, {}, {}};
         pos = end + 1;
     }
 }
 
 void MemoryFileSystem::writeFile(const std::string& path, const std::string& content, std::uint32_t attributes) {
-    const std::string abs = absolute(path);
-    makeFolders(parentOf(abs));
+    const std::string lexical = absolute(path);
+    makeFolders(parentOf(lexical));
+    const std::string abs = resolved(lexical, true);
     nodes_[key(abs)] = {leafOf(abs), false, fileBits(attributes), content, {}};
 }
 
 std::string MemoryFileSystem::readFile(const std::string& path) const {
-    auto it = nodes_.find(key(absolute(path)));
+    auto it = nodes_.find(key(resolved(absolute(path), true)));
     return it == nodes_.end() ? std::string() : it->second.content;
 }
 
 DosDateTime MemoryFileSystem::stampOf(const std::string& path) const {
-    auto it = nodes_.find(key(absolute(path)));
+    auto it = nodes_.find(key(resolved(absolute(path), true)));
     return it == nodes_.end() ? DosDateTime{} : it->second.stamp;
 }
 
 void MemoryFileSystem::setAttributes(const std::string& path, std::uint32_t attributes) {
-    Node* node = find(absolute(path));
+    Node* node = find(resolved(absolute(path), false));
     if (!node) return;
     // As SetFileAttributes: a folder keeps its folder bit and never lists as "normal".
     node->attributes = node->directory ? (fileBits(attributes) & ~file_attr::kNormal) | file_attr::kDirectory

@@ -38,6 +38,18 @@ public:
     // Every path (files and folders) as its upper-case lookup key.
     std::vector<std::string> allPaths() const;
 
+    // Links, as Windows has them (memory_links.cpp). A link at `path` to `target` (absolute; it
+    // need not exist): a junction or folder symbolic link (listed with the folder and
+    // reparse-point bits, 0x410) or a file symbolic link (0x420). Every call follows a link on
+    // the way to what it names. One at the end is taken as itself by attributes, listings,
+    // inspect's bits, createDirectory (183), deleteFile (the link goes; 5 for a folder link),
+    // removeDirectory (a folder link goes, its target stays), moveFile and a staged file's
+    // commit (which replaces the link, never its target); it is followed by opening, copying,
+    // listing inside, making current and inspect's final path. The set-up helpers above follow
+    // it too: a file written through a link lands where it leads, as a program's would.
+    enum class LinkKind { folder, file };
+    void makeLink(const std::string& path, const std::string& target, LinkKind kind);
+
     // Fault injection: called before each write of a staged file with the target path and the
     // bytes written so far; a non-zero result fails that write with the error.
     std::function<OsError(const std::string& target, std::uint64_t written)> writeFault;
@@ -78,6 +90,8 @@ public:
     std::string currentDirectory() override;
     OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) override;
     OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) override;
+    // As Windows gives it: a link listed with its own bits, its final path where it leads.
+    OsResult<PathInspection> inspect(const std::string& path) override;
 
     struct Node {
         std::string name;  // as created
@@ -86,16 +100,22 @@ public:
         std::string content;
         DosDateTime stamp;
         bool unflushed = false;  // written through the system's cache, not yet forced to the disk
+        std::string linkTarget;  // a link's target (absolute); empty for a plain file or folder
     };
 
     // Resolves a path against the current directory into its absolute form "C:\a\b" (no
     // trailing backslash except at a root). Empty when it cannot name anything.
     std::string absolute(const std::string& path) const;
     static std::string key(const std::string& absolutePath);  // the case-folded lookup key
+    // Where the system gets to for an absolute path: every link on the way followed, and one at
+    // its end too when `followLast`. Empty when the links go round (the system gives up).
+    std::string resolved(const std::string& absolutePath, bool followLast) const;
 
 private:
     friend class MemoryStagedFile;
     Node* find(const std::string& absolutePath);
+    // A path without links spelled as its folders and its entry were created.
+    std::string spelled(const std::string& realPath) const;
     OsError parentError(const std::string& absolutePath);  // 0 when the parent folder exists
     // 206 when Windows refuses an absolute path for its length, handed over as the Win32 adapter
     // does; 0 for an empty one, which the operation's own checks refuse.
@@ -110,6 +130,7 @@ private:
     std::string current_ = "C:\\";
     std::set<MemoryStagedFile*> openStaged_;  // held open until committed, abandoned or killed
     std::uint32_t stagedCounter_ = 0;
+    bool madeLinks_ = false;  // a link was ever made here (memory_links.cpp)
 };
 
 }  // namespace velmora::memory

@@ -300,5 +300,41 @@ TEST(LinkSteps, AGroupFolderThatCannotBeMadeCurrentEndsTheStepWithAnIoError) {
                                         "C:\\users\\Public\\Desktop\\Velmora Tools.lnk"}));
 }
 
+// Links in the link folders, as another account could leave them: the start-up folder, a
+// desktop link's place and the program group, each a link to the clinic's files. Nothing is
+// written, cleared or deleted through them; each link that would have been is not made, and the
+// log says why.
+TEST(LinkSteps, LinksInTheLinkFoldersAreNeverWrittenThrough) {
+    using Kind = memory::MemoryFileSystem::LinkKind;
+    LinkTestMachine machine;
+    auto& fs = machine.fileSystem;
+    const std::vector<std::string> clinics = {"C:\\Clinic\\agenda.lnk", "C:\\Clinic\\contract.pdf",
+                                              "C:\\Clinic\\Start\\monitor.lnk"};
+    for (const std::string& file : clinics) fs.writeFile(file, "clinic's");
+    const std::string startup = kCommonPrograms + "\\Startup";
+    ASSERT_EQ(fs.removeDirectory(startup), 0u);
+    fs.makeLink(startup, "C:\\Clinic\\Start", Kind::folder);
+    const std::string desktopLink = "C:\\users\\Public\\Desktop\\Velmora 2006.lnk";
+    fs.makeLink(desktopLink, "C:\\Clinic\\contract.pdf", Kind::file);
+    fs.makeLink(kCommonPrograms + "\\Velmora", "C:\\Clinic", Kind::folder);
+
+    const std::vector<LinkOutcome> outcomes = machine.runLinkSteps();
+
+    for (const std::string& file : clinics) EXPECT_EQ(fs.readFile(file), "clinic's") << file;
+    EXPECT_EQ(machine.savedLinkPaths(), (std::vector<std::string>{"C:\\users\\Public\\Desktop\\Velmora Tools.lnk"}));
+    std::vector<std::string> lines;
+    for (const LinkOutcome& outcome : outcomes) lines.push_back(logLineOf(outcome, machine.shellLinks));
+    const std::string group = kCommonPrograms + "\\Velmora";
+    std::vector<std::string> expected = {
+        "link " + kStartupLink + ": not made: " + startup + " is a link to C:\\Clinic\\Start: nothing is written through it",
+        "link " + desktopLink + ": not made: " + desktopLink + " is a link to C:\\Clinic\\contract.pdf: nothing is written through it",
+        "link C:\\users\\Public\\Desktop\\Velmora Tools.lnk: made"};
+    for (const std::string& link : groupLinks(kCommonPrograms))
+        expected.push_back("link " + link + ": not made: the program group " + group +
+                           " is a link to C:\\Clinic: nothing is written through it");
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(machine.driver.dialogs().empty());
+}
+
 }  // namespace
 }  // namespace velmora

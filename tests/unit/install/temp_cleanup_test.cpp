@@ -2,6 +2,8 @@
 // cannot give a file (0x80 normal, 0x100 temporary, 0x2000 not indexed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/memory/memory_file_system.h"
 #include "support/temp_cleanup_contract.h"
 #include "unit/platform/memory_sandbox.h"
@@ -11,18 +13,46 @@ namespace testing {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(TempCleanupOnFake, TempCleanupContract, MemorySandbox);
 
-// Wine accepts these bits but never reports them, so only the fake can show them.
-TEST(TempCleanup, EntriesWithBitsBeyondTheKnownOnesStay) {
+// Wine accepts these bits but never reports them, so only the fake can show them: a manifest's
+// copy with any of them stays.
+TEST(TempCleanup, AManifestsCopyWithBitsBeyondTheKnownOnesStays) {
     using namespace file_attr;
     const std::vector<TempCleanupCase> cases = {
-        {"normal", true, {{"normal.txt", false, kNormal, true}, {"plain.txt", false, kArchive, false}}, true},
-        {"not content indexed", true, {{"nci.txt", false, kNotContentIndexed | kArchive, true}}, true},
-        {"temporary", true, {{"tmp.txt", false, kTemporary, true}}, true},
-        {"compressed", true, {{"packed.txt", false, kCompressed | kArchive, true}}, true},
+        {"normal", true, {{"MainProgramList.txt", false, kNormal, true}}, true},
+        {"not content indexed", true, {{"MainProgramList.txt", false, kNotContentIndexed | kArchive, true}}, true},
+        {"temporary", true, {{"MainProgramList.txt", false, kTemporary, true}}, true},
+        {"compressed", true, {{"MainProgramList.txt", false, kCompressed | kArchive, true}}, true},
         {"volume label and directory bits are known ones", true,
-         {{"odd.txt", false, kVolumeLabel | kArchive, false}}, false},
+         {{"MainProgramList.txt", false, kVolumeLabel | kArchive, false}}, false},
     };
     for (const TempCleanupCase& c : cases) TempCleanupContract<MemorySandbox>::run(c);
+}
+
+// The log names each entry that stayed and why, and whether the folder went.
+TEST(TempCleanup, TheLogNamesWhatStayed) {
+    using namespace file_attr;
+    const TempCleanupOutcome kept = TempCleanupContract<MemorySandbox>::run(
+        {"a clinic's own temp folder", true,
+         {{"MainProgramList.txt", false, 0, false},
+          {"patients-2026.csv", false, 0, true},
+          {"MainProgramList.TXT.bak", false, kNormal, true}},
+         true});
+    const std::string temp = "C:\\sandbox\\inst\\temp";
+    std::vector<std::string> lines = logLinesOf(kept);
+    ASSERT_FALSE(lines.empty());
+    std::sort(lines.begin(), lines.end() - 1);  // the entries in the listing's order, the folder last
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "temp folder: kept " + temp + "\\MainProgramList.TXT.bak: the setup did not put it there",
+                         "temp folder: kept " + temp + "\\patients-2026.csv: the setup did not put it there",
+                         "temp folder: " + temp + " kept"}));
+    const TempCleanupOutcome readOnly =
+        TempCleanupContract<MemorySandbox>::run({"a read-only copy", true, {{"MainProgramList.txt", false, kReadOnly, true}}, true});
+    EXPECT_EQ(logLinesOf(readOnly).front(),
+              "temp folder: kept " + temp + "\\MainProgramList.txt: not deleted: Access is denied.");
+    const TempCleanupOutcome removed =
+        TempCleanupContract<MemorySandbox>::run({"the copy alone", true, {{"MainProgramList.txt", false, 0, false}}, false});
+    EXPECT_EQ(logLinesOf(removed), (std::vector<std::string>{"temp folder: " + temp + " removed"}));
+    EXPECT_TRUE(logLinesOf(TempCleanupContract<MemorySandbox>::run({"none", false, {}, false})).empty());
 }
 
 // An empty install directory is unknown, not the root of the current drive.

@@ -20,6 +20,12 @@ public:
     void setAttributes(const std::string& path, std::uint32_t bits) { fake.setAttributes(path, bits); }
     bool readOnlyStopsWriters() const { return true; }
     bool listsEveryFileAsArchive() const { return false; }  // the fake lists as Windows does
+    // A link to a folder or a file, as Windows has them: the fake takes each as Windows does.
+    void makeLink(const std::string& path, const std::string& target, bool folder) {
+        fake.makeLink(path, target, folder ? memory::MemoryFileSystem::LinkKind::folder
+                                           : memory::MemoryFileSystem::LinkKind::file);
+    }
+    bool followsLinksAsWineDoes() const { return false; }
     std::shared_ptr<void> holdOpen(const std::string& path) {
         fake.lockedPaths.push_back(path);
         return std::shared_ptr<void>(nullptr, [this](void*) { fake.lockedPaths.pop_back(); });

@@ -15,6 +15,7 @@
 #include "platform/win32/text.h"
 #include "support/temp_folder.h"
 #include "support/win32_test_files.h"
+#include "support/win32_test_links.h"
 
 namespace velmora::testing {
 
@@ -50,11 +51,15 @@ public:
     }
 
     // Wine lists every file with the archive bit and never as "normal" (0x80), as Windows does.
-    // Only Wine's ntdll exports wine_get_version.
-    static bool listsEveryFileAsArchive() {
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    static bool listsEveryFileAsArchive() { return runsUnderWine(); }
+
+    // A link to a folder or a file: a Unix symbolic link under Wine.
+    void makeLink(const std::string& path, const std::string& target, bool folder) {
+        if (!links_.make(path, target, folder)) fail("making a link", path);
     }
+    // Wine follows a link at the end of a path where Windows takes the link itself: it lists a
+    // link to a file with that file's bits, and deletes what a link leads to.
+    static bool followsLinksAsWineDoes() { return runsUnderWine(); }
 
     std::shared_ptr<void> holdOpen(const std::string& path) {
         auto held = std::make_shared<win32::ScopedKernelHandle>(
@@ -69,6 +74,7 @@ private:
     }
 
     TempFolder folder_{"host"};
+    TestLinks links_;  // removed before the folder
     win32::Win32FileSystem fileSystem_;
 };
 
