@@ -1,5 +1,6 @@
 // The file system's shared defaults: the plain target folder, where every question and every file
-// goes to the file system by full path, and Windows' words for its errors.
+// goes to the file system by full path, the opening that others could not write through, and
+// Windows' words for its errors.
 #include "platform/file_system.h"
 
 #include "platform/windows_error_text.h"
@@ -27,6 +28,10 @@ private:
 
 std::unique_ptr<TargetFolder> FileSystem::openTargetFolder(const std::string& folder) {
     return std::make_unique<PathTargetFolder>(*this, folder);
+}
+
+OsResult<std::unique_ptr<InputFile>> FileSystem::openForReadingDenyingWrites(const std::string& path) {
+    return openForReading(path);
 }
 
 std::string FileSystem::describeError(OsError code) const { return windowsErrorText(code); }

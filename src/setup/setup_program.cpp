@@ -23,9 +23,11 @@
 #include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
+#include "setup/archive_check.h"
 #include "setup/delay_load_failure.h"
 #include "setup/host_adapters.h"
 #include "setup/log_file.h"
+#include "setup/own_archive_binding.h"
 #include "ui/application.h"
 #include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
@@ -239,6 +241,8 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     int exitCode = kExitCompleted;
     try {
         application.runHandler([&form] { form.FormCreate(); });
+        checkArchiveBinding(ownArchiveBinding(), form.uzSetup, adapters.fileSystem, programPath, log,
+                            unattended::asksForNoMessageBoxes(arguments));
         if (windowShown) renderer.showMainWindow();
         log.pageEntered(form.pcSetup.activePage()->name());
         application.runHandler([&form] { form.FormShow(); });
