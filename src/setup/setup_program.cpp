@@ -28,6 +28,7 @@
 #include "setup/host_adapters.h"
 #include "setup/log_file.h"
 #include "setup/own_archive_binding.h"
+#include "setup/taken_variable.h"
 #include "ui/application.h"
 #include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
@@ -146,6 +147,9 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         return kExitCannotStart;
     }
 
+    // Before anything that could start a program (COM's window makes Wine start its desktop
+    // process): none that this one starts inherits the archive password.
+    const TextResult<std::optional<std::string>> passwordVariable = takeEnvironmentVariable(kPasswordVariable);
     const std::vector<std::string> arguments = commandLineArguments();
     const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments);
     const unattended::Switches& switches = parsed.switches;
@@ -188,12 +192,13 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&controls)) return cannotStart("The common controls cannot be initialised");
 
+    if (!passwordVariable) return cannotStart(passwordVariable.failure());
     HostAdapters adapters;
     // In its plain form before anything is found from it: Setup.ini here, Setup.zip in FormCreate.
     const std::string programPath = plainProgramPath(win32::narrow(ownProgramPath()));
     const std::string sourceDir = programPath.substr(0, programPath.find_last_of('\\'));
     const ArchivePassword archive = loadArchivePassword(
-        adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
+        adapters.fileSystem, *passwordVariable, sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
     Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
                       adapters.shellLinks, adapters.clock,    *adapters.database,  adapters.ansiCodePage,

@@ -308,6 +308,27 @@ case "$road" in
     logged "archive: this program is bound to no archive"
     check_files
     logged "step install run: everything installed" ;;
+  password-environment)
+    # The password given only through the environment (Setup.ini holds a wrong one, so the run
+    # works only with the variable's) reaches no program the setup starts: the Velmora.exe that
+    # Finish starts records the environment it was given (tests/helpers/env_record), which holds
+    # a marker variable given to the setup beside the password, and not the password.
+    cp -a "$payload" "$work/payload"
+    cp "${VELMORA_ENV_RECORD:?the environment recorder}" "$work/payload/program/Velmora.exe"
+    BUILD_DIST_UNCHECKED=1 bash "$source_dir/demo/build_dist.sh" "$work/dist" "$dist/Setup.exe" "$work/payload" \
+      hplm1993wqsdk >/dev/null 2>&1 || fail "the distribution could not be built"
+    printf '[Setup]\r\nArchivePassword=not-the-password\r\n' > "$work/dist/Setup.ini"
+    VELMORA_ARCHIVE_PASSWORD=hplm1993wqsdk VELMORA_TEST_MARKER=inherited setup 0 /SUPPRESSMSGBOXES /RUN
+    # Started, not waited for: its record may come a little after the setup has ended.
+    record="$install/Velmora.exe.environment"
+    for _ in $(seq 1 300); do [ -f "$record" ] && break; sleep 0.1; done
+    if [ ! -f "$record" ]; then
+      fail "the program started at Finish left no record of its environment"
+    else
+      grep -qx 'VELMORA_TEST_MARKER=inherited' "$record" || fail "the record does not hold the setup's environment"
+      if grep -qi '^VELMORA_ARCHIVE_PASSWORD=' "$record"; then fail "the started program inherited the password"; fi
+      if grep -qF hplm1993wqsdk "$record"; then fail "the started program's environment holds the password"; fi
+    fi ;;
   network-share)
     # Started from a server's share, as small clinics do: \\clinic-srv\install\Setup.exe, with
     # Setup.ini (the archive's password) and Setup.zip found beside it on the share. Wine reports
