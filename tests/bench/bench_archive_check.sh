@@ -11,8 +11,8 @@ measure_archive_check() {
     source "$source_dir/cmake/wine-env.sh" "$setup_exe"
     rm -rf "$WINEPREFIX" && mkdir -p "$out/wine-check"
     wine_prepare_prefix
-    # Wine sees this machine's root as drive Z:.
-    "$WINE_LOADER" "$checker" "Z:${archive//\//\\}" "$runs"
+    # Wine sees this machine's root as drive Z:; a Windows program ends its lines with CR LF.
+    "$WINE_LOADER" "$checker" "Z:${archive//\//\\}" "$runs" | tr -d '\r'
     "$WINE_SERVER" -k 2>/dev/null || true
   ) > "$out/archive-check.out"
   archive_check_s=$(awk '$1 == "archive_check_s" { print $2 }' "$out/archive-check.out")
@@ -23,7 +23,7 @@ measure_archive_check() {
 # The check's rows of the report: its time, its rate, and its time against the install run's.
 archive_check_rows() {
   local install_s
-  install_s=$(awk -v bytes="$archive_bytes" -v rate="$wine_rate" 'BEGIN { printf "%.3f", rate > 0 ? bytes / 1e6 / rate : 0 }')
+  install_s=$(awk -v bytes="$archive_bytes" -v rate="$wine_rate" 'BEGIN { printf "%.3f", (rate > 0 ? bytes / 1e6 / rate : 0) }')
   row "archive check at start, SHA-256 by BCrypt (s)" "$archive_check_s" "" ""
   row "  (MB/s of the archive on disk)" "$archive_check_rate" "" ""
   row "  (that / the install run's time)" "$(ratio "$archive_check_s" "$install_s")" "" ""
