@@ -53,6 +53,8 @@ def bind(program_path, archive_path):
     sections, optional_size = struct.unpack_from("<H", image, pe + 6)[0], struct.unpack_from("<H", image, pe + 20)[0]
     optional = pe + 24
     magic = struct.unpack_from("<H", image, optional)[0]
+    if magic not in (0x10B, 0x20B):
+        fail(f"{program_path} has an optional header of no known kind")
     directories = optional + (96 if magic == 0x10B else 112)
     if struct.unpack_from("<I", image, directories + 8 * SECURITY_DIRECTORY + 4)[0]:
         fail(f"{program_path} is signed already: the archive is bound before signing (give the unsigned program)")

@@ -94,6 +94,12 @@ SIGN_CERT=$work/cert.pem SIGN_KEY=$work/key.pem \
 env -u VELMORA_ARCHIVE_PASSWORD "$distcheck" --json "$work/signed" > "$work/signed.json" || true
 [ "$(kinds "$work/signed.json")" = "signature-untrusted" ] || fail "signed distribution: findings $(kinds "$work/signed.json")"
 grep -q 'CN=Velmora Test Signing' "$work/signed.json" || fail "signed distribution: signer not named"
+# A program signed already cannot be bound (the binding would break its signature): refused.
+status=0
+bash "$source_dir/demo/build_dist.sh" "$work/resigned" "$work/signed/Setup.exe" "$payload" 'pw 1993' > "$work/resigned.log" 2>&1 ||
+  status=$?
+[ "$status" -ne 0 ] && [ ! -e "$work/resigned" ] || fail "a signed program was bound"
+grep -q 'is signed already' "$work/resigned.log" || fail "the refusal does not say why: $(cat "$work/resigned.log")"
 # The publisher it must be signed by: the certificate's name passes, any other stops the build.
 SIGN_CERT=$work/cert.pem SIGN_KEY=$work/key.pem SIGN_PUBLISHER='CN=Velmora Test Signing' \
   bash "$source_dir/demo/build_dist.sh" "$work/published" "$work/Setup.exe" "$payload" 'pw 1993' > "$work/build.log" 2>&1 ||
