@@ -187,12 +187,13 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
                                  " from the System folder ahead of its users",
                              dllSearch.loadAheadError));
 
+    // A password that stays in the environment would reach every program started from here.
+    if (!passwordVariable) return cannotStart(passwordVariable.failure());
     ComApartment com;
     if (!com.ok()) return cannotStart(withHresult("COM cannot be initialised", com.result()));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&controls)) return cannotStart("The common controls cannot be initialised");
 
-    if (!passwordVariable) return cannotStart(passwordVariable.failure());
     HostAdapters adapters;
     // In its plain form before anything is found from it: Setup.ini here, Setup.zip in FormCreate.
     const std::string programPath = plainProgramPath(win32::narrow(ownProgramPath()));

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "distribution_fixture.h"
+#include "host/archive_binding.h"
 #include "platform/memory/code_page_1252.h"
 #include "platform/posix/openssl_sha256.h"
 #include "platform/posix/posix_file_system.h"
@@ -265,6 +266,15 @@ const std::vector<FaultCase>& faultCases() {
         {"entry_name_on_a_network_share",
          [](Distribution& d) { d.find("program/VLTools.exe")->name = "\\\\server\\share\\VLTools.exe"; },
          {{Severity::warning, "entry-path-dropped", 1, "a network path"}}},
+        // A binding block of a state the program does not know: it refuses every archive.
+        {"program_binding_block_unreadable",
+         [](Distribution& d) {
+             d.program[d.program.find(archive_binding::kMarker) + archive_binding::kStateAt] = 7;
+             d.bindProgram = false;
+         },
+         {{Severity::error, "archive-mismatch", 0,
+           "the archive binding in Setup.exe cannot be read (its binding block holds an unknown state); Setup.exe "
+           "refuses it"}}},
         {"program_bound_to_no_archive", [](Distribution& d) { d.bindProgram = false; },
          {{Severity::warning, "archive-not-bound", 0, "Setup.exe is bound to no archive: it installs any Setup.zip"}}},
         {"program_without_a_binding_block",

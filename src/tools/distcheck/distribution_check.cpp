@@ -135,21 +135,20 @@ private:
         if (report_.signature.state == SignatureReport::State::unreadable) return;
         const std::string program = pathInDistribution(kProgramName);
         const auto opened = in_.fileSystem.openForReading(program);
-        if (!opened) {
-            report_.warning("archive-not-bound", 0,
-                            std::string("cannot read ") + kProgramName + " for its archive binding: " +
-                                in_.fileSystem.describeError(opened.error()));
+        if (!opened)
+            throw CannotCheck{"cannot read " + program + ": " + in_.fileSystem.describeError(opened.error()) + " (" +
+                              std::to_string(opened.error()) + ")"};
+        const TextResult<ArchiveBinding> binding = readProgramBinding(**opened, in_.fileSystem);
+        const std::string refuses = std::string("; ") + kProgramName + " refuses it and installs nothing (exit code 8)";
+        if (!binding) {
+            // A block it cannot read makes the program refuse every archive.
+            report_.error("archive-mismatch", 0,
+                          std::string("the archive binding in ") + kProgramName + " cannot be read (" +
+                              binding.failure() + ")" + refuses);
             return;
         }
-        const TextResult<ArchiveBinding> binding = readProgramBinding(**opened, in_.fileSystem);
         const std::string anyArchive = ": it installs any " + std::string(kArchiveName) +
                                        " beside it, a changed or swapped one too (build with build_dist.sh)";
-        if (!binding) {
-            report_.warning("archive-not-bound", 0,
-                            std::string("no archive binding can be read in ") + kProgramName + " (" +
-                                binding.failure() + ")" + anyArchive);
-            return;
-        }
         if (binding->state == ArchiveBinding::State::noBlock) {
             report_.warning("archive-not-bound", 0,
                             std::string(kProgramName) + " has no place for an archive binding" + anyArchive);
@@ -162,9 +161,7 @@ private:
         const std::unique_ptr<Sha256> sha256 = in_.newSha256();
         const ArchiveJudgement judgement = judgeArchive(*binding, archive.file(), in_.fileSystem, *sha256);
         if (judgement.verdict == ArchiveJudgement::Verdict::matches) return;
-        report_.error("archive-mismatch", 0,
-                      archiveRefusal(kArchiveName, kProgramName, judgement) + "; " + kProgramName +
-                          " refuses it and installs nothing (exit code 8)");
+        report_.error("archive-mismatch", 0, archiveRefusal(kArchiveName, kProgramName, judgement) + refuses);
     }
 
     // Only a signature that verifies names a publisher; a forged or changed one is told already.
