@@ -1,7 +1,8 @@
 #!/bin/bash
-# Builds a distribution folder: Setup.exe (signed when a certificate and key are given),
-# Setup.zip (Info-ZIP, Deflate with traditional encryption) and Setup.ini with the archive's
-# password; checks it with distcheck and refuses to write a distribution with errors.
+# Builds a distribution folder: Setup.zip (Info-ZIP, Deflate with traditional encryption),
+# Setup.ini with the archive's password, and Setup.exe bound to that archive (its SHA-256 written
+# into the program: bind_archive.py) and then signed when a certificate and key are given; checks
+# it with distcheck and refuses to write a distribution with errors.
 # Usage: build_dist.sh OUT_DIR SETUP_EXE PAYLOAD_DIR PASSWORD
 #   PAYLOAD_DIR holds the product's files in any folder layout, and MainProgramList.txt.
 # Environment:
@@ -37,17 +38,6 @@ staging="$out.partial"
 rm -rf "$staging" && mkdir -p "$staging"
 trap 'rm -rf "$staging"' EXIT
 
-sign() {
-  osslsigncode sign -h sha256 -certs "$SIGN_CERT" -key "$SIGN_KEY" "$@" -n "Velmora Setup" \
-    -in "$setup_exe" -out "$staging/Setup.exe" >/dev/null || fail "signing $setup_exe failed"
-}
-if [ -n "${SIGN_CERT:-}" ]; then
-  # The key's password through a pipe, never on a command line that other users can list.
-  if [ -n "${SIGN_KEY_PASSWORD:-}" ]; then sign -readpass <(printf '%s' "$SIGN_KEY_PASSWORD"); else sign; fi
-else
-  cp "$setup_exe" "$staging/Setup.exe"
-fi
-
 # Files are named on the command line, never piped in: Info-ZIP writes ZIP64 entries (which the
 # setup program cannot read) for input from a pipe. -X leaves out Unix extra fields.
 (cd "$payload" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' '\0' |
@@ -55,6 +45,24 @@ fi
 # Info-ZIP on Unix stores no DOS attribute bits; a Windows zipper stores the archive bit.
 python3 "$here/set_archive_bits.py" "$staging/Setup.zip"
 printf '[Setup]\r\nArchivePassword=%s\r\n' "$password" > "$staging/Setup.ini"
+
+# The finished archive's SHA-256 goes into the program before it is signed, so that the signature
+# covers it: the signed Setup.exe installs from this Setup.zip alone. A copy is bound; the
+# program given stays as it was (and can be bound again to another archive).
+unsigned="$staging/Setup.exe"
+[ -z "${SIGN_CERT:-}" ] || unsigned="$staging/Setup.unsigned.exe"
+cp "$setup_exe" "$unsigned"
+python3 "$here/bind_archive.py" "$unsigned" "$staging/Setup.zip" || fail "binding Setup.zip to $setup_exe failed"
+
+sign() {
+  osslsigncode sign -h sha256 -certs "$SIGN_CERT" -key "$SIGN_KEY" "$@" -n "Velmora Setup" \
+    -in "$unsigned" -out "$staging/Setup.exe" >/dev/null || fail "signing $setup_exe failed"
+}
+if [ -n "${SIGN_CERT:-}" ]; then
+  # The key's password through a pipe, never on a command line that other users can list.
+  if [ -n "${SIGN_KEY_PASSWORD:-}" ]; then sign -readpass <(printf '%s' "$SIGN_KEY_PASSWORD"); else sign; fi
+  rm "$unsigned"
+fi
 
 # The check reads Setup.ini as the customer's Setup.exe will: a password in the builder's own
 # environment must not stand in for it.

@@ -2,7 +2,8 @@
 # Extraction benchmark: builds what it needs (build/bench-native, -win64, -win32), makes a
 # large encrypted archive and the other inputs under build/bench, measures our reader natively,
 # the real Setup.exe install run under Wine, unzip, 7z and the in-memory limit, the peak memory,
-# the mask-matching share and the window-shown time, and prints the figures against the targets.
+# the mask-matching share, the window-shown time and the start's archive check, and prints the
+# figures against the targets.
 # Not a test of speed: it exits 0 once it has measured every figure, whether each target is met
 # or MISSED, and 1 when a figure could not be measured.
 #
@@ -183,6 +184,7 @@ measure_masks() {
 }
 
 source "$source_dir/tests/bench/bench_wine.sh"
+source "$source_dir/tests/bench/bench_archive_check.sh"
 
 # ---- report ------------------------------------------------------------------------------------
 verdict() {
@@ -213,6 +215,7 @@ report() {
     row "7z x -p, one core (MB/s)" "$seven_rate" "" ""
     row "in-memory limit, one core (MB/s)" "$limit_rate" "" ""
     row "Setup.exe install run under $wine_name (MB/s)" "$wine_rate" "" ""
+    archive_check_rows
     row "ours / unzip" "$vs_unzip" ">= 1.3" "$(verdict "$vs_unzip" '>=' 1.3)"
     row "ours / 7z" "$(ratio "$ours_rate" "$seven_rate")" "" ""
     row "ours / in-memory limit" "$vs_limit" ">= 0.85" "$(verdict "$vs_limit" '>=' 0.85)"
@@ -236,7 +239,8 @@ report() {
 unmeasured() {
   local name value
   for name in ours_rate unzip_rate seven_rate limit_rate wine_rate ours_peak ours_big_peak unzip_peak \
-              manifest_seconds minimal_window_s setup_window_s system_parts_window_s mask_share; do
+              manifest_seconds minimal_window_s setup_window_s system_parts_window_s mask_share \
+              archive_check_s; do
     value=${!name:-}
     awk -v v="$value" -v share="$([ "$name" = mask_share ] && echo 1)" \
       'BEGIN { exit !(v ~ /^[0-9]+(\.[0-9]+)?$/ && (share || v + 0 > 0)) }' || echo "$name"
@@ -252,6 +256,7 @@ measure_native
 measure_memory
 measure_masks
 measure_wine_install
+measure_archive_check
 measure_window_shown
 report
 missing=$(unmeasured)

@@ -13,9 +13,10 @@ public:
     explicit Error(const std::string& text) : std::runtime_error(text) {}
 };
 
-// "End the program at once": thrown only by hosts that cannot end the process (the scripted
-// driver, tests). It deliberately does not derive from std::exception, so that no handler's
-// catch of ordinary errors can swallow it.
+// "End the program at once": thrown by hosts that cannot end the process (the headless host, the
+// scripted driver, tests) and by the start's archive check, and caught where the program returns
+// its exit code. It deliberately does not derive from std::exception, so that no handler's catch
+// of ordinary errors can swallow it.
 struct ProgramEnded {
     int exitCode;
 };

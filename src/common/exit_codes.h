@@ -11,5 +11,6 @@ inline constexpr int kExitStuck = 4;             // an error left the wizard on 
 inline constexpr int kExitNothingToUpdate = 5;   // "Nothing to Update"
 inline constexpr int kExitUpdatePage = 6;        // the update page was reached
 inline constexpr int kExitPartlyInstalled = 7;   // completed, but parts failed (an unattended run only)
+inline constexpr int kExitArchiveMismatch = 8;   // the archive is not the one Setup.exe is bound to
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 // The file system's shared defaults: the plain target folder, where every question and every file
-// goes to the file system by full path, and Windows' words for its errors.
+// goes to the file system by full path, the opening that others could not write through, and
+// Windows' words for its errors.
 #include "platform/file_system.h"
 
 #include "platform/windows_error_text.h"
@@ -37,6 +38,10 @@ OsResult<PathInspection> FileSystem::inspect(const std::string& path) {
     const auto listed = list(path);
     const bool one = listed && listed->size() == 1;
     return PathInspection{one ? listed->front().name : std::string(), *bits, {}};
+}
+
+OsResult<std::unique_ptr<InputFile>> FileSystem::openForReadingDenyingWrites(const std::string& path) {
+    return openForReading(path);
 }
 
 std::string FileSystem::describeError(OsError code) const { return windowsErrorText(code); }

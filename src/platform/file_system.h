@@ -140,6 +140,12 @@ public:
 
     // Opens a file read-only without denying others any access.
     virtual OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) = 0;
+    // Opens a file read-only and, while it is open, keeps every other opener from writing,
+    // renaming or deleting it (reading it stays shared): what is read from it cannot change
+    // underneath. A file open for writing already cannot be opened so (32). This form is
+    // openForReading: a file system that no other program writes to while this one reads (the
+    // in-memory machine) needs no more.
+    virtual OsResult<std::unique_ptr<InputFile>> openForReadingDenyingWrites(const std::string& path);
     // Starts a new file for `targetPath` (see StagedFile).
     virtual OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) = 0;
     // Opens `folder` (no trailing backslash but a root's) for a run of writes. Never fails: this

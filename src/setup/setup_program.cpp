@@ -23,9 +23,12 @@
 #include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
+#include "setup/archive_check.h"
 #include "setup/delay_load_failure.h"
 #include "setup/host_adapters.h"
 #include "setup/log_file.h"
+#include "setup/own_archive_binding.h"
+#include "setup/taken_variable.h"
 #include "ui/application.h"
 #include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
@@ -147,6 +150,9 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         return kExitCannotStart;
     }
 
+    // Before anything that could start a program (COM's window makes Wine start its desktop
+    // process): none that this one starts inherits the archive password.
+    const TextResult<std::optional<std::string>> passwordVariable = takeEnvironmentVariable(kPasswordVariable);
     const std::vector<std::string> arguments = commandLineArguments();
     const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments);
     const unattended::Switches& switches = parsed.switches;
@@ -184,6 +190,8 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
                                  " from the System folder ahead of its users",
                              dllSearch.loadAheadError));
 
+    // A password that stays in the environment would reach every program started from here.
+    if (!passwordVariable) return cannotStart(passwordVariable.failure());
     ComApartment com;
     if (!com.ok()) return cannotStart(withHresult("COM cannot be initialised", com.result()));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
@@ -194,7 +202,7 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     const std::string programPath = plainProgramPath(win32::narrow(ownProgramPath()));
     const std::string sourceDir = programPath.substr(0, programPath.find_last_of('\\'));
     const ArchivePassword archive = loadArchivePassword(
-        adapters.fileSystem, environmentVariable(kPasswordVariable), sourceDir + kSettingsFile);
+        adapters.fileSystem, *passwordVariable, sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
     if (!archive.absence.empty()) log.note(archive.absence);
     Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
@@ -244,6 +252,8 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     std::string ending;
     try {
         application.runHandler([&form] { form.FormCreate(); });
+        checkArchiveBinding(ownArchiveBinding(), form.uzSetup, adapters.fileSystem, programPath, log,
+                            unattended::asksForNoMessageBoxes(arguments));
         if (windowShown) renderer.showMainWindow();
         log.pageEntered(form.pcSetup.activePage()->name());
         application.runHandler([&form] { form.FormShow(); });

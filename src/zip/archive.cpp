@@ -10,7 +10,9 @@ Archive::Archive(std::unique_ptr<InputFile> file, std::vector<CentralEntry> entr
     : file_(std::move(file)), entries_(std::move(entries)) {}
 
 std::unique_ptr<Archive> Archive::open(FileSystem& fileSystem, const std::string& path) {
-    auto opened = fileSystem.openForReading(path);
+    // Held against writers while open: the bytes every extraction reads are the ones the program
+    // checked against its binding as it started, however long the run.
+    auto opened = fileSystem.openForReadingDenyingWrites(path);
     if (!opened) throw Error("Cannot open the archive " + path + ": " + fileSystem.describeError(opened.error()));
     std::unique_ptr<InputFile> file = std::move(opened).value();
     const std::uint64_t size = file->size();

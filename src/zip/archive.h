@@ -1,4 +1,4 @@
-// An open archive: the file, shared for reading, and its central directory.
+// An open archive: the file, shared for reading only, and its central directory.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,8 @@ namespace velmora::zip {
 
 class Archive {
 public:
-    // Opens `path` read-only without denying others any access and reads its directory. Throws
+    // Opens `path` read-only, others may read it but not write, rename or delete it while it is
+    // open (FileSystem::openForReadingDenyingWrites), and reads its directory. Throws
     // velmora::Error with a text that names the archive when it is missing, empty, unreadable or
     // not a ZIP archive.
     static std::unique_ptr<Archive> open(FileSystem& fileSystem, const std::string& path);

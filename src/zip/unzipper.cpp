@@ -47,6 +47,8 @@ void Unzipper::setFileName(const std::string& path) {
 
 bool Unzipper::isOpen() const { return archive_ != nullptr; }
 
+InputFile* Unzipper::archiveFile() { return archive_ ? &archive_->file() : nullptr; }
+
 void Unzipper::setBaseDirectory(const std::string& folder) {
     std::string base = folder;
     // "C:\" keeps its backslash: without it "C:" would mean the current folder of drive C.

@@ -1,9 +1,10 @@
 // The unzipper component: opens the setup archive and extracts entries by mask into one folder.
 //
 // Contract (what the install run relies on):
-// - setFileName opens the archive read-only without denying others access and keeps it open until
-//   destruction or the next setFileName. A missing, empty or unreadable archive raises an Error
-//   with a clear text, and no archive is open afterwards.
+// - setFileName opens the archive read-only and keeps it open until destruction or the next
+//   setFileName; while it is open others may read it but not write, rename or delete it, so that
+//   it stays the archive the program checked at start. A missing, empty or unreadable archive
+//   raises an Error with a clear text, and no archive is open afterwards.
 // - The password is tried for each encrypted entry (traditional PKWARE encryption).
 // - setBaseDirectory drops one trailing backslash, but not one that follows a drive colon; a
 //   folder that does not exist raises "Directory does not exist" while an archive is open.
@@ -44,6 +45,8 @@ public:
     void setFileName(const std::string& path);
     const std::string& fileName() const { return fileName_; }
     bool isOpen() const;
+    // The open archive's file, whose bytes every extraction reads; nullptr when none is open.
+    InputFile* archiveFile();
 
     void setPassword(std::string password) { password_ = std::move(password); }
 

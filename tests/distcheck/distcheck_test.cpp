@@ -14,7 +14,9 @@
 #include <sstream>
 
 #include "distribution_fixture.h"
+#include "host/archive_binding.h"
 #include "platform/memory/code_page_1252.h"
+#include "platform/posix/openssl_sha256.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distcheck.h"
 #include "tools/distcheck/publisher_name.h"
@@ -72,7 +74,8 @@ int runCommand(const std::vector<std::string>& arguments, std::ostream& out, std
                              fileSystem.createDirectory(scratchParent.path() + "/scratch");
                              return scratchParent.path() + "/scratch";
                          },
-                         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }};
+                         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); },
+                         [] { return std::make_unique<posix::OpenSslSha256>(); }};
     const int status = distcheck::runDistCheck(arguments, host, out, err);
     // The templates' copies and their folder are gone again.
     EXPECT_FALSE(fileSystem.exists(scratchParent.path() + "/scratch"));
@@ -94,6 +97,16 @@ const std::vector<FaultCase>& faultCases() {
          {{Severity::error, "no-archive", 0, "Setup.zip"}}},
         {"archive_not_readable", [](Distribution& d) { d.archiveBytes = "this is no archive\n"; },
          {{Severity::error, "archive-unreadable", 0, "not a ZIP archive"}}},
+        // Setup.exe bound to the archive it was built with, then another archive made with the
+        // same password put beside it: the signed program would refuse it.
+        {"archive_swapped",
+         [](Distribution& d) {
+             d.program = boundTo(d.program, d.archive());
+             d.bindProgram = false;
+             d.find("reports/Invoices.rpt")->content = "an invoice report of someone else's";
+         },
+         {{Severity::error, "archive-mismatch", 0,
+           "The archive \"Setup.zip\" is not the one \"Setup.exe\" was built with (changed or replaced): its SHA-256 is "}}},
         {"password_fails", [](Distribution& d) { d.settings = "[Setup]\r\nArchivePassword=hplm1993wqsdx\r\n"; },
          {{Severity::error, "password", 0, "from Setup.ini fails"}}},
         {"no_password_anywhere", [](Distribution& d) { d.settings.reset(); },
@@ -253,6 +266,23 @@ const std::vector<FaultCase>& faultCases() {
         {"entry_name_on_a_network_share",
          [](Distribution& d) { d.find("program/VLTools.exe")->name = "\\\\server\\share\\VLTools.exe"; },
          {{Severity::warning, "entry-path-dropped", 1, "a network path"}}},
+        // A binding block of a state the program does not know: it refuses every archive.
+        {"program_binding_block_unreadable",
+         [](Distribution& d) {
+             d.program[d.program.find(archive_binding::kMarker) + archive_binding::kStateAt] = 7;
+             d.bindProgram = false;
+         },
+         {{Severity::error, "archive-mismatch", 0,
+           "the archive binding in Setup.exe cannot be read (its binding block holds an unknown state); Setup.exe "
+           "refuses it"}}},
+        {"program_bound_to_no_archive", [](Distribution& d) { d.bindProgram = false; },
+         {{Severity::warning, "archive-not-bound", 0, "Setup.exe is bound to no archive: it installs any Setup.zip"}}},
+        {"program_without_a_binding_block",
+         [](Distribution& d) {
+             d.program = minimalProgram(false);
+             d.bindProgram = false;
+         },
+         {{Severity::warning, "archive-not-bound", 0, "Setup.exe has no place for an archive binding"}}},
         {"access_template_cannot_be_checked",
          [](Distribution& d) {
              d.find("data/blankdb.mdb")->content = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2000, '\0');
@@ -515,7 +545,8 @@ TEST(DistCheckCommand, CannotRunOnAFolderItMayNotRead) {
             memory::CodePage1252 codePage;
             distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, codePage,
                                  []() -> TextResult<std::string> { return std::string("/nonexistent"); },
-                                 [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }};
+                                 [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); },
+                                 [] { return std::make_unique<posix::OpenSslSha256>(); }};
             return distcheck::runDistCheck({folder}, host, output, output);
         });
         ::chmod(folder.c_str(), 0755);
@@ -544,7 +575,9 @@ protected:
             "openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 2 -extfile leaf.ext "
             "-out leaf.pem && cat leaf.pem ca.pem > chain.pem";
         ASSERT_EQ(std::system(("(" + make + ") >/dev/null 2>&1").c_str()), 0);
-        writeFile(f + "/Setup.exe", minimalProgram());
+        // Bound before it is signed, as build_dist.sh does.
+        archive_ = Distribution::sample().archive();
+        writeFile(f + "/Setup.exe", boundTo(minimalProgram(), archive_));
         signed_ = signedWith("cert.pem", "key.pem");
         chainSigned_ = signedWith("chain.pem", "leaf-key.pem");
     }
@@ -561,12 +594,15 @@ protected:
     Report checkWithProgram(const std::string& program, const std::string& publisher = "") {
         Distribution distribution = Distribution::sample();
         distribution.program = program;
+        distribution.bindProgram = false;
+        distribution.archiveBytes = archive_;
         writeDistribution(distribution, folder_.path());
         return check(folder_.path(), std::nullopt, publisher);
     }
 
     TempFolder keys_;
     TempFolder folder_;
+    std::string archive_;  // the sample's archive, which the programs are bound to
     std::string signed_;
     std::string chainSigned_;
 };

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
+#include "host/archive_binding.h"
 #include "platform/memory/code_page_1252.h"
+#include "platform/posix/openssl_sha256.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distribution_check.h"
 #include "tools/distcheck/signature.h"
@@ -19,6 +22,8 @@ namespace velmora::testing::dist {
 namespace {
 
 constexpr const char* kManifestName = "MainProgramList.txt";
+// Where minimalProgram puts its binding section's data: after the headers and the code.
+constexpr std::size_t kBindingBlockAt = 0x400;
 
 void put16(std::string& image, std::size_t at, std::uint16_t value) {
     image[at] = static_cast<char>(value & 0xFF);
@@ -59,17 +64,17 @@ std::string databaseFrom(const std::string& sql) {
     return readFile(path);
 }
 
-std::string minimalProgram() {
+std::string minimalProgram(bool withBindingBlock) {
     constexpr std::size_t kHeaders = 0x200;
     constexpr std::size_t kPe = 0x80;
-    std::string image(kHeaders + 0x200, '\0');
+    std::string image(kBindingBlockAt + (withBindingBlock ? 0x200 : 0), '\0');
     image[0] = 'M';
     image[1] = 'Z';
     put32(image, 0x3C, kPe);
     image.replace(kPe, 4, std::string("PE\0\0", 4));
     const std::size_t coff = kPe + 4;
     put16(image, coff, 0x14C);        // i386
-    put16(image, coff + 2, 1);        // one section
+    put16(image, coff + 2, withBindingBlock ? 2 : 1);  // sections
     put16(image, coff + 16, 0xE0);    // optional header size
     put16(image, coff + 18, 0x0102);  // executable, 32-bit
     const std::size_t opt = coff + 20;
@@ -83,7 +88,7 @@ std::string minimalProgram() {
     put32(image, opt + 36, 0x200);      // file alignment
     put16(image, opt + 40, 4);          // OS version
     put16(image, opt + 48, 4);          // subsystem version
-    put32(image, opt + 56, 0x2000);     // size of image
+    put32(image, opt + 56, withBindingBlock ? 0x3000 : 0x2000);  // size of image
     put32(image, opt + 60, kHeaders);   // size of headers
     put16(image, opt + 68, 2);          // GUI subsystem
     put32(image, opt + 72, 0x100000);   // stack reserve
@@ -99,7 +104,30 @@ std::string minimalProgram() {
     put32(image, section + 20, kHeaders);
     put32(image, section + 36, 0x60000020);
     image[kHeaders] = static_cast<char>(0xC3);  // ret
+    if (!withBindingBlock) return image;
+    const std::size_t binding = section + 40;
+    image.replace(binding, 7, archive_binding::kSectionName);
+    put32(image, binding + 8, archive_binding::kBlockSize);
+    put32(image, binding + 12, 0x2000);
+    put32(image, binding + 16, 0x200);
+    put32(image, binding + 20, kBindingBlockAt);
+    put32(image, binding + 36, 0x40000040);  // initialised data, readable
+    const archive_binding::Block block = archive_binding::unboundBlock();
+    image.replace(kBindingBlockAt, block.size(), reinterpret_cast<const char*>(block.data()), block.size());
     return image;
+}
+
+std::string boundTo(std::string program, const std::string& archiveBytes) {
+    if (program.compare(kBindingBlockAt, archive_binding::kMarkerSize, archive_binding::kMarker) != 0)
+        throw std::runtime_error("the program has no binding block where minimalProgram puts it");
+    posix::OpenSslSha256 sha256;
+    sha256.add(reinterpret_cast<const std::uint8_t*>(archiveBytes.data()), archiveBytes.size());
+    const TextResult<Sha256Digest> digest = sha256.finish();
+    if (!digest) throw std::runtime_error(digest.failure());
+    put32(program, kBindingBlockAt + archive_binding::kStateAt, archive_binding::kBoundSha256);
+    program.replace(kBindingBlockAt + archive_binding::kDigestAt, digest->size(),
+                    reinterpret_cast<const char*>(digest->data()), digest->size());
+    return program;
 }
 
 ZipEntry Distribution::payloadEntry(const std::string& name, const std::string& content) {
@@ -161,12 +189,13 @@ std::string Distribution::archive(ZipLayout* layout) const {
 }
 
 void writeDistribution(const Distribution& distribution, const std::string& folder) {
-    writeFile(folder + "/Setup.exe", distribution.program);
+    const std::string archive = distribution.archiveBytes ? *distribution.archiveBytes : distribution.archive();
+    const bool bind = distribution.bindProgram && distribution.withArchive;
+    writeFile(folder + "/Setup.exe", bind ? boundTo(distribution.program, archive) : distribution.program);
     for (const auto& [name, bytes] : distribution.filesBeside) writeFile(folder + "/" + name, bytes);
     if (distribution.settingsIsFolder) std::filesystem::create_directory(folder + "/Setup.ini");
     else if (distribution.settings) writeFile(folder + "/Setup.ini", *distribution.settings);
-    if (!distribution.withArchive) return;
-    writeFile(folder + "/Setup.zip", distribution.archiveBytes ? *distribution.archiveBytes : distribution.archive());
+    if (distribution.withArchive) writeFile(folder + "/Setup.zip", archive);
 }
 
 distcheck::Report check(const std::string& folder, std::optional<std::string> passwordVariable,
@@ -176,7 +205,8 @@ distcheck::Report check(const std::string& folder, std::optional<std::string> pa
     TempFolder scratch;
     TextResult<distcheck::Report> report = distcheck::checkDistribution(
         {fileSystem, folder, '/', std::move(passwordVariable), codePage, scratch.path(),
-         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }, expectedPublisher});
+         [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); }, expectedPublisher,
+         [] { return std::make_unique<posix::OpenSslSha256>(); }});
     if (!report) throw std::runtime_error("the check could not run: " + report.failure());
     return std::move(*report);
 }

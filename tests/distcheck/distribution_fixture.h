@@ -23,7 +23,11 @@ struct Distribution {
     bool withArchive = true;
     std::optional<std::string> settings;      // Setup.ini; nothing: none
     bool settingsIsFolder = false;            // a folder named Setup.ini in its place
-    std::string program;                      // Setup.exe
+    // Setup.exe; writeDistribution binds it to the archive it writes, as build_dist.sh does,
+    // unless `bindProgram` is false (a program written as it is: bound and signed already, or
+    // bound to no archive on purpose).
+    std::string program;
+    bool bindProgram = true;
     // Files beside the three, by name (any bytes a POSIX name may hold).
     std::vector<std::pair<std::string, std::string>> filesBeside;
 
@@ -43,8 +47,11 @@ std::string sampleManifest();
 // A database built by SQLite from `sql` (demo/templates/schema.sql by default), as file bytes.
 std::string databaseFrom(const std::string& sql);
 std::string sampleSchema();
-// A small valid 32-bit Windows program image (one section, no imports), for signing.
-std::string minimalProgram();
+// A small valid 32-bit Windows program image (no imports), for signing: a code section and,
+// unless `withBindingBlock` is false, the archive binding's section with its block as linked.
+std::string minimalProgram(bool withBindingBlock = true);
+// `program` (from minimalProgram) bound to the archive `archiveBytes`, as build_dist.sh binds it.
+std::string boundTo(std::string program, const std::string& archiveBytes);
 
 // Writes the distribution's three files, and any beside them, into `folder`.
 void writeDistribution(const Distribution& distribution, const std::string& folder);

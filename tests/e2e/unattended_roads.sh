@@ -223,6 +223,8 @@ case "$road" in
     rebuild_dist_with_manifest '' hplm1993wqsdk
     rm -f "$work/payload/MainProgramList.txt"
     (cd "$work/payload" && zip -q -d "$work/dist/Setup.zip" MainProgramList.txt)
+    # Changed after the build: bound again, as the builder would have bound it.
+    python3 "$source_dir/demo/bind_archive.py" "$work/dist/Setup.exe" "$work/dist/Setup.zip" >/dev/null
     setup 4 /SUPPRESSMSGBOXES
     logged 'Cannot open file' ;;
   nested-folder)
@@ -279,6 +281,58 @@ case "$road" in
     logged "step registration crystl32.ocx: not started: its path is 263 characters long; regsvr32 loads a library only by a path of at most 259"
     logged "step install run: not installed: 8 links and 2 components"
     logged "exit 7 (the installation completed, but parts of it failed)" ;;
+  swapped-archive)
+    # The archive of another payload, made by the builder with the password Setup.ini holds, put
+    # beside the sample's Setup.exe (bound to its own archive): refused before anything is
+    # installed. /VERYSILENT alone keeps every box away.
+    make_dist
+    cp -a "$payload" "$work/payload"
+    printf 'an invoice report of someone else'"'"'s\r\n' > "$work/payload/reports/Invoices.rpt"
+    BUILD_DIST_UNCHECKED=1 bash "$source_dir/demo/build_dist.sh" "$work/other" "$dist/Setup.exe" "$work/payload" \
+      hplm1993wqsdk >/dev/null 2>&1 || fail "the other archive could not be built"
+    cp "$work/other/Setup.zip" "$work/dist/Setup.zip"
+    status=0
+    "$WINE_LOADER" "$program" /VERYSILENT "$log_switch" >"$work/wine.log" 2>&1 || status=$?
+    expect_eq "$status" 8 "exit code"
+    logged 'Setup.zip" is not the one "'
+    logged 'Setup.exe" was built with (changed or replaced): its SHA-256 is '
+    logged "$(sha256sum < "$work/other/Setup.zip" | cut -d' ' -f1)"
+    logged ". Nothing was installed."
+    logged "exit 8 (the archive is not the one this program is bound to)"
+    if grep -q ' page tsInstallFiles' "$log"; then fail "the install run was entered"; fi
+    installed=$(find "$c" \( -iname Velmora.exe -o -iname VLRemove.exe -o -iname '*.lnk' \) -newer "$work/dist/Setup.zip")
+    [ -z "$installed" ] || fail "installed: $installed"
+    if program_reg query 'HKLM\Software\Velmora' >/dev/null 2>&1; then fail "the installation record was written"; fi ;;
+  unbound-program)
+    # The program as linked, bound to no archive (a development build started by hand): it
+    # installs the archive beside it as it always did.
+    make_dist
+    cp "${VELMORA_SETUP_AS_LINKED:?the program as linked}" "$work/dist/Setup.exe"
+    setup 0 /SUPPRESSMSGBOXES
+    logged "archive: this program is bound to no archive"
+    check_files
+    logged "step install run: everything installed" ;;
+  password-environment)
+    # The password given only through the environment (Setup.ini holds a wrong one, so the run
+    # works only with the variable's) reaches no program the setup starts: the Velmora.exe that
+    # Finish starts records the environment it was given (tests/helpers/env_record), which holds
+    # a marker variable given to the setup beside the password, and not the password.
+    cp -a "$payload" "$work/payload"
+    cp "${VELMORA_ENV_RECORD:?the environment recorder}" "$work/payload/program/Velmora.exe"
+    BUILD_DIST_UNCHECKED=1 bash "$source_dir/demo/build_dist.sh" "$work/dist" "$dist/Setup.exe" "$work/payload" \
+      hplm1993wqsdk >/dev/null 2>&1 || fail "the distribution could not be built"
+    printf '[Setup]\r\nArchivePassword=not-the-password\r\n' > "$work/dist/Setup.ini"
+    VELMORA_ARCHIVE_PASSWORD=hplm1993wqsdk VELMORA_TEST_MARKER=inherited setup 0 /SUPPRESSMSGBOXES /RUN
+    # Started, not waited for: its record may come a little after the setup has ended.
+    record="$install/Velmora.exe.environment"
+    for _ in $(seq 1 300); do [ -f "$record" ] && break; sleep 0.1; done
+    if [ ! -f "$record" ]; then
+      fail "the program started at Finish left no record of its environment"
+    else
+      grep -qx 'VELMORA_TEST_MARKER=inherited' "$record" || fail "the record does not hold the setup's environment"
+      if grep -qi '^VELMORA_ARCHIVE_PASSWORD=' "$record"; then fail "the started program inherited the password"; fi
+      if grep -qF hplm1993wqsdk "$record"; then fail "the started program's environment holds the password"; fi
+    fi ;;
   network-share)
     # Started from a server's share, as small clinics do: \\clinic-srv\install\Setup.exe, with
     # Setup.ini (the archive's password) and Setup.zip found beside it on the share. Wine reports

@@ -55,6 +55,17 @@ private:
     std::uint64_t size_;
 };
 
+// Opens a file to read with the given sharing; the size is taken once, here, so that a size that
+// cannot be read fails the opening.
+OsResult<std::unique_ptr<InputFile>> openInputFile(const std::string& path, DWORD sharing) {
+    ScopedKernelHandle file(
+        CreateFileW(SystemPath(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return osFailure(lastError());
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return osFailure(lastError());
+    return std::make_unique<Win32InputFile>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
+}
+
 // The folder part of a path with its separator ("C:\x\" of "C:\x\a.txt", "C:" of "C:a.txt",
 // "" of a bare name), so a temporary name appended to it lands beside the target.
 std::string folderPrefixOf(const std::string& path) {
@@ -135,14 +146,13 @@ std::string Win32FileSystem::currentDirectory() {
 }
 
 OsResult<std::unique_ptr<InputFile>> Win32FileSystem::openForReading(const std::string& path) {
-    ScopedKernelHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return osFailure(lastError());
-    // The size is taken once, here, so that a size that cannot be read fails the opening.
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) return osFailure(lastError());
-    return std::make_unique<Win32InputFile>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
+    return openInputFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+}
+
+OsResult<std::unique_ptr<InputFile>> Win32FileSystem::openForReadingDenyingWrites(const std::string& path) {
+    // Without FILE_SHARE_WRITE no one can open it to write; without FILE_SHARE_DELETE no one can
+    // delete it, rename it or move another file over it, while this handle is open.
+    return openInputFile(path, FILE_SHARE_READ);
 }
 
 OsResult<std::unique_ptr<StagedFile>> Win32FileSystem::stageFile(const std::string& targetPath) {

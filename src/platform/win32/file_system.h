@@ -27,6 +27,7 @@ public:
     OsError setCurrentDirectory(const std::string& path) override;
     std::string currentDirectory() override;
     OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) override;
+    OsResult<std::unique_ptr<InputFile>> openForReadingDenyingWrites(const std::string& path) override;
     OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) override;
     std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder) override;
     // The listed name and bits, and where opening it lands (path_inspection.cpp).

@@ -75,7 +75,7 @@ int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ost
 
     const TextResult<Report> report =
         checkDistribution({host.fileSystem, folder, host.separator, host.environment(kPasswordVariable),
-                           host.ansiCodePage, scratch.path(), host.verifySignature, publisher});
+                           host.ansiCodePage, scratch.path(), host.verifySignature, publisher, host.newSha256});
     if (!report) {
         err << "distcheck: " << terminalText(report.failure()) << "\n";
         return kCannotCheck;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/text_result.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/sha256.h"
 #include "tools/distcheck/distribution_check.h"
 
 namespace velmora::distcheck {
@@ -24,6 +26,8 @@ struct Host {
     // Makes a private folder for database templates: its path, or why it could not.
     std::function<TextResult<std::string>()> makeScratchFolder;
     SignatureVerifier verifySignature;
+    // A new SHA-256 digest from the platform's cryptography.
+    std::function<std::unique_ptr<Sha256>()> newSha256;
 };
 
 // `distcheck [--json] DIST_DIR`, arguments after the program name. Prints the plan and the

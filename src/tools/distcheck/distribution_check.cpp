@@ -1,5 +1,6 @@
-// The distribution check: the program's signature, the archive and its password as Setup.exe
-// reads them, and the install run played on an in-memory machine (install_play.h).
+// The distribution check: the program's signature, the archive against the program's binding and
+// its password as Setup.exe reads them, and the install run played on an in-memory machine
+// (install_play.h).
 #include "tools/distcheck/distribution_check.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "common/error.h"
 #include "common/os_error.h"
 #include "common/settings.h"
+#include "host/archive_binding.h"
 #include "host/archive_password.h"
 #include "tools/distcheck/distribution_folder.h"
 #include "tools/distcheck/install_play.h"
@@ -59,6 +61,7 @@ public:
             report_.error("archive-unreadable", 0, error.what());
             return std::move(report_);
         }
+        checkBinding(*archive);
         InstallPlay play(in_, report_, *archive, machine, unzipper);
         play.run();
         reportPassword(play.passwordFailures());
@@ -124,6 +127,41 @@ private:
             case SignatureReport::State::notChecked: break;
         }
         if (!in_.expectedPublisher.empty()) reportPublisher();
+    }
+
+    // Setup.zip against the binding in Setup.exe, judged by the program's own rule. A program the
+    // signature check could not read is told already.
+    void checkBinding(zip::Archive& archive) {
+        if (report_.signature.state == SignatureReport::State::unreadable) return;
+        const std::string program = pathInDistribution(kProgramName);
+        const auto opened = in_.fileSystem.openForReading(program);
+        if (!opened)
+            throw CannotCheck{"cannot read " + program + ": " + in_.fileSystem.describeError(opened.error()) + " (" +
+                              std::to_string(opened.error()) + ")"};
+        const TextResult<ArchiveBinding> binding = readProgramBinding(**opened, in_.fileSystem);
+        const std::string refuses = std::string("; ") + kProgramName + " refuses it and installs nothing (exit code 8)";
+        if (!binding) {
+            // A block it cannot read makes the program refuse every archive.
+            report_.error("archive-mismatch", 0,
+                          std::string("the archive binding in ") + kProgramName + " cannot be read (" +
+                              binding.failure() + ")" + refuses);
+            return;
+        }
+        const std::string anyArchive = ": it installs any " + std::string(kArchiveName) +
+                                       " beside it, a changed or swapped one too (build with build_dist.sh)";
+        if (binding->state == ArchiveBinding::State::noBlock) {
+            report_.warning("archive-not-bound", 0,
+                            std::string(kProgramName) + " has no place for an archive binding" + anyArchive);
+            return;
+        }
+        if (binding->state == ArchiveBinding::State::unbound) {
+            report_.warning("archive-not-bound", 0, std::string(kProgramName) + " is bound to no archive" + anyArchive);
+            return;
+        }
+        const std::unique_ptr<Sha256> sha256 = in_.newSha256();
+        const ArchiveJudgement judgement = judgeArchive(*binding, archive.file(), in_.fileSystem, *sha256);
+        if (judgement.verdict == ArchiveJudgement::Verdict::matches) return;
+        report_.error("archive-mismatch", 0, archiveRefusal(kArchiveName, kProgramName, judgement) + refuses);
     }
 
     // Only a signature that verifies names a publisher; a forged or changed one is told already.

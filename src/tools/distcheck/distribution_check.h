@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/text_result.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/sha256.h"
 #include "tools/distcheck/findings.h"
 
 namespace velmora::distcheck {
@@ -31,6 +33,8 @@ struct CheckInputs {
     // The publisher Setup.exe must be signed by ("CN=..., O=...", as the report names signers);
     // empty: any signer, or none.
     std::string expectedPublisher;
+    // A new SHA-256 digest from the platform, for the archive against Setup.exe's binding.
+    std::function<std::unique_ptr<Sha256>()> newSha256;
 };
 
 // The report, or why the check could not run (the folder or a file in it cannot be read), in

@@ -1,12 +1,14 @@
 // distcheck's entry point on POSIX systems: the POSIX file system adapter, the code page of a
-// Western European Windows, OpenSSL for the signature.
+// Western European Windows, OpenSSL for the signature and the archive's digest.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "platform/memory/code_page_1252.h"
+#include "platform/posix/openssl_sha256.h"
 #include "platform/posix/posix_file_system.h"
 #include "tools/distcheck/distcheck.h"
 #include "tools/distcheck/signature.h"
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
             return pattern;
         },
         [&fileSystem](const std::string& path) { return velmora::distcheck::verifyAuthenticode(fileSystem, path); },
+        [] { return std::make_unique<velmora::posix::OpenSslSha256>(); },
     };
     return velmora::distcheck::runDistCheck(arguments, host, std::cout, std::cerr);
 }

@@ -1,11 +1,14 @@
 // distcheck's entry point on Windows: UTF-16 arguments and environment, the Win32 file system
-// adapter, the system's ANSI code page, WinVerifyTrust for the signature.
+// adapter, the system's ANSI code page, WinVerifyTrust for the signature, BCrypt for the archive's
+// digest.
 #include <windows.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "common/os_error.h"
+#include "platform/win32/bcrypt_sha256.h"
 #include "platform/win32/code_page.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/os_error_text.h"
@@ -47,6 +50,7 @@ int wmain(int argc, wchar_t** argv) {
         codePage,
         makeScratchFolder,
         [&fileSystem](const std::string& path) { return velmora::distcheck::verifyAuthenticode(fileSystem, path); },
+        [] { return std::make_unique<velmora::win32::BcryptSha256>(); },
     };
     return velmora::distcheck::runDistCheck(arguments, host, std::cout, std::cerr);
 }

@@ -1,5 +1,5 @@
 // What only the Win32 adapter shows: the archive's stamp on a committed file, names beyond the
-// ANSI code page, and a target that another program holds open.
+// ANSI code page, a target that another program holds open, and a file held against writers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -102,6 +102,45 @@ TEST(Win32FileSystem, ATargetHeldOpenWithoutSharingIsLeftAsItWas) {
     for (const DirectoryEntry& entry : *entries)
         if (!(entry.attributes & file_attr::kDirectory)) files.push_back(entry.name);
     EXPECT_EQ(files, std::vector<std::string>{"held.dll"});
+}
+
+// A file opened denying writes (the archive the program checked at start) stays as it was while
+// it is open: no one can write it, delete it, rename it or put another file in its place, and it
+// can still be read; afterwards each of these works again. One already open for writing cannot be
+// opened so.
+TEST(Win32FileSystem, AFileOpenedDenyingWritesCannotChangeWhileOpen) {
+    Win32Sandbox sandbox;
+    FileSystem& fs = sandbox.fileSystem();
+    const std::string archive = sandbox.root() + "\\Setup.zip";
+    const std::string other = sandbox.root() + "\\Other.zip";
+    sandbox.writeFile(archive, "checked");
+    sandbox.writeFile(other, "swapped");
+    const std::wstring path = win32::widen(archive);
+    const auto writer = [&] {
+        return win32::ScopedKernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                                     FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    {
+        const auto held = fs.openForReadingDenyingWrites(archive);
+        ASSERT_TRUE(held) << held.error();
+        EXPECT_FALSE(writer().valid());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(fs.deleteFile(archive), os_error::kSharingViolation);
+        EXPECT_EQ(fs.moveFile(archive, sandbox.root() + "\\Moved.zip"), os_error::kSharingViolation);
+        EXPECT_FALSE(MoveFileExW(win32::widen(other).c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+        const auto reader = fs.openForReading(archive);
+        ASSERT_TRUE(reader) << reader.error();
+        std::string content(7, '\0');
+        EXPECT_EQ((*reader)->readAt(0, content.data(), content.size()), content.size());
+        EXPECT_EQ(content, "checked");
+    }
+    {
+        const win32::ScopedKernelHandle writing = writer();
+        ASSERT_TRUE(writing.valid()) << GetLastError();
+        const auto refused = fs.openForReadingDenyingWrites(archive);
+        EXPECT_EQ(refused.error(), os_error::kSharingViolation);
+    }
+    EXPECT_EQ(fs.deleteFile(archive), 0u);
 }
 
 // Through a target folder a free name is written in place: it still gets the archive's stamp and

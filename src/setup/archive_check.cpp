@@ -1,0 +1,47 @@
+// The archive checked against the program's binding as the program starts (BCrypt's SHA-256).
+#include "setup/archive_check.h"
+
+#include <windows.h>
+
+#include "common/error.h"
+#include "common/exit_codes.h"
+#include "common/product.h"
+#include "platform/win32/bcrypt_sha256.h"
+#include "platform/win32/text.h"
+
+namespace velmora {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& reason, unattended::SetupLog& log, bool noBoxes) {
+    const std::string text = reason + ". Nothing was installed.";
+    log.note("archive: refused: " + text);
+    if (!noBoxes)
+        MessageBoxW(nullptr, win32::widen(text).c_str(), win32::widen(product::kApplicationTitle).c_str(),
+                    MB_OK | MB_ICONERROR);
+    throw ProgramEnded{kExitArchiveMismatch};
+}
+
+}  // namespace
+
+void checkArchiveBinding(const TextResult<ArchiveBinding>& binding, zip::Unzipper& unzipper, FileSystem& fileSystem,
+                         const std::string& programPath, unattended::SetupLog& log, bool noBoxes) {
+    if (!binding)
+        refuse("Setup cannot read the archive binding in \"" + programPath + "\": " + binding.failure(), log, noBoxes);
+    if (binding->state != ArchiveBinding::State::bound) {
+        log.note("archive: this program is bound to no archive (a build the distribution builder did not bind): "
+                 "the archive is not checked");
+        return;
+    }
+    InputFile* archive = unzipper.archiveFile();
+    if (!archive) return;
+    // Made only for a bound program: a development build never loads the cryptography.
+    win32::BcryptSha256 sha256;
+    const ArchiveJudgement judgement = judgeArchive(*binding, *archive, fileSystem, sha256);
+    if (judgement.verdict != ArchiveJudgement::Verdict::matches)
+        refuse(archiveRefusal(unzipper.fileName(), programPath, judgement), log, noBoxes);
+    log.note("archive: \"" + unzipper.fileName() + "\" is the archive this program is bound to (SHA-256 " +
+             judgement.actual + ")");
+}
+
+}  // namespace velmora
