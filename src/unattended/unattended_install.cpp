@@ -83,7 +83,11 @@ int UnattendedInstall::run() {
     if (!on(form_.tsTherapist)) return stuck("the install run did not finish");
     if (form_.FNextPage != kSetupCompletePage) return stuck("the practice database cannot be opened");
 
-    if (switches_.therapist && !type("DBEdit1", *switches_.therapist))
+    // Where the install run could not put its database in place the page has no name box, only
+    // why: the name is not stored, and the run goes on to the completion page.
+    if (switches_.therapist && form_.laTherapistNotStored.visible())
+        log_.note("therapist not stored: " + form_.laTherapistNotStored.caption());
+    else if (switches_.therapist && !type("DBEdit1", *switches_.therapist))
         return stuck("the therapist's name cannot be typed");
     click("btNext");
     if (closed_()) return kExitCancelled;

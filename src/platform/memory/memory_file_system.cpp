@@ -133,7 +133,7 @@ private:
         if (fs_.commitFault)
             if (OsError error = fs_.commitFault(target_)) return error;
         if (OsError error = fs_.parentError(target_)) return error;
-        if (fs_.locked(target_)) return os_error::kSharingViolation;
+        if (fs_.nameHeld(target_)) return os_error::kSharingViolation;
         return 0;
     }
 
@@ -148,6 +148,7 @@ private:
         node.attributes = fileBits(attributes);
         fs_.nodes_[MemoryFileSystem::key(target_)] = std::move(node);
         release();
+        fs_.nameChanged(target_);
     }
 
     // Gives up: the temporary file goes, the target stays as the error left it.
@@ -250,6 +251,16 @@ bool MemoryFileSystem::locked(const std::string& absolutePath) const {
                        [&](const MemoryStagedFile* staged) { return key(staged->temporaryPath()) == wanted; });
 }
 
+bool MemoryFileSystem::nameHeld(const std::string& absolutePath) const {
+    const std::string wanted = key(absolutePath);
+    return locked(absolutePath) || std::any_of(heldSharingReadWrite.begin(), heldSharingReadWrite.end(),
+                                               [&](const std::string& p) { return key(absolute(p)) == wanted; });
+}
+
+void MemoryFileSystem::nameChanged(const std::string& absolutePath) {
+    if (afterNameChange) afterNameChange(absolutePath);
+}
+
 void MemoryFileSystem::rename(const std::string& absoluteFrom, const std::string& absoluteTo) {
     Node moved = std::move(nodes_.at(key(absoluteFrom)));
     nodes_.erase(key(absoluteFrom));
@@ -327,8 +338,9 @@ OsError MemoryFileSystem::deleteFile(const std::string& path) {
     if (const auto bits = attributes(abs); !bits) return bits.error();
     Node* node = find(abs);
     if (node->directory || (node->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
-    if (locked(abs)) return os_error::kSharingViolation;
+    if (nameHeld(abs)) return os_error::kSharingViolation;
     nodes_.erase(key(abs));
+    nameChanged(abs);
     return 0;
 }
 
@@ -343,7 +355,7 @@ OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& t
     if (target.empty()) return kBadNetPath;
     if (const OsError error = lengthError(target)) return error;
     if (OsError parent = parentError(target)) return parent;
-    if (locked(target)) return os_error::kSharingViolation;
+    if (nameHeld(target)) return os_error::kSharingViolation;
     // The copy has the source's bits and, written anew, the archive bit (a "normal" source's
     // copy lists as 0x20).
     copy.attributes = fileBits((copy.attributes & ~file_attr::kNormal) | file_attr::kArchive);
@@ -365,7 +377,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     const std::string source = absolute(from);
     if (const auto bits = attributes(source); !bits) return bits.error();
     if (find(source)->directory) return os_error::kAccessDenied;
-    if (locked(source)) return os_error::kSharingViolation;
+    if (nameHeld(source)) return os_error::kSharingViolation;
     const std::string target = absolute(to);
     if (target.empty()) return kBadNetPath;
     if (const OsError error = lengthError(target)) return error;
@@ -373,6 +385,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     // A new spelling of the same name is a rename in place, as on Windows.
     if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
     rename(source, target);
+    nameChanged(target);
     return 0;
 }
 
