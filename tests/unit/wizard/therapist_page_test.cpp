@@ -4,9 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "support/wizard_harness.h"
@@ -17,11 +15,6 @@ namespace {
 using testing::WizardHarness;
 
 constexpr const char* kLog = "C:\\users\\tester\\Temp\\Velmora Setup Log 2026-12-16 #001.txt";
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream file(testing::pathFromUtf8(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 TEST(TherapistPage, ADatabaseThisRunDidNotPutInPlaceKeepsEveryByteAndThePageSaysWhy) {
     struct Case {
@@ -49,7 +42,7 @@ TEST(TherapistPage, ADatabaseThisRunDidNotPutInPlaceKeepsEveryByteAndThePageSays
         const std::string clinicFile = h.databaseEngine.realPath(database);
         std::filesystem::remove(testing::pathFromUtf8(clinicFile));
         testing::makeTherapistDatabase(clinicFile, {"Dr Original Clinic", "Dr Second Opinion"});
-        const std::string clinicBytes = bytesOf(clinicFile);
+        const std::string clinicBytes = testing::fileBytes(clinicFile);
         c.fault(h);
 
         TfmMain& form = h.startAndInstall();
@@ -72,7 +65,7 @@ TEST(TherapistPage, ADatabaseThisRunDidNotPutInPlaceKeepsEveryByteAndThePageSays
                       kLog + "\".")
             << c.what;
         EXPECT_TRUE(form.installOutcome().notDone.databaseNotCopied) << c.what;
-        EXPECT_EQ(bytesOf(clinicFile), clinicBytes) << c.what;
+        EXPECT_TRUE(testing::fileBytes(clinicFile) == clinicBytes) << c.what << ": the clinic's database was changed";
         EXPECT_EQ(h.fileSystem.readFile(database), "the clinic's database") << c.what;
         EXPECT_TRUE(h.driver.dialogs().empty()) << c.what;
     }
