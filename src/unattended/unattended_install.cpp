@@ -17,6 +17,7 @@ const char* exitCodeMeaning(int exitCode) {
         case kExitNothingToUpdate: return "nothing to update";
         case kExitUpdatePage: return "the update page was reached";
         case kExitPartlyInstalled: return "the installation completed, but parts of it failed";
+        case kExitAnotherSetupRunning: return "another setup is already running";
         default: return "unknown";
     }
 }
