@@ -23,7 +23,8 @@ TextResult<std::unique_ptr<StagedFile>> stageCopy(FileSystem& fileSystem, const 
         const OsResult<std::size_t> got = (*source)->readAt(offset, buffer, sizeof buffer);
         if (!got) return failureOf(fileSystem, "cannot read " + fromName, got.error());
         if (*got == 0) return std::move(staged).value();
-        if (const OsError error = (*staged)->write(buffer, *got)) return failureOf(fileSystem, "cannot write " + to, error);
+        if (const OsError error = (*staged)->write(buffer, *got))
+            return failureOf(fileSystem, "cannot write " + to, error);
         offset += *got;
     }
 }
