@@ -12,5 +12,8 @@ inline constexpr int kExitNothingToUpdate = 5;   // "Nothing to Update"
 inline constexpr int kExitUpdatePage = 6;        // the update page was reached
 inline constexpr int kExitPartlyInstalled = 7;   // completed, but parts failed (an unattended run only)
 inline constexpr int kExitArchiveMismatch = 8;   // the archive is not the one Setup.exe is bound to
+// Another setup of the product is running on the machine: this one installed nothing. Windows
+// Installer's ERROR_INSTALL_ALREADY_RUNNING, which deployment tools retry later by themselves.
+inline constexpr int kExitAnotherSetupRunning = 1618;
 
 }  // namespace velmora

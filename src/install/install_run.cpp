@@ -130,9 +130,13 @@ private:
             InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData, progress_);
         const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
                                  DatabaseTemplateName(plan_.demoData);
-        if (!database.keptAs.empty())
-            progress_.noteStep(std::string("database: existing ") + (product::kDatabaseFile + 1) + " backed up as " +
-                               database.keptAs);
+        // Named as kept only once it is there, with the companions that went with it.
+        if (!database.keptAs.empty()) {
+            std::string kept = std::string("database: existing ") + (product::kDatabaseFile + 1) + " backed up as " +
+                               database.keptAs;
+            for (const std::string& companion : database.keptCompanions) kept += ", with " + companion;
+            progress_.noteStep(kept);
+        }
         progress_.noteStep(step + (database.copied ? ": copied" : ": failed: " + database.failure));
         outcome_.keptDatabase = database.keptAs;
         outcome_.notDone.databaseNotCopied = !database.copied;

@@ -8,6 +8,7 @@
 #include "common/product.h"
 #include "common/text_result.h"
 #include "platform/link_check.h"
+#include "install/staged_copy.h"
 
 namespace velmora::install {
 
@@ -28,47 +29,32 @@ DosDateTime dosStampOf(const LocalTime& time) {
     return stamp;
 }
 
-TextFailure reason(const FileSystem& fileSystem, const std::string& what, OsError error) {
-    return textFailure(what + ": " + fileSystem.describeError(error));
-}
-
-// The template's bytes into a staged vl_data.mdb, or why a read or a write failed (the staged
-// file then goes, leaving nothing).
-TextResult<std::unique_ptr<StagedFile>> stageCopy(FileSystem& fileSystem, const std::string& from,
-                                                  const std::string& to, const std::string& templateName) {
-    const auto source = fileSystem.openForReading(from);
-    if (!source) return reason(fileSystem, "cannot open " + templateName, source.error());
-    auto staged = fileSystem.stageFile(to);
-    if (!staged) return reason(fileSystem, "cannot write " + to, staged.error());
-    char buffer[64 * 1024];
-    for (std::uint64_t offset = 0;;) {
-        const OsResult<std::size_t> got = (*source)->readAt(offset, buffer, sizeof buffer);
-        if (!got) return reason(fileSystem, "cannot read " + templateName, got.error());
-        if (*got == 0) return std::move(staged).value();
-        if (const OsError error = (*staged)->write(buffer, *got)) return reason(fileSystem, "cannot write " + to, error);
-        offset += *got;
-    }
-}
-
 // The first backup name of this minute that is free: the backup's path, or why there is none.
 TextResult<std::string> freeBackupPath(FileSystem& fileSystem, const LocalTime& time, const std::string& installDir,
                                        const std::string& database) {
     for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
         const std::string backup = installDir + "\\" + DatabaseBackupName(time, attempt);
-        if (!fileSystem.exists(backup)) return backup;
+        if (databaseNamesFree(fileSystem, backup)) return backup;
     }
     return textFailure("cannot keep the existing " + database + ": every backup name of this minute is taken");
 }
 
-// Where a swap that failed left the existing database, for ReplaceFile's partial outcomes (any
-// other failure leaves it untouched, which needs no words).
-std::string whereTheDatabaseStays(OsError error, const std::string& database, const std::string& backup) {
-    switch (error) {
-        case os_error::kUnableToRemoveReplaced:
-        case os_error::kUnableToMoveReplacement: return "; the existing database stays " + database;
-        case os_error::kUnableToMoveReplacement2: return "; the existing database is now " + backup;
-        default: return {};
-    }
+std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+// What the swap is about to do, for the log before it begins.
+std::string intentOf(const DatabaseSwap& swap) {
+    std::string line = "database: about to keep the existing " + fileNameOf(swap.database) + " as " + swap.backup;
+    for (const CompanionKind& kind : swap.companions)
+        line += ", with " + fileNameOf(companionPath(swap.database, kind)) + " as " +
+                fileNameOf(companionPath(swap.backup, kind));
+    return line + ", and put the new copy in its place";
+}
+
+// A journal that lies where the new database would go, without its own database beside it.
+const CompanionKind* orphanJournal(const std::vector<CompanionKind>& companions) {
+    for (const CompanionKind& kind : companions)
+        if (kind.holds == CompanionHolds::rows) return &kind;
+    return nullptr;
 }
 
 }  // namespace
@@ -96,59 +82,52 @@ std::string DatabaseBackupName(const LocalTime& time, int attempt) {
 DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
                                        bool demoData, InstallProgress& progress) {
     const std::string templateName = DatabaseTemplateName(demoData);
-    const std::string database = installDir + product::kDatabaseFile;
-    DatabaseOutcome outcome;
+    DatabaseSwap swap{installDir + product::kDatabaseFile, {}, {}};
+    const std::string& database = swap.database;
+    const bool existing = fileSystem.isFile(database);
+    // A failure before the swap leaves an existing database where it was, and says so.
+    const auto failed = [&](std::string failure) {
+        DatabaseOutcome outcome;
+        outcome.failure = std::move(failure) + (existing ? "; the existing database stays " + database : "");
+        return outcome;
+    };
     // A link in the database's place is left as it is: under Wine the swap would move the file
     // it leads to, wherever that is, into the install directory as the backup.
     if (const auto link = linkAt(fileSystem, database)) {
-        outcome.failure = describeLink(*link) + ": nothing is replaced through it";
-        return outcome;
+        return failed(describeLink(*link) + ": nothing is replaced through it");
     }
 
     // The whole copy is written and on the disk first: nothing is renamed or replaced before
     // it is complete, and the swap never puts a file in place whose data a power cut can lose.
     TextResult<std::unique_ptr<StagedFile>> staged =
-        stageCopy(fileSystem, installDir + "\\" + templateName, database, templateName);
-    if (!staged) {
-        outcome.failure = staged.failure();
-        return outcome;
-    }
-    if (const OsError error = (*staged)->flush()) {
-        outcome.failure = reason(fileSystem, "cannot write " + database, error).text;
-        return outcome;
-    }
+        stageCopy(fileSystem, installDir + "\\" + templateName, templateName, database);
+    if (!staged) return failed(staged.failure());
+    if (const OsError error = (*staged)->flush())
+        return failed(failureOf(fileSystem, "cannot write " + database, error).text);
 
     const LocalTime now = clock.now();
-    std::string backup;
-    if (fileSystem.isFile(database)) {
-        const TextResult<std::string> free = freeBackupPath(fileSystem, now, installDir, database);
-        if (!free) {
-            outcome.failure = free.failure();
-            return outcome;  // the staged copy goes; the database stays as it was
-        }
-        backup = *free;
-        // Logged, and the log forced to the disk, before the swap: a run stopped inside it, by a
-        // kill or a power cut, leaves the trail to the clinic's data.
-        progress.noteStepDurably("database: keeping the existing " + std::string(product::kDatabaseFile + 1) + " as " +
-                                 backup);
-    }
-
-    const OsError error = (*staged)->commitKeeping(dosStampOf(now), file_attr::kArchive, backup);
-    if (error == os_error::kSuccess) {
-        outcome.copied = true;
-        outcome.keptAs = backup;
+    swap.companions = companionsPresent(fileSystem, database);
+    if (!existing) {
+        // SQLite would apply an old journal to the new database that takes its name.
+        if (const CompanionKind* journal = orphanJournal(swap.companions))
+            return failed("cannot move the copy into place as " + database + ": " +
+                          fileNameOf(companionPath(database, *journal)) +
+                          " lies beside it without its database, and would be applied to the new one");
+        DatabaseOutcome outcome;
+        // Without a backup the name must be free: a database that has appeared meanwhile stays.
+        const OsError error = (*staged)->commitKeeping(dosStampOf(now), file_attr::kArchive, {});
+        outcome.copied = error == os_error::kSuccess;
+        if (!outcome.copied)
+            outcome.failure = failureOf(fileSystem, "cannot move the copy into place as " + database, error).text;
         return outcome;
     }
-    outcome.failure = reason(fileSystem, "cannot move the copy into place as " + database, error).text;
-    // The swap stopped half-way with the database under its backup name: it goes back under its
-    // own name, so the run leaves things as they were, or stays where the log already says.
-    if (error == os_error::kUnableToMoveReplacement2 && fileSystem.moveFile(backup, database) == os_error::kSuccess) {
-        outcome.failure += "; the existing database is back as " + database;
-        return outcome;
-    }
-    outcome.failure += whereTheDatabaseStays(error, database, backup);
-    if (error == os_error::kUnableToMoveReplacement2) outcome.keptAs = backup;
-    return outcome;
+    const TextResult<std::string> free = freeBackupPath(fileSystem, now, installDir, database);
+    if (!free) return failed(free.failure());  // the staged copy goes; the database stays as it was
+    swap.backup = *free;
+    // Logged, and the log forced to the disk, before the swap: a run stopped inside it, by a kill
+    // or a power cut, leaves the trail to the clinic's data.
+    progress.noteStepDurably(intentOf(swap));
+    return swapInNewDatabase(fileSystem, **staged, dosStampOf(now), swap);
 }
 
 }  // namespace velmora::install

@@ -29,6 +29,7 @@
 #include "setup/log_file.h"
 #include "setup/own_archive_binding.h"
 #include "setup/taken_variable.h"
+#include "setup/one_setup_at_a_time.h"
 #include "ui/application.h"
 #include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
@@ -212,6 +213,13 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     win32::Win32Renderer renderer(instance);
     win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });
     unattended::LoggingDialogs dialogs(nativeDialogs, log, switches.suppressMessageBoxes);
+    // Before the window and the first step: held to the program's end, so that a second setup
+    // stands aside while this one runs.
+    const SetupMutex setupMutex;
+    if (const std::optional<int> exitCode = standAsideForAnotherSetup(setupMutex, log, dialogs)) {
+        logExit(log, *exitCode);
+        return *exitCode;
+    }
     unattended::HeadlessHost headless;
     const bool windowShown = switches.mode != RunMode::VerySilent;
     ui::Application application(dialogs, windowShown ? static_cast<ui::ApplicationHost&>(renderer) : headless);

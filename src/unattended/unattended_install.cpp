@@ -18,6 +18,7 @@ const char* exitCodeMeaning(int exitCode) {
         case kExitUpdatePage: return "the update page was reached";
         case kExitPartlyInstalled: return "the installation completed, but parts of it failed";
         case kExitArchiveMismatch: return "the archive is not the one this program is bound to";
+        case kExitAnotherSetupRunning: return "another setup is already running";
         default: return "unknown";
     }
 }
@@ -84,7 +85,11 @@ int UnattendedInstall::run() {
     if (!on(form_.tsTherapist)) return stuck("the install run did not finish");
     if (form_.FNextPage != kSetupCompletePage) return stuck("the practice database cannot be opened");
 
-    if (switches_.therapist && !type("DBEdit1", *switches_.therapist))
+    // Where the install run could not put its database in place the page has no name box, only
+    // why: the name is not stored, and the run goes on to the completion page.
+    if (switches_.therapist && form_.laTherapistNotStored.visible())
+        log_.note("therapist not stored: " + form_.laTherapistNotStored.caption());
+    else if (switches_.therapist && !type("DBEdit1", *switches_.therapist))
         return stuck("the therapist's name cannot be typed");
     click("btNext");
     if (closed_()) return kExitCancelled;

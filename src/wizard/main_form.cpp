@@ -75,6 +75,7 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       Label11("Label11", &tsTherapist, {16, 76, 420, 13}, "'Configuration' menu of the main system. "),
       Label7("Label7", &tsTherapist, {16, 112, 100, 13}, "Therapist Name"),
       DBEdit1("DBEdit1", &tsTherapist, {16, 130, 320, 21}),
+      laTherapistNotStored("laTherapistNotStored", &tsTherapist, {16, 112, 409, 80}, ""),
       tsSetupComplete("tsSetupComplete", &pcSetup, kSetupCompletePage),
       laSetupCompleteTitle("laSetupCompleteTitle", &tsSetupComplete, {16, 16, 409, 20},
                            "Default Therapist"),
@@ -101,6 +102,7 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
     mLicense.setReadOnly(true);
     for (ui::Label* heading : {&Label6, &Label8, &laSetupCompleteTitle}) heading->setFont(boldHeading());
     DBEdit1.setMaxLength(50);
+    laTherapistNotStored.hide();
     loadConnectionSettings(adoCon);
     declareTherapistFields(tblTherapist);
     btBack.hide();

@@ -106,6 +106,9 @@ public:
     ui::Label Label11;
     ui::Label Label7;
     ui::Edit DBEdit1;
+    // In place of the name box when the install run did not put its database in place: why the
+    // name cannot be stored, and where the log is. Hidden otherwise.
+    ui::Label laTherapistNotStored;
     ui::Page tsSetupComplete;
     ui::Label laSetupCompleteTitle;
     ui::Label laSetupCompleteDetails;

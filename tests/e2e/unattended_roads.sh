@@ -5,9 +5,10 @@
 # temp folder, and the log a run without /LOG leaves there.
 # The roads very-silent-* run /VERYSILENT without /SUPPRESSMSGBOXES on a display (run them under
 # with-xvfb.sh), where a box that was shown would wait for an answer: each run has a time limit.
-# Usage: unattended_roads.sh DIST_DIR PAYLOAD_DIR WORK_DIR ROAD
+# Usage: unattended_roads.sh DIST_DIR PAYLOAD_DIR WORK_DIR ROAD [HELPERS_DIR]
+#   HELPERS_DIR: where the Windows test helpers are (file_holder.exe), for the roads that use them
 set -euo pipefail
-dist=$(realpath -e "$1") payload=$(realpath -e "$2") work=$(realpath -m "$3")/$4 road=$4
+dist=$(realpath -e "$1") payload=$(realpath -e "$2") work=$(realpath -m "$3")/$4 road=$4 helpers=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 rm -rf "$work" && mkdir -p "$work"
@@ -200,6 +201,59 @@ case "$road" in
     kept_win="$install_win\\$(basename "${backups[0]}")"
     logged "step database: existing vl_data.mdb backed up as $kept_win"
     logged "outcome \"Installation Complete\" \"Velmora version 2.0.1.023 has successfully been installed on your system.\\r\\nThe existing database was kept as $kept_win.\"" ;;
+  reinstall-held-database)
+    # The clinic's database is open in its program (sharing reading and writing, as SQLite and
+    # Jet hold it) while the record is lost and the same distribution runs again: the new
+    # database cannot go in, and not one byte of the clinic's changes, the name given included.
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr Original Clinic'
+    program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
+    rm -f "$log"
+    cp "$install/vl_data.mdb" "$work/clinic.mdb"
+    rm -f "$c/held" "$c/release"
+    "$WINE_LOADER" "$helpers/file_holder.exe" "$install_win\\vl_data.mdb" 'C:\held' 'C:\release' \
+      >"$work/holder.log" 2>&1 &
+    holder=$!
+    for _ in $(seq 1 200); do [ -e "$c/held" ] && break; sleep 0.1; done
+    [ -e "$c/held" ] || fail "file_holder.exe did not open the database"
+    setup 7 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr New Name'
+    touch "$c/release"
+    wait $holder || fail "file_holder.exe ended with status $?"
+    cmp -s "$install/vl_data.mdb" "$work/clinic.mdb" || fail "the clinic's database was changed"
+    expect_eq "$(therapist)" "Dr Original Clinic|1|T" "the clinic's first therapist"
+    backups=$(ls "$install" | grep -E '^vl_data\.[0-9]{4}-' || true)
+    expect_eq "$backups" "" "backups made"
+    tr -d '\r' < "$log" | grep -E 'step database: vl_data.mdb from demodb.mdb: failed: .*\(in use by another program\); the existing database stays .*vl_data\.mdb$' >/dev/null ||
+      fail "the log does not say the database is in use and stays"
+    if grep -qF "backed up as" "$log"; then fail "the log names a backup that was not made"; fi
+    logged "therapist not stored: The therapist's name cannot be stored"
+    logged "step install run: not installed: the database"
+    logged "exit 7 (the installation completed, but parts of it failed)" ;;
+  reinstall-hot-journal)
+    # A writer of the clinic's database was killed in mid-transaction: 303 committed therapists,
+    # the rest of its pages in a hot journal. The backup takes the journal, and opens with the
+    # committed rows; the new database has no old journal beside it.
+    make_dist
+    setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr Kept Records'
+    program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
+    rm -f "$log"
+    python3 "$here/make_hot_journal.py" "$install/vl_data.mdb" 300
+    # Read from a copy of the pair: reading the clinic's own would roll its journal back.
+    mkdir -p "$work/copy" && cp "$install/vl_data.mdb" "$install/vl_data.mdb-journal" "$work/copy/"
+    expect_eq "$(sqlite3 "$work/copy/vl_data.mdb" 'SELECT COUNT(*) FROM Therapists' 2>&1)" 303 \
+      "the clinic's committed therapists"
+    setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr New'
+    backup=$(ls "$install" | grep -E '^vl_data\.[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{4}\.mdb$' || true)
+    [ -n "$backup" ] || fail "no dated backup of the clinic's database"
+    [ -f "$install/$backup-journal" ] || fail "the journal did not go with the backup"
+    [ ! -e "$install/vl_data.mdb-journal" ] || fail "an old journal lies beside the new database"
+    logged "step database: existing vl_data.mdb backed up as $install_win\\$backup, with $install_win\\$backup-journal"
+    expect_eq "$(sqlite3 "$install/$backup" 'PRAGMA integrity_check' 2>&1)" ok "the backup's integrity"
+    expect_eq "$(sqlite3 "$install/$backup" 'SELECT COUNT(*) FROM Therapists' 2>&1)" 303 "the backup's therapists"
+    expect_eq "$(sqlite3 "$install/$backup" "SELECT Therapist_Name FROM Therapists ORDER BY rowid LIMIT 1" 2>&1)" \
+      "Dr Kept Records" "the backup's first therapist"
+    expect_eq "$(therapist)" "Dr New|1|T" "the new database's therapist"
+    expect_eq "$(therapist_count)" 3 "therapists of the new demo data" ;;
   older-record|newer-record)
     make_dist
     program_reg add 'HKLM\Software\Velmora' /v InstallDir /d 'C:\Clinic\Velmora' /f >/dev/null 2>&1

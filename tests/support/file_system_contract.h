@@ -14,6 +14,8 @@
 //                                    // never "normal" (0x80) as Windows does
 //   std::shared_ptr<void> holdOpen(const std::string& path);  // another program holds the file
 //                                    // open without sharing until the token goes
+//   std::shared_ptr<void> holdOpenSharingReadWrite(const std::string& path);  // the same, sharing
+//                                    // reading and writing, as a database program holds its files
 // and may declare switches for what its system cannot do as Windows does; each one it leaves out
 // is Windows' behaviour:
 //   bool keepsHiddenAndSystemBits();  // false where a file has no place for these bits (POSIX)
@@ -494,6 +496,32 @@ TYPED_TEST_P(FileSystemContract, ACommitKeepingABackupNeverLosesTheFileAtTheTarg
     }
 }
 
+// A file another program holds open sharing reading and writing (not deleting), as a database
+// program holds its database and journal: it can be read, but its name cannot change, and
+// nothing replaces it.
+TYPED_TEST_P(FileSystemContract, AFileHeldSharingReadingAndWritingCanBeReadButKeepsItsName) {
+    if (!this->enforcesShareModes()) GTEST_SKIP() << "no share modes on this system: nothing holds a file open";
+    const std::string held = this->at("vl_data.mdb");
+    this->sandbox.writeFile(held, "clinic");
+    this->sandbox.writeFile(this->at("other.txt"), "other");
+    const std::shared_ptr<void> holder = this->sandbox.holdOpenSharingReadWrite(held);
+
+    EXPECT_EQ(this->contentOf(held), "clinic");
+    EXPECT_EQ(this->fs().deleteFile(held), 32u);
+    EXPECT_EQ(this->fs().moveFile(held, this->at("moved.mdb")), 32u);
+    // Replacing an open file: Wine says access denied, as Windows' rename over an open file does.
+    const OsError replaced = this->stage(held, "replaced", file_attr::kArchive);
+    EXPECT_TRUE(replaced == 5u || replaced == 32u) << replaced;
+    auto staging = this->fs().stageFile(held);
+    ASSERT_TRUE(staging) << staging.error();
+    ASSERT_EQ((*staging)->write("new", 3), 0u);
+    const OsError kept = (*staging)->commitKeeping({0x5A21, 0x6000}, file_attr::kArchive, this->at("backup.mdb"));
+    EXPECT_TRUE(kept == 32u || kept == os_error::kUnableToRemoveReplaced) << kept;
+    staging.value().reset();
+    EXPECT_EQ(this->contentOf(held), "clinic");
+    EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"other.txt", "vl_data.mdb"}));
+}
+
 // A staged file is named as ours and, until it is committed or given up, held open so that no
 // one can delete it (32): this is how a later run tells a running setup's file from a leftover.
 TYPED_TEST_P(FileSystemContract, AStagedFileIsNamedAsOursAndHeldUntilItIsDone) {
@@ -609,6 +637,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKi
                             TargetFolderWritesEachNameOnceWhateverItsSpelling,
                             ReadOnlyFilesRefuseDeletionAndOverwriting, FilesListTheirBitsAsWindowsKeepsThem,
                             ACommitKeepingABackupNeverLosesTheFileAtTheTarget,
+                            AFileHeldSharingReadingAndWritingCanBeReadButKeepsItsName,
                             AStagedFileIsNamedAsOursAndHeldUntilItIsDone, RelativePathsFollowTheCurrentDirectory,
                             PathsBeyondThePlainLimitsWorkButTheCurrentDirectoryKeepsItsLimit);
 

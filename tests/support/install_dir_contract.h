@@ -15,6 +15,7 @@
 #include "platform/memory/code_page_1252.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
+#include "support/forwarding_file_system.h"
 #include "support/scripted_driver.h"
 #include "ui/application.h"
 #include "wizard/main_form.h"
@@ -22,32 +23,15 @@
 namespace velmora::testing {
 
 // Forwards to another file system and notes every folder creation it is asked for.
-class CreationRecorder : public FileSystem {
+class CreationRecorder : public ForwardingFileSystem {
 public:
-    explicit CreationRecorder(FileSystem& inner) : inner_(inner) {}
+    using ForwardingFileSystem::ForwardingFileSystem;
     std::vector<std::string> created;  // every createDirectory path, in order, made or not
 
-    OsResult<std::uint32_t> attributes(const std::string& path) override { return inner_.attributes(path); }
     OsError createDirectory(const std::string& path) override {
         created.push_back(path);
         return inner_.createDirectory(path);
     }
-    OsError removeDirectory(const std::string& path) override { return inner_.removeDirectory(path); }
-    OsError deleteFile(const std::string& path) override { return inner_.deleteFile(path); }
-    OsError copyFile(const std::string& from, const std::string& to) override { return inner_.copyFile(from, to); }
-    OsError moveFile(const std::string& from, const std::string& to) override { return inner_.moveFile(from, to); }
-    OsResult<std::vector<DirectoryEntry>> list(const std::string& pattern) override { return inner_.list(pattern); }
-    OsError setCurrentDirectory(const std::string& path) override { return inner_.setCurrentDirectory(path); }
-    std::string currentDirectory() override { return inner_.currentDirectory(); }
-    OsResult<std::unique_ptr<InputFile>> openForReading(const std::string& path) override {
-        return inner_.openForReading(path);
-    }
-    OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) override {
-        return inner_.stageFile(targetPath);
-    }
-
-private:
-    FileSystem& inner_;
 };
 
 enum class Settled { Accepted, Declined, Failed };

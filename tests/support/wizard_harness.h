@@ -64,6 +64,17 @@ public:
         return *form;
     }
 
+    // Shows the window and clicks through a new installation's pages up to "Install", whose click
+    // runs the install run and enters the therapist page.
+    TfmMain& startAndInstall() {
+        start();
+        driver.click("btNext");
+        driver.click("cbAcceptLicense");
+        driver.click("btNext");
+        driver.click("btNext");
+        return *form;
+    }
+
     memory::MemoryFileSystem fileSystem;
     fakes::FakeRegistry registry;
     fakes::FakeSystemInfo systemInfo;

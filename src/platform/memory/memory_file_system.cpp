@@ -134,7 +134,7 @@ private:
         if (fs_.commitFault)
             if (OsError error = fs_.commitFault(target_)) return error;
         if (OsError error = fs_.parentError(target_)) return error;
-        if (fs_.locked(target_)) return os_error::kSharingViolation;
+        if (fs_.nameHeld(target_)) return os_error::kSharingViolation;
         return 0;
     }
 
@@ -149,6 +149,7 @@ private:
         node.attributes = fileBits(attributes);
         fs_.nodes_[MemoryFileSystem::key(target_)] = std::move(node);
         release();
+        fs_.nameChanged(target_);
     }
 
     // Gives up: the temporary file goes, the target stays as the error left it.
@@ -251,6 +252,16 @@ bool MemoryFileSystem::locked(const std::string& absolutePath) const {
                        [&](const MemoryStagedFile* staged) { return key(staged->temporaryPath()) == wanted; });
 }
 
+bool MemoryFileSystem::nameHeld(const std::string& absolutePath) const {
+    const std::string wanted = key(absolutePath);
+    return locked(absolutePath) || std::any_of(heldSharingReadWrite.begin(), heldSharingReadWrite.end(),
+                                               [&](const std::string& p) { return key(absolute(p)) == wanted; });
+}
+
+void MemoryFileSystem::nameChanged(const std::string& absolutePath) {
+    if (afterNameChange) afterNameChange(absolutePath);
+}
+
 void MemoryFileSystem::rename(const std::string& absoluteFrom, const std::string& absoluteTo) {
     Node moved = std::move(nodes_.at(key(absoluteFrom)));
     nodes_.erase(key(absoluteFrom));
@@ -336,8 +347,9 @@ OsError MemoryFileSystem::deleteFile(const std::string& path) {
     const std::string abs = resolved(absolute(path), false);  // a link at the end goes itself
     Node* node = find(abs);
     if (node->directory || (node->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
-    if (locked(abs)) return os_error::kSharingViolation;
+    if (nameHeld(abs)) return os_error::kSharingViolation;
     nodes_.erase(key(abs));
+    nameChanged(abs);
     return 0;
 }
 
@@ -358,7 +370,7 @@ OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& t
     const std::string target = resolved(lexicalTarget, true);
     if (target.empty()) return os_error::kCantResolveFilename;
     if (OsError parent = parentError(target)) return parent;
-    if (locked(target)) return os_error::kSharingViolation;
+    if (nameHeld(target)) return os_error::kSharingViolation;
     // The copy has the source's bits and, written anew, the archive bit (a "normal" source's
     // copy lists as 0x20).
     copy.attributes = fileBits((copy.attributes & ~file_attr::kNormal) | file_attr::kArchive);
@@ -380,7 +392,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     if (const auto bits = attributes(from); !bits) return bits.error();
     const std::string source = resolved(absolute(from), false);  // a link moves as itself
     if (find(source)->directory) return os_error::kAccessDenied;
-    if (locked(source)) return os_error::kSharingViolation;
+    if (nameHeld(source)) return os_error::kSharingViolation;
     const std::string lexicalTarget = absolute(to);
     if (lexicalTarget.empty()) return kBadNetPath;
     if (const OsError error = lengthError(lexicalTarget)) return error;
@@ -390,6 +402,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     // A new spelling of the same name is a rename in place, as on Windows.
     if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
     rename(source, target);
+    nameChanged(target);
     return 0;
 }
 

@@ -58,6 +58,10 @@ public:
     // Paths whose files another process holds open without sharing: opening, deleting,
     // replacing or copying over them fails with 32.
     std::vector<std::string> lockedPaths;
+    // Paths whose files another process holds open sharing reading and writing (not deleting), as
+    // a database program holds its database and its journal: they can be read, but deleting,
+    // renaming, replacing or copying over them fails with 32.
+    std::vector<std::string> heldSharingReadWrite;
 
     // The steps of a durable commit at which a test may stop the machine (cutPower, then throw):
     // the copy written but not flushed, the copy flushed, and inside the swap the target's file
@@ -68,6 +72,10 @@ public:
     // with the files left as Windows documents it: kUnableToMoveReplacement2 leaves the target's
     // file under the backup name, every other error leaves both files under their own names.
     std::function<OsError(const std::string& target)> replaceFault;
+    // Called after each name the running setup changes: a file renamed or deleted, a staged file
+    // given its target's name (with the path that changed). A test may stop the machine there
+    // (cutPower, then throw) to see every instant of a run of renames.
+    std::function<void(const std::string& path)> afterNameChange;
 
     // The running setup stops: its open staged files stay under their temporary names, held by
     // no one. After a power cut, also every file whose content was not flushed reads as zeros
@@ -121,6 +129,10 @@ private:
     // does; 0 for an empty one, which the operation's own checks refuse.
     static OsError lengthError(const std::string& absolutePath, long_paths::PathUse use = long_paths::PathUse::file);
     bool locked(const std::string& absolutePath) const;
+    // Whether another process's open keeps the file's name from changing: locked, or held
+    // sharing reading and writing.
+    bool nameHeld(const std::string& absolutePath) const;
+    void nameChanged(const std::string& absolutePath);
     // Gives the file or folder at one absolute path another (free) one.
     void rename(const std::string& absoluteFrom, const std::string& absoluteTo);
     // A free staged-file name beside `absoluteTarget`, as the Win32 adapter makes them.

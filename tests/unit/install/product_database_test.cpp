@@ -11,50 +11,14 @@
 #include <vector>
 
 #include "common/ascii.h"
-#include "install/product_database.h"
-#include "platform/memory/memory_file_system.h"
-#include "platform/fakes/fake_ports.h"
+#include "unit/install/database_step_machine.h"
 #include "platform/staged_file_name.h"
 #include "platform/windows_error_text.h"
-#include "support/noted_steps.h"
 
 namespace velmora {
 namespace {
 
-constexpr const char* kInstallDir = "C:\\Velmora";
-
-std::string in(const std::string& name) { return std::string(kInstallDir) + "\\" + name; }
-
-// Larger than one block of the copy, so that a write can fail half-way through it.
-std::string largeTemplate() { return std::string(300 * 1024, 'T'); }
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-struct Machine {
-    Machine() {
-        fs.makeFolders(kInstallDir);
-        fs.writeFile(in("blankdb.mdb"), largeTemplate());
-        fs.writeFile(in("demodb.mdb"), "DEMO");
-    }
-    // The files in the install directory, by name.
-    std::vector<std::string> names() {
-        const auto entries = fs.list(in("*.*"));
-        EXPECT_EQ(entries.error(), 0u);
-        std::vector<std::string> result;
-        if (!entries) return result;
-        for (const DirectoryEntry& entry : *entries)
-            if (entry.name != "." && entry.name != "..") result.push_back(entry.name);
-        return result;
-    }
-    install::DatabaseOutcome install(bool demoData = false) {
-        return install::InstallProductDatabase(fs, clock, kInstallDir, demoData, notes);
-    }
-    memory::MemoryFileSystem fs;
-    fakes::FakeClock clock;
-    testing::NotedSteps notes;
-};
+using namespace testing::database_step;
 
 TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside) {
     struct Case {
@@ -76,6 +40,18 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
          [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
          "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
              windowsErrorText(os_error::kSharingViolation)},
+        // As the practice program holds it while it runs.
+        {"another program holds the database open sharing reading and writing",
+         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(in("vl_data.mdb")); },
+         "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
+             windowsErrorText(os_error::kSharingViolation) + " (in use by another program)"},
+        {"another program holds the database's lock file",
+         [](Machine& m) {
+             m.fs.writeFile(in("vl_data.ldb"), "who has it open");
+             m.fs.heldSharingReadWrite.push_back(in("vl_data.ldb"));
+         },
+         "cannot move " + in("vl_data.ldb") + " to " + in("vl_data.2026-12-16_0930.ldb") + ": " +
+             windowsErrorText(os_error::kSharingViolation)},
     };
     for (const Case& c : cases) {
         Machine m;
@@ -88,6 +64,8 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
         EXPECT_FALSE(outcome.copied) << c.what;
         EXPECT_NE(outcome.failure.find(c.reason), std::string::npos) << c.what << ": " << outcome.failure;
         EXPECT_TRUE(outcome.keptAs.empty()) << c.what;
+        EXPECT_TRUE(endsWith(outcome.failure, "; the existing database stays " + in("vl_data.mdb")))
+            << c.what << ": " << outcome.failure;
         m.fs.lockedPaths.clear();
         EXPECT_EQ(m.fs.readFile(in("vl_data.mdb")), "the clinic's records") << c.what;
         EXPECT_EQ(m.names(), before) << c.what;  // no partial copy, no backup
@@ -106,15 +84,11 @@ TEST(ProductDatabase, ACopyThatCannotBeMovedIntoPlaceLeavesTheDatabaseAsItWas) {
     EXPECT_FALSE(outcome.copied);
     EXPECT_EQ(outcome.keptAs, "");
     EXPECT_EQ(outcome.failure, "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
-                                   windowsErrorText(os_error::kAccessDenied));
+                                   windowsErrorText(os_error::kAccessDenied) + "; the existing database stays " +
+                                   in("vl_data.mdb"));
     EXPECT_EQ(m.fs.readFile(in("vl_data.mdb")), "the clinic's records");
     EXPECT_EQ(m.names(), before);
 }
-
-// The machine stops at a fault point: the power goes, and the run with it.
-struct PowerCut {};
-
-constexpr const char* kClinicRows = "the clinic's records";
 
 // Whether `path` is vl_data.mdb itself or a file the log names (letter case aside).
 bool reachable(const Machine& m, const std::string& path) {
@@ -227,7 +201,8 @@ TEST(ProductDatabase, TheBackupIsNamedBeforeTheSwapAndANewcomerIsNeverReplaced) 
         m.fs.writeFile(in("vl_data.mdb"), kClinicRows);
         bool namedBeforeTheSwap = false;
         m.fs.replaceFault = [&](const std::string&) -> OsError {
-            namedBeforeTheSwap = m.notes.mention("keeping the existing vl_data.mdb as " + in("vl_data.2026-12-16_0930.mdb"));
+            namedBeforeTheSwap = m.notes.mention("database: about to keep the existing vl_data.mdb as " +
+                                                 in("vl_data.2026-12-16_0930.mdb") + ", and put the new copy in its place");
             return 0;
         };
         EXPECT_TRUE(m.install().copied);

@@ -30,6 +30,10 @@ public:
         fake.lockedPaths.push_back(path);
         return std::shared_ptr<void>(nullptr, [this](void*) { fake.lockedPaths.pop_back(); });
     }
+    std::shared_ptr<void> holdOpenSharingReadWrite(const std::string& path) {
+        fake.heldSharingReadWrite.push_back(path);
+        return std::shared_ptr<void>(nullptr, [this](void*) { fake.heldSharingReadWrite.pop_back(); });
+    }
 
     memory::MemoryFileSystem fake;
 };

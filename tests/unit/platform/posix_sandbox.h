@@ -48,6 +48,7 @@ public:
     // open, replace or delete it (a staged file too). Nothing to hold with.
     bool enforcesShareModes() const { return false; }
     std::shared_ptr<void> holdOpen(const std::string&) { return nullptr; }
+    std::shared_ptr<void> holdOpenSharingReadWrite(const std::string&) { return nullptr; }
 
 private:
     static std::string native(std::string path) {

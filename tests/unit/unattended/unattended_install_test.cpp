@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "common/error.h"
@@ -107,7 +108,8 @@ TEST(UnattendedInstall, AReinstallationOverAClinicsDatabaseSaysWhereItWasKept) {
     };
     EXPECT_EQ(b.run(), kExitCompleted);
     const std::string backup = folder + "\\vl_data.2026-12-16_0930.mdb";
-    EXPECT_EQ(lastLinesForced, std::vector<std::string>{"step database: keeping the existing vl_data.mdb as " + backup});
+    EXPECT_EQ(lastLinesForced, std::vector<std::string>{"step database: about to keep the existing vl_data.mdb as " +
+                                                        backup + ", and put the new copy in its place"});
     EXPECT_EQ(b.h.fileSystem.readFile(backup), "the clinic's records");
     EXPECT_EQ(b.h.fileSystem.readFile(folder + "\\vl_data.mdb"), "DEMO");
     TfmMain& form = *b.h.form;
@@ -118,6 +120,32 @@ TEST(UnattendedInstall, AReinstallationOverAClinicsDatabaseSaysWhereItWasKept) {
     EXPECT_TRUE(b.logged("outcome \"Installation Complete\" \"" + std::string(product::kCompletionDetails) +
                          "\\r\\nThe existing database was kept as " + backup + ".\""));
     EXPECT_TRUE(b.h.driver.dialogs().empty());
+}
+
+// The clinic's database held open by its program through a reinstallation: the new database
+// cannot go in, the name given for the therapist is not stored in the clinic's, and the run ends
+// with the code of an installation that is not whole.
+TEST(UnattendedInstall, AClinicsDatabaseThatCannotBeSwappedTakesNoNameAndTheRunEndsIncomplete) {
+    Switches s = silent();
+    s.therapist = "Dr New Name";
+    UnattendedBench b(s);
+    b.h.addMinimalArchive();
+    const std::string database = testing::DriveFolderEngine::kDefaultDatabase;
+    b.h.fileSystem.writeFile(database, "the clinic's records");
+    b.h.fileSystem.heldSharingReadWrite.push_back(database);
+    const std::string clinicFile = b.h.databaseEngine.realPath(database);
+    std::filesystem::remove(testing::pathFromUtf8(clinicFile));
+    testing::makeTherapistDatabase(clinicFile, {"Dr Original Clinic"});
+
+    EXPECT_EQ(b.run(), kExitPartlyInstalled);
+    TfmMain& form = *b.h.form;
+    EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete);
+    EXPECT_TRUE(b.logged("therapist not stored: " + form.laTherapistNotStored.caption()));
+    EXPECT_TRUE(b.logged("step install run: not installed: the database"));
+    testing::TestConnection clinic(clinicFile);
+    EXPECT_EQ(clinic.scalar("SELECT Therapist_Name || '|' || Clinic_Id || '|' || Record_Type FROM Therapists"),
+              "Dr Original Clinic|7|X");
+    EXPECT_EQ(b.h.fileSystem.readFile(database), "the clinic's records");
 }
 
 // The temp folder holds only the extracted manifest, which the cleanup deletes at the completion

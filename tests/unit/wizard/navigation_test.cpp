@@ -130,11 +130,7 @@ TEST(Navigation, ScopeButtonsFollowTheShortcutBoxesAndKeepTheirChoice) {
 // Walks to the completion page of a new installation.
 TfmMain& walkToCompletion(WizardHarness& h) {
     h.addMinimalArchive();
-    TfmMain& form = h.start();
-    h.driver.click("btNext");
-    h.driver.click("cbAcceptLicense");
-    h.driver.click("btNext");
-    h.driver.click("btNext");
+    TfmMain& form = h.startAndInstall();
     h.driver.click("btNext");
     return form;
 }

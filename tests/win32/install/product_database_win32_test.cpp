@@ -1,5 +1,6 @@
 // The product database step on the real file system under Wine: backups by rename beside the
-// database, and a database held open by another program left as it was.
+// database, a hot journal that goes with it, and a database (or its lock file) held open by
+// another program left as it was.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "support/noted_steps.h"
+#include "support/therapist_database.h"
 #include "support/temp_folder.h"
 #include "support/win32_test_files.h"
 
@@ -48,28 +50,79 @@ TEST(ProductDatabaseOnWin32, ReinstallationsKeepEachDatabaseUnderItsOwnDatedName
                                                       "vl_data.2026-12-16_0930_2.mdb", "vl_data.mdb"}));
 }
 
-TEST(ProductDatabaseOnWin32, ADatabaseHeldOpenWithoutSharingIsLeftAsItWas) {
-    TempFolder scratch("database-held");
+// The practice program has the database open (sharing nothing, or reading and writing as SQLite
+// and Jet share it), or Jet's lock file beside it: the database is in use, and nothing moves.
+TEST(ProductDatabaseOnWin32, ADatabaseInUseByAnotherProgramIsLeftAsItWas) {
+    struct Case {
+        const char* what;
+        const char* held;  // the file another program holds
+        DWORD sharing;
+    };
+    const Case cases[] = {
+        {"the database, sharing nothing", "vl_data.mdb", 0},
+        {"the database, sharing reading and writing", "vl_data.mdb", FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"its lock file, sharing reading and writing", "vl_data.ldb", FILE_SHARE_READ | FILE_SHARE_WRITE},
+    };
+    for (const Case& c : cases) {
+        TempFolder scratch("database-held");
+        const std::string dir = scratch.path();
+        ASSERT_TRUE(writeTestFile(dir + "\\demodb.mdb", "DEMO"));
+        ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "clinic data"));
+        ASSERT_TRUE(writeTestFile(dir + "\\vl_data.ldb", "who has it open"));
+        win32::Win32FileSystem fileSystem;
+        fakes::FakeClock clock;
+        testing::NotedSteps log;
+        install::DatabaseOutcome outcome;
+        {
+            const win32::ScopedKernelHandle held(CreateFileW(win32::widen(dir + "\\" + c.held).c_str(),
+                                                             GENERIC_READ | GENERIC_WRITE, c.sharing, nullptr,
+                                                             OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held.valid()) << c.what << ": " << GetLastError();
+            outcome = install::InstallProductDatabase(fileSystem, clock, dir, true, log);
+        }
+        EXPECT_FALSE(outcome.copied) << c.what;
+        EXPECT_NE(outcome.failure.find("(in use by another program)"), std::string::npos)
+            << c.what << ": " << outcome.failure;
+        EXPECT_EQ(outcome.keptAs, "") << c.what;
+        EXPECT_EQ(readTestFile(dir + "\\vl_data.mdb"), "clinic data") << c.what;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"demodb.mdb", "vl_data.ldb", "vl_data.mdb"})) << c.what;
+    }
+}
+
+// A writer of the clinic's database was killed in mid-transaction: the reinstallation keeps the
+// journal with the database, so the backup opens with the committed rows, and the new database
+// takes its name with no old journal beside it.
+TEST(ProductDatabaseOnWin32, AHotJournalGoesWithTheDatabaseAndTheBackupOpensWithTheCommittedRows) {
+    TempFolder scratch("database-journal");
     const std::string dir = scratch.path();
-    ASSERT_TRUE(writeTestFile(dir + "\\demodb.mdb", "DEMO"));
-    ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "clinic data"));
+    testing::makeTherapistDatabase(dir + "\\blankdb.mdb");
+    testing::makeDatabaseWithHotJournal(dir + "\\vl_data.mdb", 303);
+    {
+        // The scene: the file alone is not the committed database.
+        TempFolder alone("database-alone");
+        testing::writeFileBytes(alone.file("vl_data.mdb"), testing::fileBytes(dir + "\\vl_data.mdb"));
+        testing::TestConnection withoutItsJournal(alone.file("vl_data.mdb"));
+        ASSERT_NE(withoutItsJournal.scalar("SELECT count(*) FROM Therapists"), "303");
+    }
     win32::Win32FileSystem fileSystem;
     fakes::FakeClock clock;
     testing::NotedSteps log;
-    install::DatabaseOutcome outcome;
-    {
-        // The practice program has the database open and shares nothing.
-        const win32::ScopedKernelHandle held(CreateFileW(win32::widen(dir + "\\vl_data.mdb").c_str(),
-                                                         GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                                         nullptr));
-        ASSERT_TRUE(held.valid()) << GetLastError();
-        outcome = install::InstallProductDatabase(fileSystem, clock, dir, true, log);
-    }
-    EXPECT_FALSE(outcome.copied);
-    EXPECT_NE(outcome.failure, "");
-    EXPECT_EQ(outcome.keptAs, "");
-    EXPECT_EQ(readTestFile(dir + "\\vl_data.mdb"), "clinic data");
-    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"demodb.mdb", "vl_data.mdb"}));
+
+    const install::DatabaseOutcome outcome = install::InstallProductDatabase(fileSystem, clock, dir, false, log);
+
+    const std::string backup = dir + "\\vl_data.2026-12-16_0930.mdb";
+    ASSERT_TRUE(outcome.copied) << outcome.failure;
+    EXPECT_EQ(outcome.keptAs, backup);
+    EXPECT_EQ(outcome.keptCompanions, std::vector<std::string>{backup + "-journal"});
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"blankdb.mdb", "vl_data.2026-12-16_0930.mdb",
+                                                      "vl_data.2026-12-16_0930.mdb-journal", "vl_data.mdb"}));
+    testing::TestConnection kept(backup);
+    EXPECT_EQ(kept.scalar("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(kept.scalar("SELECT count(*) FROM Therapists"), "303");
+    EXPECT_EQ(kept.scalar("SELECT count(*) FROM Therapists WHERE Therapist_Name LIKE 'uncommitted%'"), "0");
+    testing::TestConnection installed(dir + "\\vl_data.mdb");
+    EXPECT_EQ(installed.scalar("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(installed.scalar("SELECT count(*) FROM Therapists"), "0");
 }
 
 }  // namespace

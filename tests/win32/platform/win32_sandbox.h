@@ -67,6 +67,13 @@ public:
         if (!held->valid()) fail("CreateFileW", path);
         return held;
     }
+    std::shared_ptr<void> holdOpenSharingReadWrite(const std::string& path) {
+        auto held = std::make_shared<win32::ScopedKernelHandle>(
+            CreateFileW(win32::widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!held->valid()) fail("CreateFileW", path);
+        return held;
+    }
 
 private:
     [[noreturn]] static void fail(const char* call, const std::string& path) {
