@@ -48,10 +48,11 @@ struct InstallOutcome {
     InstallTally notDone;
 };
 
-// Runs every step in order: temp folder, manifest, program files, database, links, registration
-// and, last, the installation record. An ordinary failure raises Error (velmora::Error) with the
-// text the user sees; a FatalStop throws FatalInstallStop. Any other failure (a file, a link, a
-// registration, the database, a value of the record) is logged, counted in the outcome's tally,
+// Runs every step in order: temp folder, manifest, program files, database, links, registration,
+// the installation record and the entry in Windows' list of installed programs, and last the
+// record's mark of a run that left parts out. An ordinary failure raises Error (velmora::Error) with the text the user sees; a
+// FatalStop throws FatalInstallStop. Any other failure (a file, a link, a registration, the
+// database, a value of the record or of the entry) is logged, counted in the outcome's tally,
 // and the run goes on.
 InstallOutcome runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress);
 

@@ -63,7 +63,9 @@ public:
     void RunInstallation();
     void OpenTherapistRecord();
     void PostTherapistRecord();
-    void ShowUpdateRoad();  // FormShow's update branch
+    // FormShow's update branch; for a record of this version marked incomplete, the road of a new
+    // installation into the recorded directory instead (FNewInstall set, FUpdateInstall cleared).
+    void ShowUpdateRoad();
     void ClearTempFolder();  // empties and removes the temp folder under FInstallDir
 
     ui::Application& application() { return application_; }

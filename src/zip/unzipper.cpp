@@ -90,6 +90,7 @@ EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& fol
         if (auto refusal = refusalOf(entry, !password_.empty())) throw *refusal;
         writeEntry(entry, folder, fileName, outcome, observer);
         outcome.extracted = true;
+        outcome.size = entry.uncompressedSize;
     } catch (const EntryError& error) {
         outcome.problem = error.problem();
         outcome.reason = error.what();

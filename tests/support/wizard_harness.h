@@ -18,6 +18,12 @@
 
 namespace velmora::testing {
 
+// The install directory the wizard proposes on the harness's machine, and a file in it.
+inline constexpr const char* kDefaultInstallDir = "C:\\Program Files\\Velmora";
+inline std::string inDefaultInstallDir(const std::string& name) {
+    return std::string(kDefaultInstallDir) + "\\" + name;
+}
+
 class WizardHarness {
 public:
     explicit WizardHarness(std::string programPath = "C:\\Dist\\Setup.exe") {
