@@ -88,6 +88,10 @@ private:
                            std::to_string(manifest.entries.size()) + " with a target");
         planProgress(manifest);
         progress_.showCurrentProcess("Installing Velmora Program Files...");
+        // Before the first line's extraction: a file another program holds open would be left as
+        // it was.
+        SettleHeldFiles(FilesToReplace(manifest, ports_.unzipper, plan_.installDir, plan_.folders.windows, fileSystem_),
+                        plan_.heldFiles, ports_.fileHolders, progress_);
     }
 
     void planProgress(const Manifest& manifest) {

@@ -52,6 +52,10 @@ public:
         if (onOutcomeShown) onOutcomeShown(laSetupCompleteTitle.caption(), laSetupCompleteDetails.caption());
     }
 
+    // What the install run does about product files another program holds open: the wizard asks
+    // its user; an unattended run sets another road before it clicks "Install".
+    install::HeldFilesRoad heldFilesRoad = install::HeldFilesRoad::AskTheUser;
+
     // Closes the window: the program ends when control returns to the message loop.
     void Close() { application_.closeMainWindow(); }
 

@@ -1,5 +1,6 @@
-// Unattended runs over what an earlier run left: a rerun completes a partial installation into
-// its recorded directory.
+// Unattended runs over what an earlier run left or another program holds: a rerun completes a
+// partial installation into its recorded directory, and files held open are named before the
+// extraction and, with /CLOSEAPPLICATIONS, their holders asked to close.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,65 @@ TEST(UnattendedRerun, ARerunCompletesAPartialInstallationIntoItsRecordedDirector
     UnattendedBench again(silent());
     again.h.registry = rerun.h.registry;
     EXPECT_EQ(again.run(), kExitNothingToUpdate);
+}
+
+// Velmora.exe held open by the running product: named in the log after the manifest is read and
+// before anything of the product is written. Without the switch the run goes on as before; with
+// it the holder is asked to close once, and the run looks again.
+TEST(UnattendedRerun, FilesHeldOpenAreNamedBeforeTheExtractionAndTheirHoldersAskedWithTheSwitch) {
+    const std::string program = "C:\\Program Files\\Velmora\\Velmora.exe";
+    struct Case {
+        const char* what;
+        bool closeApplications;
+        bool closesWhenAsked;
+        OsError askFault;
+        std::vector<std::string> askLines;  // the log's lines after the first look, in order
+        bool replaced;
+    };
+    const std::string held = "step held open by another program: " + program;
+    const Case cases[] = {
+        {"without the switch", false, true, 0, {"step going on: the files held open stay as they are"}, false},
+        {"with it, and the product closes", true, true, 0,
+         {"step closing applications: asked Velmora to close", "step no file is held open any more"}, true},
+        {"with it, and the product does not close", true, false, 0,
+         {"step closing applications: asked Velmora to close: failed: System error 351. (error 351)", held,
+          "step going on: the files held open stay as they are"},
+         false},
+        {"with it, where the system has no Restart Manager", true, true, 126,
+         {"step closing applications: asked the programs that hold them to close: failed: "
+          "System error 126. (error 126)",
+          held, "step going on: the files held open stay as they are"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switches s = silent();
+        s.closeApplications = c.closeApplications;
+        UnattendedBench b(s);
+        addArchive(b.h);
+        b.h.fileSystem.writeFile(program, "old");
+        b.h.fileHolders.hold(program, "Velmora", c.closesWhenAsked);
+        b.h.fileHolders.askFault = c.askFault;
+
+        EXPECT_EQ(b.run(), c.replaced ? kExitCompleted : kExitPartlyInstalled);
+
+        const auto at = std::find(b.lines.begin(), b.lines.end(), held);
+        ASSERT_NE(at, b.lines.end());
+        const auto anEntry = [](const std::string& line) {
+            return line.rfind("step extracted ", 0) == 0 || line.rfind("step skipped ", 0) == 0;
+        };
+        EXPECT_TRUE(std::none_of(at, b.lines.end(), [](const std::string& line) {
+            return line.rfind("step manifest: ", 0) == 0;
+        })) << "named after the manifest was read";
+        const auto firstProductFile = std::find_if(at, b.lines.end(), [&](const std::string& line) {
+            return anEntry(line) && line.find("MainProgramList") == std::string::npos;
+        });
+        const std::vector<std::string> between(at + 1, firstProductFile);
+        EXPECT_EQ(between, c.askLines);
+        EXPECT_EQ(b.h.fileHolders.askedFor.size(), c.closeApplications ? 1u : 0u);
+        EXPECT_EQ(b.h.fileSystem.readFile(program), c.replaced ? "new Velmora.exe" : "old");
+        EXPECT_TRUE(b.h.driver.dialogs().empty()) << "no box waits for an answer";
+    }
 }
 
 }  // namespace
