@@ -43,7 +43,7 @@ set(VELMORA_LAYERS
   # the programs: Setup.exe and the tools
   "Setup zipcheck distcheck"
   # the tests and what they start or load, the benchmarks, the fuzz targets, the sample product
-  "velmora_unit_tests velmora_win32_tests distcheck_tests make_test_archives link_writer waiter comlib_*
+  "velmora_unit_tests velmora_win32_tests distcheck_tests make_test_archives link_writer waiter file_holder comlib_*
    dll_probe_* bench_* *_fuzzer Velmora VLTools VLNotivo VLRemove crystl32 esendexsdk2")
 # Layers up to this one (velmora_core's) are portable: built natively, never with a Win32 source.
 set(VELMORA_HIGHEST_PORTABLE_LAYER 3)
