@@ -4,6 +4,10 @@
 namespace velmora::product {
 
 inline constexpr const char* kApplicationTitle = "Velmora 2006 Standard Edition Setup";
+// The product as Windows' list of installed programs names it, and who publishes it (as the
+// setup program's version information gives them).
+inline constexpr const char* kProductName = "Velmora 2006 Standard Edition";
+inline constexpr const char* kPublisher = "Velmora Software";
 inline constexpr const char* kWindowCaption = "Velmora Setup";
 
 inline constexpr int kMajorVersion = 2;
@@ -20,6 +24,8 @@ inline constexpr const char* kManifestName = "MainProgramList.txt";
 // Names appended to a folder, each with its leading backslash.
 inline constexpr const char* kArchiveName = "\\Setup.zip";
 inline constexpr const char* kProgramFile = "\\Velmora.exe";
+// The product's remover, in the Windows folder: the Uninstall link and Windows' list start it.
+inline constexpr const char* kRemoverFile = "\\VLRemove.exe";
 // The install run's working folder under the install directory; emptied and removed at the end.
 inline constexpr const char* kTempFolderName = "\\temp";
 // The practice database in the install directory.

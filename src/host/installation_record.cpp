@@ -49,6 +49,14 @@ RecordWriteOutcome WriteInstallationRecord(const std::string& installDir, Regist
     return outcome;
 }
 
+OsError MarkInstallationRecord(bool incomplete, Registry& registry) {
+    const auto key = registry.openLocalMachine(kRecordKeyPath);
+    if (!key) return key.error();
+    if (incomplete) return (*key)->writeDword(kIncompleteMark, 1);
+    const OsError removed = (*key)->deleteValue(kIncompleteMark);
+    return removed == os_error::kFileNotFound ? os_error::kSuccess : removed;
+}
+
 namespace {
 
 // A text value: false ends the reading. A missing value is no failure: it reads as empty.
@@ -76,6 +84,8 @@ bool readNumber(RegistryKey& key, const char* name, std::uint32_t& into) {
 
 InstalledRecord ReadInstallationRecord(RegistryKey& key) {
     InstalledRecord record;
+    std::uint32_t mark = 0;
+    record.incomplete = readNumber(key, kIncompleteMark, mark) && mark != 0;
     if (!readText(key, "InstallDir", record.installDir)) return record;
     if (!readText(key, "CurrentVersion", record.currentVersion)) return record;
     VersionParts version;

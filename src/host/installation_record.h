@@ -14,6 +14,11 @@ namespace velmora {
 inline constexpr const char* kRecordKeyPath = "Software\\Velmora";
 inline constexpr const char* kRecordKeyShownPath = "\\Software\\Velmora";
 
+// The value that marks a record whose install run left parts of the product out (REG_DWORD 1).
+// A start of this version that finds it installs again into the recorded directory; a run that
+// installs everything removes it. A record without it is a whole installation.
+inline constexpr const char* kIncompleteMark = "InstallationIncomplete";
+
 // True exactly when the record's key opens with full access (without creating it).
 bool InstallationRecordExists(Registry& registry);
 
@@ -32,18 +37,24 @@ struct RecordWriteOutcome {
 // \Software\Velmora"; the value writes stop at the first failure, which the outcome names.
 RecordWriteOutcome WriteInstallationRecord(const std::string& installDir, Registry& registry);
 
+// Writes the mark (`incomplete`) or removes it, a missing mark being no failure: 0, or the
+// registry's error (that of opening the key when it cannot be opened).
+OsError MarkInstallationRecord(bool incomplete, Registry& registry);
+
 // What the show handler takes from an existing record.
 struct InstalledRecord {
     std::string installDir;      // "" when the value is missing
     std::string currentVersion;  // read for completeness; nothing uses its text
     // The four numbers; nullopt when the reading stopped before all four were read.
     std::optional<VersionParts> version;
+    // The mark is there as a REG_DWORD other than 0; read on its own, whatever became of the rest.
+    bool incomplete = false;
 };
 
 // Reads InstallDir and CurrentVersion as text (a missing text value reads as empty; REG_SZ or
 // REG_EXPAND_SZ, taken as stored), then MajorVersion, MinorVersion, ReleaseNumber and
 // BuildNumber as REG_DWORD. The first read that fails (a missing number, any value of another
-// type) ends the reading silently; what was read before it stays.
+// type) ends the reading silently; what was read before it stays. The mark is read besides.
 InstalledRecord ReadInstallationRecord(RegistryKey& key);
 
 }  // namespace velmora

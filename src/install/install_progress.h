@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmora::install {
 
@@ -24,6 +25,10 @@ public:
     // disk before the run goes on. Costly (a disk write each time): only for the trail to the
     // clinic's database before its swap.
     virtual void noteStepDurably(const std::string& text) = 0;
+    // Files another program holds open, found before the extraction, on a run whose user is
+    // asked: true to look again (the user closed the program), false to go on without them. A
+    // sink that has no user to ask goes on.
+    virtual bool lookAgainAtHeldFiles(const std::vector<std::string>& /*files*/) { return false; }
 };
 
 }  // namespace velmora::install

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/ascii.h"
 #include "common/product.h"
 #include "host/installation_record.h"
+#include "host/uninstall_entry.h"
 #include "install/component_registration.h"
 #include "install/link_steps.h"
 #include "install/manifest_step.h"
@@ -40,9 +43,13 @@ public:
         makeProductDatabase();
         makeLinks();
         registerComponents();
-        // Last: the record marks the product as installed, so it is written only once
-        // everything before it is in place.
+        // The record marks the product as installed, so it is written only once everything
+        // before it is in place; Windows' list of programs learns of it right after.
         writeInstallationRecord();
+        writeUninstallEntry();
+        // Last, once the tally is whole: a record that claims what did not happen would keep a
+        // rerun from completing it.
+        markInstallationRecord();
         noteTally();
         return outcome_;
     }
@@ -81,6 +88,8 @@ private:
         // entry is no file.
         if (inLine_ && !entry.extracted && entry.problem != zip::EntryProblem::directory)
             ++outcome_.notDone.filesNotInstalled;
+        // A later entry of the same flat name replaces an earlier one's file.
+        if (inLine_ && entry.extracted) installedSizes_[ascii::toUpper(entry.targetPath)] = entry.size;
     }
 
     void manifestExtracted() override { progress_.letMessagesRun(); }
@@ -93,6 +102,10 @@ private:
                            std::to_string(manifest.entries.size()) + " with a target");
         planProgress(manifest);
         progress_.showCurrentProcess("Installing Velmora Program Files...");
+        // Before the first line's extraction: a file another program holds open would be left as
+        // it was.
+        SettleHeldFiles(FilesToReplace(manifest, ports_.unzipper, plan_.installDir, plan_.folders.windows, fileSystem_),
+                        plan_.heldFiles, ports_.fileHolders, progress_);
     }
 
     void planProgress(const Manifest& manifest) {
@@ -140,6 +153,10 @@ private:
         progress_.noteStep(step + (database.copied ? ": copied" : ": failed: " + database.failure));
         outcome_.keptDatabase = database.keptAs;
         outcome_.notDone.databaseNotCopied = !database.copied;
+        if (database.copied) {
+            const auto copy = fileSystem_.openForReading(plan_.installDir + product::kDatabaseFile);
+            if (copy) installedSizes_[ascii::toUpper(plan_.installDir + product::kDatabaseFile)] = (*copy)->size();
+        }
     }
 
     void makeLinks() {
@@ -171,6 +188,26 @@ private:
         outcome_.notDone.recordIncomplete = !record.complete();
     }
 
+    void writeUninstallEntry() {
+        std::uint64_t installedBytes = 0;
+        for (const auto& [path, size] : installedSizes_) installedBytes += size;
+        const UninstallEntryOutcome entry =
+            WriteUninstallEntry({plan_.installDir, plan_.folders.windows, installedBytes}, ports_.registry);
+        progress_.noteStep(logLineOf(entry, ports_.registry));
+        outcome_.notDone.uninstallEntryIncomplete = !entry.complete();
+    }
+
+    // A run that left parts out marks the record, so that the next start of this version installs
+    // again; a run that left nothing out removes an earlier run's mark. A mark that cannot be
+    // written or removed leaves the record saying what did not happen: it is counted.
+    void markInstallationRecord() {
+        const bool incomplete = !outcome_.notDone.empty();
+        const OsError error = MarkInstallationRecord(incomplete, ports_.registry);
+        const std::string line = markLogLine(incomplete, error, ports_.registry);
+        if (!line.empty()) progress_.noteStep(line);
+        if (error) outcome_.notDone.recordIncomplete = true;
+    }
+
     // The run's last line in the log: what it left undone, or that it left nothing.
     void noteTally() {
         const InstallTally& tally = outcome_.notDone;
@@ -195,6 +232,8 @@ private:
     InstallOutcome outcome_;
     // Between a manifest line's start and end: an entry heard now is one of the product's files.
     bool inLine_ = false;
+    // The bytes of each file this run installed, by its folded path: the entry's estimated size.
+    std::map<std::string, std::uint64_t> installedSizes_;
 };
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include "host/system_folders.h"
 #include "install/fatal_stop.h"
+#include "install/held_files.h"
 #include "install/install_progress.h"
 #include "install/install_tally.h"
 #include "install/link_steps.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
+#include "platform/file_holders.h"
 #include "platform/file_system.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
@@ -24,6 +26,8 @@ struct InstallPlan {
     SystemFolders folders;
     LinkOptions links;
     bool demoData = false;  // "Install Demo Data": the database from demodb.mdb, else blankdb.mdb
+    // What the run does about the product's files that another program holds open.
+    HeldFilesRoad heldFiles = HeldFilesRoad::AskTheUser;
 };
 
 // The ports the run works through. The unzipper is the one opened on the setup archive; the run
@@ -38,6 +42,8 @@ struct InstallPorts {
     Clock& clock;
     // The system's ANSI code page, in which a manifest that is not UTF-8 is read.
     const AnsiCodePage& ansiCodePage;
+    // Tells which files another program holds open, and asks the holders to close.
+    FileHolders& fileHolders;
 };
 
 // What a completed run leaves for the completion page to say.
@@ -48,10 +54,12 @@ struct InstallOutcome {
     InstallTally notDone;
 };
 
-// Runs every step in order: temp folder, manifest, program files, database, links, registration
-// and, last, the installation record. An ordinary failure raises Error (velmora::Error) with the
-// text the user sees; a FatalStop throws FatalInstallStop. Any other failure (a file, a link, a
-// registration, the database, a value of the record) is logged, counted in the outcome's tally,
+// Runs every step in order: temp folder, manifest, the files another program holds open settled
+// as the plan says, program files, database, links, registration, the installation record and
+// the entry in Windows' list of installed programs, and last the record's mark of a run that left
+// parts out. An ordinary failure raises Error (velmora::Error) with the text the user sees; a
+// FatalStop throws FatalInstallStop. Any other failure (a file, a link, a registration, the
+// database, a value of the record or of the entry) is logged, counted in the outcome's tally,
 // and the run goes on.
 InstallOutcome runInstallation(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress);
 

@@ -25,6 +25,7 @@ std::string describeMissingParts(const InstallTally& tally) {
     addCount(parts, tally.componentsNotRegistered, "component", "components");
     if (tally.databaseNotCopied) parts.push_back("the database");
     if (tally.recordIncomplete) parts.push_back("the installation record");
+    if (tally.uninstallEntryIncomplete) parts.push_back("the uninstall entry");
 
     std::string list;
     for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -18,15 +18,17 @@ struct InstallTally {
     // Registrations that did not start, or whose regsvr32 ended with an exit code other than 0.
     int componentsNotRegistered = 0;
     bool databaseNotCopied = false;
-    // The record's key was made, but not every value was written.
+    // The record's key was made, but not every value was written (its mark included).
     bool recordIncomplete = false;
+    // The entry in Windows' list of installed programs was not written whole.
+    bool uninstallEntryIncomplete = false;
 
     bool empty() const { return *this == InstallTally{}; }
     bool operator==(const InstallTally&) const = default;
 };
 
-// What is missing, as one list for a sentence: "2 files, 1 link, the database and the
-// installation record". Empty for an empty tally.
+// What is missing, as one list for a sentence: "2 files, 1 link, the database, the installation
+// record and the uninstall entry". Empty for an empty tally.
 std::string describeMissingParts(const InstallTally& tally);
 
 // A count with its noun, as the log and the completion page word it: "1 file", "3 files".

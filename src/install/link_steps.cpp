@@ -39,7 +39,7 @@ constexpr std::array<LinkSpec, 9> kLinks{{
     {LinkPlace::programGroup, "\\Velmora Users Guide.lnk", "\\Velmora Users Guide.pdf", FileFolder::installDir},
     {LinkPlace::programGroup, "\\Velmora Tools Users Guide.lnk", "\\Velmora Tools Users Guide.pdf",
      FileFolder::installDir},
-    {LinkPlace::programGroup, "\\Uninstall.lnk", "\\VLRemove.exe", FileFolder::windows},
+    {LinkPlace::programGroup, "\\Uninstall.lnk", product::kRemoverFile, FileFolder::windows},
 }};
 constexpr const char* kProgramGroup = "\\Velmora";
 

@@ -150,7 +150,7 @@ private:
     }
 
     void installLine(const ManifestEntry& line) {
-        const std::string target = line.windowsFolder() ? in_.windowsFolder : in_.installDir + line.folder;
+        const std::string target = targetFolderOf(line, in_.installDir, in_.windowsFolder);
         observer_.lineStarted(line, target);
         if (line.windowsFolder() && in_.windowsFolder.empty()) {
             // An empty base folder would put the files into the current folder or a root.
@@ -196,6 +196,10 @@ std::string tempFolderOf(const std::string& installDir) { return installDir + pr
 
 std::string manifestCopyOf(const std::string& installDir) {
     return tempFolderOf(installDir) + "\\" + product::kManifestName;
+}
+
+std::string targetFolderOf(const ManifestEntry& line, const std::string& installDir, const std::string& windowsFolder) {
+    return line.windowsFolder() ? windowsFolder : installDir + line.folder;
 }
 
 void runManifestStep(const ManifestStepInputs& inputs, ManifestStepObserver& observer) {

@@ -21,6 +21,9 @@ namespace velmora::install {
 // The install run's working folder under the install directory, and the manifest's copy in it.
 std::string tempFolderOf(const std::string& installDir);
 std::string manifestCopyOf(const std::string& installDir);
+// Where a line's entries go: the Windows folder as the host reported it (empty when it did not)
+// for <Windows>, else the install directory with the line's folder appended.
+std::string targetFolderOf(const ManifestEntry& line, const std::string& installDir, const std::string& windowsFolder);
 
 // What the step tells as it goes, in this order: the temp folder, the manifest's entries, the
 // manifest read, then for each line with a tab its start, its folder, its entries and its end.

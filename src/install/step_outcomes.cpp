@@ -42,6 +42,25 @@ std::string logLineOf(const RecordWriteOutcome& outcome, const Registry& registr
            describeStepFailure(outcome.error, registry.describeError(outcome.error));
 }
 
+std::string logLineOf(const UninstallEntryOutcome& outcome, const Registry& registry) {
+    const std::string head = std::string("Uninstall key ") + uninstall_entry::kKeyPath + ": ";
+    if (outcome.complete()) return head + "written";
+    if (outcome.error) {
+        const std::string what = outcome.keyMade ? "write " + outcome.failedValue : std::string("create the key");
+        return head + "incomplete: cannot " + what + ": " +
+               describeStepFailure(outcome.error, registry.describeError(outcome.error));
+    }
+    return head + "incomplete: " + uninstall_entry::kUninstallString + " not written: " + folderNotReported("Windows");
+}
+
+std::string markLogLine(bool incomplete, OsError error, const Registry& registry) {
+    const std::string head = "installation record: ";
+    if (!error) return incomplete ? head + "marked incomplete (" + kIncompleteMark + ")" : std::string();
+    const std::string what =
+        incomplete ? std::string("mark it incomplete") : "remove its mark " + std::string(kIncompleteMark);
+    return head + "cannot " + what + ": " + describeStepFailure(error, registry.describeError(error));
+}
+
 std::string folderNotReported(const char* folder) {
     return std::string("the host did not report the folder ") + folder;
 }

@@ -9,6 +9,7 @@
 
 #include "common/os_error.h"
 #include "host/installation_record.h"
+#include "host/uninstall_entry.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
 #include "platform/shell_links.h"
@@ -50,6 +51,13 @@ std::string logLineOf(const RegistrationOutcome& outcome, const ProgramLauncher&
 // "installation record: written", or "installation record: incomplete: cannot write <value>:
 // <reason>" ("cannot open its key again" when no value could be written).
 std::string logLineOf(const RecordWriteOutcome& outcome, const Registry& registry);
+// "Uninstall key <path>: written", or "... incomplete: cannot create the key: <reason>",
+// "... incomplete: cannot write <value>: <reason>", "... incomplete: UninstallString not written:
+// the host did not report the folder Windows".
+std::string logLineOf(const UninstallEntryOutcome& outcome, const Registry& registry);
+// The record's mark: "installation record: marked incomplete (InstallationIncomplete)", or why it
+// could not be written or removed; empty for a mark removed (or never there).
+std::string markLogLine(bool incomplete, OsError error, const Registry& registry);
 
 // Why a step was not taken when the host left out a folder; `folder` as the log's "folder"
 // lines name it (e.g. "CommonPrograms").

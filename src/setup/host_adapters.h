@@ -8,6 +8,7 @@
 #include "database/database_engine.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/code_page.h"
+#include "platform/win32/file_holders.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/shell_launcher.h"
@@ -25,6 +26,7 @@ struct HostAdapters {
     win32::ComShellLinks shellLinks;
     win32::LocalClock clock;
     win32::Win32AnsiCodePage ansiCodePage;
+    win32::Win32FileHolders fileHolders;
     // The engine the database file asks for (see ado_host_engine.h). Made after COM is up; reads
     // file headers through the file system above, declared first so that it is made first.
     std::unique_ptr<db::DatabaseEngine> database = makeHostDatabaseEngine(fileSystem);

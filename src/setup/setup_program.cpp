@@ -78,7 +78,7 @@ void reportBadCommandLine(const std::vector<std::string>& arguments, const std::
     const std::string text = error +
                              "\r\n\r\nSwitches: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=\"folder\", "
                              "/TASKS=\"desktopicon,startmenu,demodata\", /CURRENTUSER, /ALLUSERS, "
-                             "/THERAPIST=\"name\", /RUN, /LOG=\"file\"";
+                             "/THERAPIST=\"name\", /RUN, /LOG=\"file\", /CLOSEAPPLICATIONS";
     MessageBoxW(nullptr, win32::widen(text).c_str(), win32::widen(product::kApplicationTitle).c_str(),
                 MB_OK | MB_ICONERROR);
 }
@@ -206,9 +206,9 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
         adapters.fileSystem, *passwordVariable, sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
     if (!archive.absence.empty()) log.note(archive.absence);
-    Services services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
-                      adapters.shellLinks, adapters.clock,    *adapters.database,  adapters.ansiCodePage,
-                      programPath,         archive.password,  logFile.path()};
+    Services services{adapters.fileSystem,  adapters.registry,    adapters.systemInfo, adapters.launcher,
+                      adapters.shellLinks,  adapters.clock,       *adapters.database,  adapters.ansiCodePage,
+                      adapters.fileHolders, programPath,          archive.password,    logFile.path()};
 
     win32::Win32Renderer renderer(instance);
     win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });

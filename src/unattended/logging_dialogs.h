@@ -8,8 +8,8 @@
 
 namespace velmora::unattended {
 
-// The answer a suppressed box takes: OK for an error; Yes for a question, the only question
-// being whether to create the chosen install directory.
+// The answer a suppressed box takes: OK for an error; Yes for a question (whether to create the
+// chosen install directory; in the wizard, whether to go on without files in use).
 DialogAnswer defaultAnswer(DialogKind kind);
 
 class LoggingDialogs : public Dialogs {

@@ -81,7 +81,8 @@ ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
         const auto equals = argument.find('=');
         const std::optional<std::string> value =
             equals == std::string::npos ? std::nullopt : std::optional<std::string>(argument.substr(equals + 1));
-        static const char* const kFlags[] = {"SILENT", "VERYSILENT", "SUPPRESSMSGBOXES", "CURRENTUSER", "ALLUSERS", "RUN"};
+        static const char* const kFlags[] = {"SILENT",   "VERYSILENT", "SUPPRESSMSGBOXES", "CURRENTUSER",
+                                              "ALLUSERS", "RUN",        "CLOSEAPPLICATIONS"};
         static const char* const kValued[] = {"DIR", "TASKS", "THERAPIST", "LOG"};
         const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
         const bool isValued = std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
@@ -113,6 +114,8 @@ ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
             s.therapist = *value;
         } else if (name == "RUN") {
             s.runProduct = true;
+        } else if (name == "CLOSEAPPLICATIONS") {
+            s.closeApplications = true;
         } else {  // LOG
             if (value->empty()) {
                 parsed.error = "The switch /LOG needs a file name";

@@ -1,6 +1,6 @@
 // The command-line switches of unattended installs, on the model of the established Windows
 // installers: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=, /TASKS=, /CURRENTUSER, /ALLUSERS,
-// /THERAPIST=, /RUN and /LOG=.
+// /THERAPIST=, /RUN, /LOG= and /CLOSEAPPLICATIONS.
 #pragma once
 
 #include <optional>
@@ -34,6 +34,8 @@ struct Switches {
     std::optional<std::string> therapist;
     bool runProduct = false;
     std::optional<std::string> logFile;
+    // Programs that hold the product's files open are asked to close before the extraction.
+    bool closeApplications = false;
 };
 
 // The parsed switches, or the reason they cannot be used.

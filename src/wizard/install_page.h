@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "install/install_progress.h"
 
@@ -23,6 +24,8 @@ public:
     void letMessagesRun() override;
     void noteStep(const std::string& text) override;
     void noteStepDurably(const std::string& text) override;
+    // A box names the files: Yes goes on without them, No looks again.
+    bool lookAgainAtHeldFiles(const std::vector<std::string>& files) override;
 
 private:
     TfmMain& form_;

@@ -143,13 +143,14 @@ void TfmMain::FormShow() {
     FNewInstall = !recordFound;
     FUpdateInstall = recordFound;
 
+    // A record of this version that a run marked incomplete turns the update into a new
+    // installation into the recorded directory.
+    if (FUpdateInstall) ShowUpdateRoad();
     if (FNewInstall) {
         laIntro.setCaption("Click the 'Next >' button to continue the installation.");
         btNext.setEnabled(true);
         FNextPage = kLicenseAgreementPage;
-        return;
     }
-    ShowUpdateRoad();
 }
 
 // Each step tests the page that is current at that moment, so one click can pass through

@@ -52,6 +52,10 @@ public:
         if (onOutcomeShown) onOutcomeShown(laSetupCompleteTitle.caption(), laSetupCompleteDetails.caption());
     }
 
+    // What the install run does about product files another program holds open: the wizard asks
+    // its user; an unattended run sets another road before it clicks "Install".
+    install::HeldFilesRoad heldFilesRoad = install::HeldFilesRoad::AskTheUser;
+
     // Closes the window: the program ends when control returns to the message loop.
     void Close() { application_.closeMainWindow(); }
 
@@ -63,7 +67,9 @@ public:
     void RunInstallation();
     void OpenTherapistRecord();
     void PostTherapistRecord();
-    void ShowUpdateRoad();  // FormShow's update branch
+    // FormShow's update branch; for a record of this version marked incomplete, the road of a new
+    // installation into the recorded directory instead (FNewInstall set, FUpdateInstall cleared).
+    void ShowUpdateRoad();
     void ClearTempFolder();  // the setup's own files out of the temp folder under FInstallDir, and it removed
 
     ui::Application& application() { return application_; }

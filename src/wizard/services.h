@@ -6,6 +6,7 @@
 #include "database/database_engine.h"
 #include "platform/clock.h"
 #include "platform/code_page.h"
+#include "platform/file_holders.h"
 #include "platform/file_system.h"
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
@@ -25,6 +26,8 @@ struct Services {
     db::DatabaseEngine& databaseEngine;
     // The system's ANSI code page, in which a manifest that is not UTF-8 is read.
     const AnsiCodePage& ansiCodePage;
+    // Which files other programs hold open, and asking them to close.
+    FileHolders& fileHolders;
     // The setup program's own full file name, e.g. "C:\Dist\Setup.exe".
     std::string programPath;
     // The ArchivePassword setting (see common/settings.h). Never shown, logged or stored elsewhere.

@@ -1,4 +1,5 @@
-// FormShow's update branch: reading the installed version and choosing the first page.
+// FormShow's update branch: reading the installed version and choosing the first page (or, for
+// an incomplete installation of this version, the new installation's).
 #include "common/product.h"
 #include "host/installation_record.h"
 #include "wizard/main_form.h"
@@ -38,6 +39,21 @@ void TfmMain::ShowUpdateRoad() {
         return ReadInstallationRecord(**key);
     }();  // the key is closed before the pages change
     FInstallDir = record.installDir;
+
+    // A run that left parts of this version out: the same road as the first installation, into the
+    // same directory, so that running the same setup again completes it. The recorded directory is
+    // the program's own proposal now: made without a question should it be gone.
+    if (record.incomplete && record.version == kSetupVersion) {
+        FNewInstall = true;
+        FUpdateInstall = false;
+        if (!record.installDir.empty()) {
+            FDefaultInstallDir = record.installDir;
+            edInstallDir.setText(record.installDir);
+        }
+        noteInstallStep("installation record: version " + std::string(product::kVersionText) +
+                        " marked incomplete: installing it again into " + edInstallDir.text());
+        return;
+    }
 
     // The four numbers are compared part by part: for parts within their key slots this orders
     // exactly as the nine-digit keys do, and wider parts neither overflow nor misorder. A version

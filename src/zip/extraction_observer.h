@@ -15,6 +15,7 @@ struct EntryOutcome {
     std::string storedName;  // as stored in the archive (UTF-8)
     std::string targetPath;  // empty when no target could be formed
     bool extracted = false;
+    std::uint64_t size = 0;  // the bytes written, when it was extracted
     // A file of its name was already in the target folder (the overwrite question was asked).
     bool foundExisting = false;
     EntryProblem problem = EntryProblem::none;  // the kind of reason, when it was skipped

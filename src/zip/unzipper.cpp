@@ -1,6 +1,8 @@
 // The unzipper component: archive, base directory, extraction by mask and the per-entry sequence.
 #include "zip/unzipper.h"
 
+#include <optional>
+
 #include "common/error.h"
 #include "zip/archive.h"
 #include "zip/entry_names.h"
@@ -25,6 +27,15 @@ private:
     StagedFile& file_;
     const std::string& path_;
 };
+
+// Why `entry` cannot be written under its file-name part: a folder entry, or a name unsafe on
+// Windows. Asked before its target path is formed.
+std::optional<EntryError> namingProblemOf(const CentralEntry& entry) {
+    if (isFolderEntry(entry)) return EntryError(EntryProblem::directory, "folder entry");
+    if (auto unsafe = unsafeNameReason(fileNamePart(entry.name)))
+        return EntryError(EntryProblem::unsafeName, *unsafe);
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -79,19 +90,32 @@ void Unzipper::extractFiles(const std::string& maskText, ExtractionObserver& obs
     }
 }
 
+std::vector<std::string> Unzipper::fileNamesSelectedBy(const std::string& maskText) const {
+    std::vector<std::string> names;
+    if (!archive_) return names;
+    const MaskList mask(maskText);
+    const std::vector<CentralEntry>& entries = archive_->entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CentralEntry& entry = entries[i];
+        if (!mask.selects(matchNames_[i]) || namingProblemOf(entry) || refusalOf(entry, !password_.empty())) continue;
+        names.emplace_back(fileNamePart(entry.name));
+    }
+    return names;
+}
+
 EntryOutcome Unzipper::extractEntry(const CentralEntry& entry, TargetFolder& folder, ExtractionObserver& observer) {
     EntryOutcome outcome;
     outcome.index = entry.index;
     outcome.storedName = entry.name;
     setMeter(0, observer);
     try {
-        if (isFolderEntry(entry)) throw EntryError(EntryProblem::directory, "folder entry");
+        if (auto problem = namingProblemOf(entry)) throw *problem;
         const std::string fileName(fileNamePart(entry.name));
-        if (auto unsafe = unsafeNameReason(fileName)) throw EntryError(EntryProblem::unsafeName, *unsafe);
         outcome.targetPath = folder.pathOf(fileName);
         if (auto refusal = refusalOf(entry, !password_.empty())) throw *refusal;
         writeEntry(entry, folder, fileName, outcome, observer);
         outcome.extracted = true;
+        outcome.size = entry.uncompressedSize;
     } catch (const EntryError& error) {
         outcome.problem = error.problem();
         outcome.reason = error.what();

@@ -55,6 +55,11 @@ public:
 
     void extractFiles(const std::string& maskText, ExtractionObserver& observer);
 
+    // The file names (file-name parts) that extractFiles with this mask text would write, in the
+    // archive's order: the selected entries but those refused before any file is touched (folder
+    // entries, unsafe names, entries this reader cannot extract). Empty with no archive open.
+    std::vector<std::string> fileNamesSelectedBy(const std::string& maskText) const;
+
 private:
     EntryOutcome extractEntry(const CentralEntry& entry, TargetFolder& folder, ExtractionObserver& observer);
     void writeEntry(const CentralEntry& entry, TargetFolder& folder, const std::string& fileName,

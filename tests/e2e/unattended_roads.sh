@@ -112,6 +112,27 @@ check_record() {
   expect_eq "$(reg_value BuildNumber)" 0x17 BuildNumber
   expect_eq "$(reg_value UPDCurrentVersion)" 1.0.0.002 UPDCurrentVersion
 }
+# The product's entry in Windows' list of installed programs, in the program's registry view.
+entry_value() {
+  program_reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora' /v "$1" 2>/dev/null |
+    tr -d '\r' | sed -nE "s/^ +$1 +REG_[A-Z_]+ +//p"
+}
+check_uninstall_entry() {
+  expect_eq "$(entry_value DisplayName)" "Velmora 2006 Standard Edition" DisplayName
+  expect_eq "$(entry_value DisplayVersion)" 2.0.1.023 DisplayVersion
+  expect_eq "$(entry_value Publisher)" "Velmora Software" Publisher
+  expect_eq "$(entry_value InstallLocation)" "$install_win" InstallLocation
+  expect_eq "$(entry_value DisplayIcon)" "$install_win\\Velmora.exe" DisplayIcon
+  expect_eq "$(entry_value UninstallString)" '"C:\windows\VLRemove.exe"' UninstallString
+  expect_eq "$(entry_value NoModify)" 0x1 NoModify
+  expect_eq "$(entry_value NoRepair)" 0x1 NoRepair
+  # What the run installed: the files in the install directory as extracted (vl_data.mdb a copy
+  # of demodb.mdb: the therapist since written into it is not the run's) and the remover.
+  local bytes
+  bytes=$(( $(find "$install" -type f ! -name vl_data.mdb -printf '%s\n' | paste -sd+) +
+            $(stat -c %s "$install/demodb.mdb") + $(stat -c %s "$c/windows/VLRemove.exe") ))
+  expect_eq "$(entry_value EstimatedSize)" "$(printf '0x%x' $(( (bytes + 1023) / 1024 )))" EstimatedSize
+}
 check_registrations() {
   local out
   out=$(program_reg query 'HKLM\Software\Velmora Sample\Components' 2>/dev/null | tr -d '\r')
@@ -137,7 +158,8 @@ case "$road" in
   all-options)
     make_dist
     setup 0 /SUPPRESSMSGBOXES /TASKS=desktopicon,startmenu,demodata '/THERAPIST=Dr Amelia Stone'
-    check_files; check_record; check_registrations
+    check_files; check_record; check_registrations; check_uninstall_entry
+    expect_eq "$(reg_value InstallationIncomplete)" "" "the mark of an incomplete installation"
     check_link "$(startup_link)" "$install_win\\VLNotivo.exe"
     check_desktop "$c/users/Public/Desktop"
     check_group "$common_programs"
@@ -306,14 +328,86 @@ case "$road" in
     logged "step install run: not installed: 1 component"
     logged "outcome \"Installation Complete\" \"Velmora version 2.0.1.023 has successfully been installed on your system.\\r\\n1 component could not be installed; see the log \"$log_win\".\""
     logged "exit 7 (the installation completed, but parts of it failed)"
+    expect_eq "$(reg_value InstallationIncomplete)" 0x1 "the record's mark of an incomplete installation"
     first_log=$log
-    # The record was written: the second run ends at "Nothing to Update", in a log of its own.
-    setup 5 /SUPPRESSMSGBOXES
+    # The record is marked incomplete: the second run installs again (crystl32.ocx is still not in
+    # the archive), in a log of its own.
+    setup 7 /SUPPRESSMSGBOXES
     expect_eq "$(temp_logs | tr '\n' '|')" "Velmora Setup Log $today #001.txt|Velmora Setup Log $today #002.txt|" \
       "the logs after a second run"
-    logged "exit 5 (nothing to update)"
-    grep -qF "exit 7 (" "$first_log" || fail "the first run's log was written over"
-    if grep -qF "exit 5 (" "$first_log"; then fail "the second run wrote into the first run's log"; fi ;;
+    logged "step installation record: version 2.0.1.023 marked incomplete: installing it again into $install_win"
+    logged "exit 7 (the installation completed, but parts of it failed)"
+    expect_eq "$(grep -cE 'exit [0-9]+ \(' "$first_log")" 1 "exit lines in the first run's log (a second run never writes there)" ;;
+  partial-install-completed)
+    # A folder in the way of VLTools.exe: the run ends with 7 and marks its record. Once the way is
+    # clear, the same command completes the installation and removes the mark; the next start is
+    # the update check of a whole installation.
+    make_dist
+    mkdir -p "$c/Clinic/Velmora/VLTools.exe"
+    setup 7 /SUPPRESSMSGBOXES '/DIR=C:\Clinic\Velmora'
+    install_win='C:\Clinic\Velmora' install="$c/Clinic/Velmora"
+    [ -d "$install/VLTools.exe" ] || fail "the folder in the way is gone"
+    expect_eq "$(reg_value InstallationIncomplete)" 0x1 "the record's mark of an incomplete installation"
+    logged "step installation record: marked incomplete (InstallationIncomplete)"
+    rmdir "$install/VLTools.exe"
+    rm -f "$log"
+    setup 0 /SUPPRESSMSGBOXES '/DIR=C:\Clinic\Velmora'
+    install_win='C:\Clinic\Velmora' install="$c/Clinic/Velmora"
+    logged "step installation record: version 2.0.1.023 marked incomplete: installing it again into $install_win"
+    cmp -s "$install/VLTools.exe" "$payload/program/VLTools.exe" || fail "VLTools.exe was not installed"
+    expect_eq "$(reg_value InstallationIncomplete)" "" "the mark after the completing run"
+    logged "step install run: everything installed"
+    setup 5 /SUPPRESSMSGBOXES '/DIR=C:\Clinic\Velmora'
+    logged "exit 5 (nothing to update)" ;;
+  held-file)
+    # The running product: file_holder.exe, started as the installed Velmora.exe, runs from that
+    # file and holds VLTools.exe open before the run starts. The run names both before the
+    # extraction and goes on without them; with /CLOSEAPPLICATIONS it asks the holder to close through Restart Manager, which is a stub under Wine (every call answers
+    # success and closes nothing), and looks once more. Once the holder has ended, the same
+    # command completes the installation its marked record asks for.
+    [ -n "$helpers" ] || { echo "held-file needs the folder of file_holder.exe" >&2; exit 2; }
+    make_dist
+    install_win='C:\Clinic\Velmora' install="$c/Clinic/Velmora"
+    mkdir -p "$install" && cp "$helpers/file_holder.exe" "$install/Velmora.exe" && printf 'old tools' > "$install/VLTools.exe"
+    rm -f "$c/held.ready" "$c/held.release"
+    "$WINE_LOADER" "$install_win\\Velmora.exe" "$install_win\\VLTools.exe" 'C:\held.ready' 'C:\held.release' \
+      >"$work/holder.log" 2>&1 &
+    holder=$!
+    for _ in $(seq 300); do [ -e "$c/held.ready" ] && break; sleep 0.1; done
+    [ -e "$c/held.ready" ] || fail "file_holder.exe did not start"
+    for switches in '' /CLOSEAPPLICATIONS; do
+      rm -f "$log"
+      setup 7 /SUPPRESSMSGBOXES '/DIR=C:\Clinic\Velmora' $switches
+      install_win='C:\Clinic\Velmora' install="$c/Clinic/Velmora"
+      for file in Velmora.exe VLTools.exe; do
+        held_line="step held open by another program: $install_win\\$file"
+        # Named before anything of the product is written.
+        first_entry=$(tr -d '\r' < "$log" | grep -nE 'step (extracted|skipped) ' | grep -v MainProgramList |
+                      head -n1 | cut -d: -f1)
+        held_at=$(tr -d '\r' < "$log" | grep -nF -- "$held_line" | head -n1 | cut -d: -f1)
+        [ -n "$held_at" ] && [ -n "$first_entry" ] && [ "$held_at" -lt "$first_entry" ] ||
+          fail "$switches: $file is not named as held before the extraction"
+        expect_eq "$(grep -cF -- "$held_line" "$log")" "$([ -n "$switches" ] && echo 2 || echo 1)" \
+          "$switches: looks at $file (once more after asking the holders to close)"
+      done
+      logged "step going on: the files held open stay as they are"
+      cmp -s "$install/Velmora.exe" "$helpers/file_holder.exe" || fail "$switches: the running Velmora.exe was replaced"
+      expect_eq "$(cat "$install/VLTools.exe")" "old tools" "$switches: the held VLTools.exe"
+      if [ -n "$switches" ]; then
+        grep -qE 'step closing applications: asked .* to close' "$log" || fail "the holders were not asked to close"
+      elif grep -q 'step closing applications' "$log"; then
+        fail "holders asked to close without /CLOSEAPPLICATIONS"
+      fi
+    done
+    touch "$c/held.release"
+    wait "$holder" || fail "file_holder.exe ended with $?"
+    rm -f "$log"
+    setup 0 /SUPPRESSMSGBOXES '/DIR=C:\Clinic\Velmora' /CLOSEAPPLICATIONS
+    install_win='C:\Clinic\Velmora' install="$c/Clinic/Velmora"
+    for file in Velmora.exe VLTools.exe; do
+      cmp -s "$install/$file" "$payload/program/$file" || fail "$file was not installed once the holder ended"
+    done
+    if grep -q 'step held open' "$log"; then fail "a file is named as held after the holder ended"; fi ;;
   deep-install-dir)
     # An install directory of 250 characters: beyond the plain limit for making a folder, and the
     # staged copies, the database's and the temp folder's files beyond the one for any path. The

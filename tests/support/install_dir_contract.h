@@ -79,8 +79,8 @@ protected:
         fakes::FakeClock clock;
         db::SqliteEngine databaseEngine;  // no database is opened here
         memory::CodePage1252 codePage;
-        Services services{recorder, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
-                          "C:\\Dist\\Setup.exe", ""};
+        Services services{recorder, registry,  systemInfo,           launcher, shellLinks, clock, databaseEngine,
+                          codePage, sandbox.fileHolders(), "C:\\Dist\\Setup.exe", ""};
         testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         application.setTitle(product::kApplicationTitle);

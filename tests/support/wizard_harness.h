@@ -6,6 +6,7 @@
 
 #include "common/product.h"
 #include "platform/memory/code_page_1252.h"
+#include "platform/memory/memory_file_holders.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
@@ -18,6 +19,12 @@
 
 namespace velmora::testing {
 
+// The install directory the wizard proposes on the harness's machine, and a file in it.
+inline constexpr const char* kDefaultInstallDir = "C:\\Program Files\\Velmora";
+inline std::string inDefaultInstallDir(const std::string& name) {
+    return std::string(kDefaultInstallDir) + "\\" + name;
+}
+
 class WizardHarness {
 public:
     explicit WizardHarness(std::string programPath = "C:\\Dist\\Setup.exe") {
@@ -26,7 +33,8 @@ public:
         fileSystem.makeFolders("C:\\Program Files");
         fileSystem.makeFolders("C:\\windows\\system32");
         services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher, shellLinks, clock,
-                                                       databaseEngine, ansiCodePage, std::move(programPath), "pw"});
+                                                       databaseEngine, ansiCodePage, fileHolders,
+                                                       std::move(programPath), "pw"});
         // The database the install run would leave in the default install directory.
         makeTherapistDatabase(databaseEngine.realPath(DriveFolderEngine::kDefaultDatabase));
         application.setTitle(product::kApplicationTitle);
@@ -35,7 +43,7 @@ public:
     // Gives the wizard another database engine in place of the embedded one; before create().
     void useDatabaseEngine(db::DatabaseEngine& engine) {
         services = std::make_unique<Services>(Services{fileSystem, registry, systemInfo, launcher, shellLinks, clock,
-                                                       engine, ansiCodePage, services->programPath,
+                                                       engine, ansiCodePage, fileHolders, services->programPath,
                                                        services->archivePassword});
     }
 
@@ -76,6 +84,7 @@ public:
     }
 
     memory::MemoryFileSystem fileSystem;
+    memory::MemoryFileHolders fileHolders{fileSystem};  // the programs that hold its files open
     fakes::FakeRegistry registry;
     fakes::FakeSystemInfo systemInfo;
     fakes::FakeLauncher launcher;

@@ -22,6 +22,12 @@ public:
     OsError writeDword(const std::string& name, std::uint32_t value) override {
         return store(name, {reg_type::kDword, {}, value});
     }
+    OsError deleteValue(const std::string& name) override {
+        ++registry_.writes;
+        if (registry_.failWritesFrom > 0 && registry_.writes >= registry_.failWritesFrom)
+            return os_error::kAccessDenied;
+        return key_.values.erase(ascii::toUpper(name)) ? os_error::kSuccess : os_error::kFileNotFound;
+    }
 
 private:
     OsError store(const std::string& name, RegistryValue value) {

@@ -17,7 +17,7 @@ public:
     };
 
     // Switches for failures: opening with full access refused (5), creation refused (5), and
-    // value writes failing from the n-th one on (counted from 1; 0 = never).
+    // value writes (deletions included) failing from the n-th one on (counted from 1; 0 = never).
     bool denyOpen = false;
     bool denyCreate = false;
     int failWritesFrom = 0;

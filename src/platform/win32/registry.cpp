@@ -69,6 +69,10 @@ public:
                                                    reinterpret_cast<const BYTE*>(&data), sizeof data));
     }
 
+    OsError deleteValue(const std::string& name) override {
+        return static_cast<OsError>(RegDeleteValueW(key_.get(), widen(name).c_str()));
+    }
+
 private:
     ScopedRegistryKey key_;
 };

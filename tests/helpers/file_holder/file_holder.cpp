@@ -1,6 +1,7 @@
-// Holds a file open as a running database program holds its database: reading and writing,
-// sharing reading and writing with others but not deleting, so that it can be neither renamed
-// nor replaced while it is held.
+// Holds a file open as a running program holds its files (a database program its database):
+// reading and writing, sharing reading and writing with others but not deleting, so that it can be
+// neither renamed nor replaced while it is held. Copied over the installed Velmora.exe and started
+// from there, it also plays the running product.
 //
 //   file_holder.exe FILE READY-FILE RELEASE-FILE
 //

@@ -149,5 +149,34 @@ TEST(InstallationRecord, ReadingStopsAtTheFirstFailureAndKeepsWhatItRead) {
     }
 }
 
+// A run that left parts out marks the record; a whole run removes the mark, whether or not one
+// was there. The mark is read on its own: a record whose version cannot be read still tells it.
+TEST(InstallationRecord, TheMarkOfAnIncompleteRunIsWrittenRemovedAndReadOnItsOwn) {
+    fakes::FakeRegistry registry;
+    EXPECT_EQ(MarkInstallationRecord(true, registry), os_error::kFileNotFound) << "no record, no mark";
+    registry.setValue(kKey, "InstallDir", {reg_type::kDword, {}, 1});  // stops the reading at once
+    const auto read = [&] { return ReadInstallationRecord(**registry.openLocalMachine(kKey)); };
+    EXPECT_FALSE(read().incomplete);
+
+    EXPECT_EQ(MarkInstallationRecord(true, registry), os_error::kSuccess);
+    const RegistryValue& mark = registry.key(kKey)->values.at("INSTALLATIONINCOMPLETE");
+    EXPECT_EQ(mark.type, reg_type::kDword);
+    EXPECT_EQ(mark.number, 1u);
+    EXPECT_TRUE(read().incomplete);
+    EXPECT_FALSE(read().version.has_value());
+
+    for (int removal = 0; removal < 2; ++removal) {  // the second finds nothing to remove
+        EXPECT_EQ(MarkInstallationRecord(false, registry), os_error::kSuccess) << removal;
+        EXPECT_FALSE(read().incomplete) << removal;
+    }
+    for (const RegistryValue& other :
+         {RegistryValue{reg_type::kDword, {}, 0}, RegistryValue{reg_type::kString, "1", 0}}) {
+        registry.setValue(kKey, kIncompleteMark, other);
+        EXPECT_FALSE(read().incomplete) << "a mark of 0, or of another type, marks nothing";
+    }
+    registry.failWritesFrom = registry.writes + 1;
+    EXPECT_EQ(MarkInstallationRecord(false, registry), os_error::kAccessDenied) << "a removal that fails is told";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -84,8 +84,9 @@ struct Fault {
     // Files that keep their earlier content; every other earlier file is replaced by the new one.
     std::vector<std::string> kept;
     const char* pageAfterInstall;  // where the Install click leaves the wizard
-    std::string errorShown;        // "" when the run shows nothing
+    std::string boxShown;          // "" when the run shows nothing
     bool recordWritten;
+    DialogKind boxKind = DialogKind::Error;
 };
 
 TEST(InstallFaults, EachFaultEndsAsDefinedAndNothingEarlierIsLost) {
@@ -115,9 +116,15 @@ TEST(InstallFaults, EachFaultEndsAsDefinedAndNothingEarlierIsLost) {
              h.fileSystem.setAttributes(in("VLTools.exe"), file_attr::kReadOnly | file_attr::kArchive);
          },
          {in("VLTools.exe")}, "tsTherapist", "", true},
-        {"another program holds a target file open",
-         [](WizardHarness& h) { h.fileSystem.lockedPaths.push_back(inWindows("VLRemove.exe")); },
-         {inWindows("VLRemove.exe")}, "tsTherapist", "", true},
+        {"another program holds a target file open, and the user goes on without it",
+         [](WizardHarness& h) {
+             h.fileHolders.hold(inWindows("VLRemove.exe"), "VLRemove", false);
+             h.driver.answerNext(DialogAnswer::Yes);
+         },
+         {inWindows("VLRemove.exe")}, "tsTherapist",
+         "Another program holds these files open, so Setup cannot replace them:\r\n\r\nC:\\windows\\VLRemove.exe"
+         "\r\n\r\nGo on without them? Click No to look again once you have closed the program.",
+         true, DialogKind::Confirmation},
         {"the record key cannot be created", [](WizardHarness& h) { h.registry.denyCreate = true; }, {},
          "tsInstallFiles", "Failed to create key \\Software\\Velmora.", false},
         {"regsvr32 is missing",
@@ -144,12 +151,12 @@ TEST(InstallFaults, EachFaultEndsAsDefinedAndNothingEarlierIsLost) {
         h.driver.click("btNext");  // Install
 
         EXPECT_EQ(form.pcSetup.activePage()->name(), fault.pageAfterInstall);
-        if (fault.errorShown.empty()) {
+        if (fault.boxShown.empty()) {
             EXPECT_TRUE(h.driver.dialogs().empty()) << h.driver.dialogs().front().text;
         } else {
             ASSERT_EQ(h.driver.dialogs().size(), 1u);
-            EXPECT_EQ(h.driver.dialogs().front().kind, DialogKind::Error);
-            EXPECT_EQ(h.driver.dialogs().front().text, fault.errorShown);
+            EXPECT_EQ(h.driver.dialogs().front().kind, fault.boxKind);
+            EXPECT_EQ(h.driver.dialogs().front().text, fault.boxShown);
         }
         EXPECT_EQ(h.registry.key("Software\\Velmora") != nullptr, fault.recordWritten);
         if (h.fileSystem.writeFault) {

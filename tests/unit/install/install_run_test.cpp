@@ -339,8 +339,8 @@ TEST(InstallRun, FatalEndsReachTheCallerAsStopsBeforeAnyLaterStep) {
         plan.installDir = c.installDir;
         plan.folders.windows = "C:\\windows";
         plan.folders.system = "C:\\windows\\system32";
-        install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks, h.launcher, unzipper, h.clock,
-                                    h.ansiCodePage};
+        install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks,  h.launcher,
+                                    unzipper,     h.clock,    h.ansiCodePage, h.fileHolders};
         RecordedProgress progress;
 
         try {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/memory/memory_file_holders.h"
 #include "platform/memory/memory_file_system.h"
 
 namespace velmora::testing {
@@ -14,6 +15,7 @@ public:
     MemorySandbox() { fake.makeFolders(root()); }
 
     FileSystem& fileSystem() { return fake; }
+    FileHolders& fileHolders() { return holders; }
     std::string root() const { return "C:\\sandbox"; }
     void makeFolder(const std::string& path) { fake.makeFolders(path); }
     void writeFile(const std::string& path, const std::string& content) { fake.writeFile(path, content); }
@@ -36,6 +38,7 @@ public:
     }
 
     memory::MemoryFileSystem fake;
+    memory::MemoryFileHolders holders{fake};
 };
 
 }  // namespace velmora::testing

@@ -9,7 +9,8 @@ namespace {
 TEST(Switches, AFullUnattendedCommandLine) {
     const ParsedSwitches parsed = parseSwitches({"/verysilent", "/SUPPRESSMSGBOXES", "/DIR=D:\\My Apps\\Velmora",
                                                  "/TASKS= desktopicon , DemoData", "/CurrentUser",
-                                                 "/THERAPIST=Dr Ann O'Neil; MD", "/RUN", "/LOG=C:\\setup.log"});
+                                                 "/THERAPIST=Dr Ann O'Neil; MD", "/RUN", "/LOG=C:\\setup.log",
+                                                 "/closeApplications"});
     ASSERT_EQ(parsed.error, "");
     const Switches& s = parsed.switches;
     EXPECT_EQ(s.mode, RunMode::VerySilent);
@@ -23,6 +24,7 @@ TEST(Switches, AFullUnattendedCommandLine) {
     EXPECT_EQ(s.therapist, "Dr Ann O'Neil; MD");
     EXPECT_TRUE(s.runProduct);
     EXPECT_EQ(s.logFile, "C:\\setup.log");
+    EXPECT_TRUE(s.closeApplications);
 }
 
 TEST(Switches, NoSwitchesIsTheWizardAsDesigned) {
@@ -32,6 +34,7 @@ TEST(Switches, NoSwitchesIsTheWizardAsDesigned) {
     EXPECT_FALSE(parsed.switches.tasks);
     EXPECT_EQ(parsed.switches.scope, Scope::AsDesigned);
     EXPECT_FALSE(parsed.switches.suppressMessageBoxes);
+    EXPECT_FALSE(parsed.switches.closeApplications);
 }
 
 TEST(Switches, ModesAndEmptyTaskList) {

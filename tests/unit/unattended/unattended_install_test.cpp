@@ -10,56 +10,15 @@
 #include "common/exit_codes.h"
 #include "common/product.h"
 #include "install/install_tally.h"
+#include "support/unattended_bench.h"
 #include "support/wizard_harness.h"
 #include "ui/user_actions.h"
-#include "unattended/logging_dialogs.h"
-#include "unattended/unattended_install.h"
 
 namespace velmora::unattended {
 namespace {
 
-// A wizard on the fakes, shown and then run unattended with the given switches, as Setup.exe
-// does: message boxes pass through the logging dialogs.
-struct UnattendedBench {
-    explicit UnattendedBench(Switches s) : switches(std::move(s)) { h.application.setDialogs(dialogs); }
-
-    int run() {
-        TfmMain& form = h.create();
-        if (prepare) prepare(form);
-        form.pcSetup.onPageChange = [this](ui::Page& page) { log.pageEntered(page.name()); };
-        form.onInstallStep = [this](const std::string& step) { log.installStep(step); };
-        form.onOutcomeShown = [this](const std::string& title, const std::string& details) {
-            log.outcome(title, details);
-        };
-        log.pageEntered(form.pcSetup.activePage()->name());
-        try {
-            h.application.runHandler([&form] { form.FormShow(); });
-            ui::UserActions actions(h.application, form);
-            UnattendedInstall install(form, actions, switches, log, [this] { return h.driver.closed(); });
-            return install.run();
-        } catch (const ProgramEnded& end) {
-            return end.exitCode;
-        }
-    }
-
-    bool logged(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-
-    testing::WizardHarness h;
-    Switches switches;
-    std::function<void(TfmMain&)> prepare;  // changes the created form before the run
-    std::vector<std::string> lines;
-    SetupLog log{[this](const std::string& line) { lines.push_back(line); }};
-    LoggingDialogs dialogs{h.driver, log, switches.suppressMessageBoxes};
-};
-
-Switches silent() {
-    Switches s;
-    s.mode = RunMode::VerySilent;
-    s.suppressMessageBoxes = true;
-    return s;
-}
+using testing::silent;
+using testing::UnattendedBench;
 
 TEST(UnattendedInstall, ANewInstallationWithEveryOptionCompletes) {
     Switches s = silent();
@@ -205,12 +164,13 @@ TEST(UnattendedInstall, WhatTheRunLeftUndoneIsToldOnTheCompletionPageAndByTheExi
              };
          },
          log, {5, 0, 0, true, false}, "5 files and the database could not be installed; see the log \"" + log + "\"."},
-        {"no Windows folder reported: VLRemove.exe, and the group's link to it", false,
+        {"no Windows folder reported: VLRemove.exe, the group's link to it and the entry's command", false,
          [](testing::WizardHarness& h) {
              auto& folders = h.systemInfo.lists.folders;
              folders.erase(std::remove(folders.begin(), folders.end(), "Windows=C:\\windows"), folders.end());
          },
-         log, {1, 1, 0, false, false}, "1 file and 1 link could not be installed; see the log \"" + log + "\"."},
+         log, {1, 1, 0, false, false, true},
+         "1 file, 1 link and the uninstall entry could not be installed; see the log \"" + log + "\"."},
         {"a link cannot be saved", false,
          [](testing::WizardHarness& h) {
              h.shellLinks.accept = [](const ShellLink& link) { return link.linkPath.find("VLNotivo") == std::string::npos; };
@@ -224,9 +184,9 @@ TEST(UnattendedInstall, WhatTheRunLeftUndoneIsToldOnTheCompletionPageAndByTheExi
              };
          },
          "", {0, 0, 2, false, false}, "2 components could not be installed."},
-        {"the record's third value cannot be written", false,
-         [](testing::WizardHarness& h) { h.registry.failWritesFrom = 3; }, log, {0, 0, 0, false, true},
-         "The installation record could not be installed; see the log \"" + log + "\"."},
+        {"the record's third value cannot be written, nor anything after it", false,
+         [](testing::WizardHarness& h) { h.registry.failWritesFrom = 3; }, log, {0, 0, 0, false, true, true},
+         "The installation record and the uninstall entry could not be installed; see the log \"" + log + "\"."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -32,6 +32,11 @@ std::map<std::string, RegistryValue> edited(std::map<std::string, RegistryValue>
     return values;
 }
 
+std::map<std::string, RegistryValue> marked(std::map<std::string, RegistryValue> values, std::uint32_t mark) {
+    values["InstallationIncomplete"] = number(mark);
+    return values;
+}
+
 enum class Road { NewInstall, Update, Same, Newer };
 
 struct Case {
@@ -67,6 +72,14 @@ TEST(UpdateRoad, EachRecordLeadsToItsFirstPage) {
         {"a longer key of an older version", record(1, 100, 0, 0), Road::Update, "C:\\Apps\\Velmora"},
         {"an empty InstallDir", record(2, 0, 1, 23, ""), Road::Same, ""},
         {"no InstallDir", edited(record(2, 0, 1, 23), [](auto& v) { v.erase("InstallDir"); }), Road::Same, ""},
+        // A run that left parts out marked its record: this version installs again, into the
+        // recorded directory; other versions take their roads as before.
+        {"this version, marked incomplete", marked(record(2, 0, 1, 23), 1), Road::NewInstall, "C:\\Apps\\Velmora"},
+        {"this version, marked incomplete, without InstallDir",
+         marked(edited(record(2, 0, 1, 23), [](auto& v) { v.erase("InstallDir"); }), 1), Road::NewInstall, ""},
+        {"an older version, marked incomplete", marked(record(2, 0, 1, 5), 1), Road::Update, "C:\\Apps\\Velmora"},
+        {"a newer version, marked incomplete", marked(record(2, 0, 1, 100), 1), Road::Newer, "C:\\Apps\\Velmora"},
+        {"this version, a mark of 0", marked(record(2, 0, 1, 23), 0), Road::Same, "C:\\Apps\\Velmora"},
     };
     for (const Case& c : cases) {
         WizardHarness h;
@@ -86,6 +99,11 @@ TEST(UpdateRoad, EachRecordLeadsToItsFirstPage) {
         EXPECT_EQ(form.FNewInstall, c.road == Road::NewInstall) << c.what;
         EXPECT_EQ(form.FUpdateInstall, c.road != Road::NewInstall) << c.what;
         EXPECT_EQ(form.FInstallDir, c.installDir) << c.what;
+        // A new installation proposes the recorded directory when there is one.
+        const std::string proposed =
+            c.road == Road::NewInstall && *c.installDir ? c.installDir : "C:\\Program Files\\Velmora";
+        EXPECT_EQ(form.edInstallDir.text(), proposed) << c.what;
+        EXPECT_EQ(form.FDefaultInstallDir, proposed) << c.what;
         EXPECT_EQ(form.btNext.visible(), !nothingToUpdate) << c.what;
         EXPECT_EQ(form.btNext.enabled(), c.road == Road::NewInstall) << c.what;
         EXPECT_EQ(form.btNext.caption(), "Next >") << c.what;

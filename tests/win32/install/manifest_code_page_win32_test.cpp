@@ -12,6 +12,7 @@
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "platform/win32/code_page.h"
+#include "platform/win32/file_holders.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
 #include "support/scripted_driver.h"
@@ -59,8 +60,9 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         fakes::FakeShellLinks shellLinks;
         fakes::FakeClock clock;
         db::SqliteEngine databaseEngine;  // the run's database step copies a file; nothing opens it
+        win32::Win32FileHolders fileHolders;
         Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
-                          win32::narrow(dist) + "\\Setup.exe", "pw"};
+                          fileHolders, win32::narrow(dist) + "\\Setup.exe", "pw"};
         testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         TfmMain form{application, services};

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/file_holders.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
@@ -22,6 +23,7 @@ namespace velmora::testing {
 class Win32Sandbox {
 public:
     FileSystem& fileSystem() { return fileSystem_; }
+    FileHolders& fileHolders() { return fileHolders_; }
     std::string root() const { return folder_.path(); }
 
     void makeFolder(const std::string& path) {
@@ -83,6 +85,7 @@ private:
     TempFolder folder_{"host"};
     TestLinks links_;  // removed before the folder
     win32::Win32FileSystem fileSystem_;
+    win32::Win32FileHolders fileHolders_;
 };
 
 }  // namespace velmora::testing

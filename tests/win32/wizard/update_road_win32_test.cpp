@@ -30,7 +30,7 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     db::SqliteEngine databaseEngine;  // no database is opened on this road
     memory::CodePage1252 codePage;
     Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, databaseEngine,
-                      codePage, "C:\\Dist\\Setup.exe", ""};
+                      codePage, sandbox.fileHolders(), "C:\\Dist\\Setup.exe", ""};
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     application.setTitle(product::kApplicationTitle);
