@@ -65,6 +65,14 @@ setup() {
   install=$(win_to_unix "$install_win")
 }
 logged() { grep -qF -- "$1" "$log" || fail "the log lacks: $1"; }
+# The product installed (with the switches given), then its record lost, as after a reinstalled
+# Windows: the clinic's database is still there for the next run, with a fresh log.
+install_then_lose_record() {
+  make_dist
+  setup 0 /SUPPRESSMSGBOXES "$@"
+  program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
+  rm -f "$log"
+}
 # Every link and registration the run tried, with what became of it: none may have failed.
 check_step_lines() {  # number of links made
   local made failed
@@ -208,10 +216,7 @@ case "$road" in
     logged 'outcome "Nothing to Update" "Your installed version and Setup version are the same."' ;;
   reinstall-keeps-database)
     # The record is lost (a reinstalled Windows, say) but the clinic's database is still there.
-    make_dist
-    setup 0 /SUPPRESSMSGBOXES '/THERAPIST=Dr Kept Records'
-    program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
-    rm -f "$log"
+    install_then_lose_record '/THERAPIST=Dr Kept Records'
     setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr New'
     backups=("$install"/vl_data.20[0-9][0-9]-[01][0-9]-[0-3][0-9]_[0-2][0-9][0-5][0-9].mdb)
     [ -f "${backups[0]}" ] || { fail "no dated backup of the clinic's database"; backups=(/nonexistent); }
@@ -227,10 +232,7 @@ case "$road" in
     # The clinic's database is open in its program (sharing reading and writing, as SQLite and
     # Jet hold it) while the record is lost and the same distribution runs again: the new
     # database cannot go in, and not one byte of the clinic's changes, the name given included.
-    make_dist
-    setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr Original Clinic'
-    program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
-    rm -f "$log"
+    install_then_lose_record /TASKS=demodata '/THERAPIST=Dr Original Clinic'
     cp "$install/vl_data.mdb" "$work/clinic.mdb"
     rm -f "$c/held" "$c/release"
     "$WINE_LOADER" "$helpers/file_holder.exe" "$install_win\\vl_data.mdb" 'C:\held' 'C:\release' \
@@ -255,10 +257,7 @@ case "$road" in
     # A writer of the clinic's database was killed in mid-transaction: 303 committed therapists,
     # the rest of its pages in a hot journal. The backup takes the journal, and opens with the
     # committed rows; the new database has no old journal beside it.
-    make_dist
-    setup 0 /SUPPRESSMSGBOXES /TASKS=demodata '/THERAPIST=Dr Kept Records'
-    program_reg delete 'HKLM\Software\Velmora' /f >/dev/null 2>&1 || fail "cannot delete the record"
-    rm -f "$log"
+    install_then_lose_record /TASKS=demodata '/THERAPIST=Dr Kept Records'
     python3 "$here/make_hot_journal.py" "$install/vl_data.mdb" 300
     # Read from a copy of the pair: reading the clinic's own would roll its journal back.
     mkdir -p "$work/copy" && cp "$install/vl_data.mdb" "$install/vl_data.mdb-journal" "$work/copy/"
