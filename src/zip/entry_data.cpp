@@ -41,7 +41,7 @@ namespace {
 // Stage 1: the entry's bytes in the archive, block by block, into one reused buffer.
 class RawWindow {
 public:
-    RawWindow(InputFile& file, std::uint64_t offset, std::uint64_t length, std::vector<std::uint8_t>& buffer)
+    RawWindow(InputFile& file, std::uint64_t offset, std::uint64_t length, std::span<std::uint8_t> buffer)
         : file_(file), offset_(offset), remaining_(length), buffer_(buffer) {}
 
     // The next block (writable, for decryption in place); empty at the end.
@@ -60,7 +60,7 @@ private:
     InputFile& file_;
     std::uint64_t offset_;
     std::uint64_t remaining_;
-    std::vector<std::uint8_t>& buffer_;
+    std::span<std::uint8_t> buffer_;
 };
 
 // Stage 2: decryption in place; a plain entry passes through. The encryption header is taken
@@ -138,7 +138,7 @@ void copyStored(DecryptStage& source, CheckStage& check) {
 
 // Stage 3 for Deflate: inflate into the output buffer and hand it on only when it is full or
 // the stream ends, so the file is written in large chunks.
-void inflateInto(DecryptStage& source, z_stream& stream, std::vector<std::uint8_t>& output, CheckStage& check) {
+void inflateInto(DecryptStage& source, z_stream& stream, std::span<std::uint8_t> output, CheckStage& check) {
     std::size_t filled = 0;
     bool inputDone = false;
     stream.avail_in = 0;
@@ -183,14 +183,14 @@ EntryDataReader::~EntryDataReader() = default;
 
 void EntryDataReader::read(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
                            const std::function<void(std::uint64_t done)>& progress) {
-    if (input_.empty()) input_.resize(kBlockSize);
-    RawWindow raw(file, entry.dataOffset, entry.compressedSize, input_);
+    if (!input_) input_.reset(new std::uint8_t[kBlockSize]);
+    RawWindow raw(file, entry.dataOffset, entry.compressedSize, {input_.get(), kBlockSize});
     DecryptStage decrypted(raw, entry, password);
     CheckStage check(entry, sink, progress);
     if (entry.method == entry_method::kDeflated) {
-        if (output_.empty()) output_.resize(kBlockSize);
+        if (!output_) output_.reset(new std::uint8_t[kBlockSize]);
         if (!inflater_) inflater_ = std::make_unique<Inflater>();
-        inflateInto(decrypted, inflater_->reset(), output_, check);
+        inflateInto(decrypted, inflater_->reset(), {output_.get(), kBlockSize}, check);
     } else {
         copyStored(decrypted, check);
     }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "zip/central_directory.h"
@@ -41,8 +40,10 @@ public:
 
 private:
     class Inflater;
-    std::vector<std::uint8_t> input_;
-    std::vector<std::uint8_t> output_;
+    // kBlockSize each, made at first use and left uninitialised: each stage writes a byte
+    // before anything reads it.
+    std::unique_ptr<std::uint8_t[]> input_;
+    std::unique_ptr<std::uint8_t[]> output_;
     std::unique_ptr<Inflater> inflater_;
 };
 
