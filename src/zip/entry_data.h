@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "zip/central_directory.h"
+#include "zip/decrypt_ahead.h"
 
 namespace velmora::zip {
 
@@ -38,6 +40,14 @@ public:
     void read(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
               const std::function<void(std::uint64_t done)>& progress);
 
+    // The encrypted entries that will be read next, in archive order, with the password they
+    // will be read with: their data is decrypted beside the entry being read (decrypt_ahead.h).
+    // Reading others, or in another order, stays correct and only loses that.
+    void planAhead(const std::vector<const CentralEntry*>& entries, std::string_view password) {
+        ahead_.plan(entries, password);
+    }
+    void endPlan() { ahead_.endPlan(); }
+
 private:
     class Inflater;
     // kBlockSize each, made at first use and left uninitialised: each stage writes a byte
@@ -45,6 +55,7 @@ private:
     std::unique_ptr<std::uint8_t[]> input_;
     std::unique_ptr<std::uint8_t[]> output_;
     std::unique_ptr<Inflater> inflater_;
+    DecryptAhead ahead_;
 };
 
 }  // namespace velmora::zip
