@@ -88,11 +88,11 @@ void ZipCryptoDecryptor::lockstep(DecryptionLane* lanes, std::size_t offset, std
 
 void ZipCryptoDecryptor::decryptLanes(std::span<DecryptionLane> lanes) {
     for (std::size_t group = 0; group < lanes.size(); group += kLanesTogether) {
-        // Up to four lanes go together as far as the shortest; the shortest then drops out.
+        // Up to kLanesTogether lanes go together as far as the shortest; the shortest then drops out.
         DecryptionLane together[kLanesTogether];
         std::size_t count = std::min(kLanesTogether, lanes.size() - group);
         std::copy_n(lanes.begin() + static_cast<std::ptrdiff_t>(group), count, together);
-        // Longest first (an insertion sort of at most four).
+        // Longest first (an insertion sort of a handful).
         for (std::size_t i = 1; i < count; ++i)
             for (std::size_t j = i; j > 0 && together[j - 1].length < together[j].length; --j)
                 std::swap(together[j - 1], together[j]);
@@ -101,6 +101,10 @@ void ZipCryptoDecryptor::decryptLanes(std::span<DecryptionLane> lanes) {
         while (count > 0) {
             const std::size_t step = together[count - 1].length - done;
             switch (count) {
+                case 8: lockstep<8>(together, done, step); break;
+                case 7: lockstep<7>(together, done, step); break;
+                case 6: lockstep<6>(together, done, step); break;
+                case 5: lockstep<5>(together, done, step); break;
                 case 4: lockstep<4>(together, done, step); break;
                 case 3: lockstep<3>(together, done, step); break;
                 case 2: lockstep<2>(together, done, step); break;

@@ -19,9 +19,9 @@ struct DecryptionLane {
 
 class ZipCryptoDecryptor {
 public:
-    // How many lanes decryptLanes runs side by side: four give about three times one lane's
-    // rate; more add little and need more streams at hand.
-    static constexpr std::size_t kLanesTogether = 4;
+    // How many lanes decryptLanes runs side by side: on i686, four give three times one lane's
+    // rate and eight three and a half times; more would spill the keys out of reach.
+    static constexpr std::size_t kLanesTogether = 8;
 
     // Keys initialised from the password.
     explicit ZipCryptoDecryptor(std::string_view password);
@@ -33,7 +33,8 @@ public:
     void decrypt(std::uint8_t* data, std::size_t length);
     // Decrypts each lane's bytes with its own decryptor, exactly as decrypt() on each in turn
     // would. Each byte's key update waits on the one before it, so one stream leaves the core
-    // idle most of the time; the lanes' chains run side by side, four at a time, on this thread.
+    // idle most of the time; the lanes' chains run side by side, up to kLanesTogether at a time,
+    // on this thread.
     static void decryptLanes(std::span<DecryptionLane> lanes);
 
 private:
