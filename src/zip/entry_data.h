@@ -21,8 +21,9 @@ public:
     virtual void write(const std::uint8_t* data, std::size_t length) = 0;
 };
 
-// Reads entries' data with buffers and an inflater made once and reused, so that the path of
-// an entry allocates nothing and memory does not grow with the size of an entry.
+// Reads entries' data with buffers, decryption chunks and an inflater made once and reused, so
+// that memory does not grow with the size of an entry (an encrypted entry's lane, a few words of
+// bookkeeping, is all an entry allocates).
 class EntryDataReader {
 public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
@@ -32,7 +33,7 @@ public:
     EntryDataReader(const EntryDataReader&) = delete;
     EntryDataReader& operator=(const EntryDataReader&) = delete;
 
-    // Streams the data of `entry` into `sink`: read in blocks, decrypted in place (when
+    // Streams the data of `entry` into `sink`: read in blocks, decrypted (when
     // encrypted; the verifier byte is checked before any data), inflated into a large buffer
     // never past the declared size + 1, CRC-checked. `progress` hears the bytes done after each
     // chunk. Throws EntryError: wrong password, damaged data, a size other than the declared
