@@ -1,9 +1,10 @@
 #!/bin/bash
-# Extraction benchmark: builds what it needs (build/bench-native, -win64, -win32), makes a
-# large encrypted archive and the other inputs under build/bench, measures our reader natively,
-# the real Setup.exe install run under Wine, unzip, 7z and the in-memory limit, the peak memory,
-# the mask-matching share, the window-shown time and whole silent installs beside NSIS's of the
-# same payloads (tests/bench/bench_peers.sh), and prints the figures against the targets.
+# Extraction benchmark: builds what it needs (build/bench-native, -win32, -win64 where wine32
+# cannot run), makes a large encrypted archive and the other inputs under build/bench, measures
+# our reader natively, the real Setup.exe install run under Wine, unzip, 7z and the in-memory
+# limit, the peak memory, the mask-matching share, the window-shown time and whole silent
+# installs beside NSIS's of the same payloads (tests/bench/bench_peers.sh), and prints the
+# figures against the targets.
 # Not a test of speed: it exits 0 once it has measured every figure, whether each target is met
 # or MISSED, and 1 when a figure could not be measured.
 #
