@@ -2,7 +2,8 @@
 # Runs every libFuzzer target (the fuzz preset: clang, ASan, UBSan) for a given time each, as
 # many side by side as there are cores (VELMORA_JOBS),
 # starting from the seeds in tests/fuzz/seeds/<name> (for the reader: the tests' own archives,
-# made by make_test_archives, and the public ZIP corpus when it is beside the project), with
+# made by make_test_archives, two made by tests/fuzz/make_zip_seeds.py, and the public ZIP
+# corpus when it is beside the project), with
 # the target's dictionary when there is one. Prints one line per target with its executions, their
 # rate and findings; exits non-zero when any target found something. Findings are saved to
 # build/fuzz-runs/findings/<name>-crash-..., the grown corpus to build/fuzz-runs/corpus/<name>.
@@ -45,6 +46,8 @@ if [[ " ${targets[*]} " == *" zip_reader_fuzzer "* ]]; then
   build/fuzz/tests/helpers/make_test_archives/make_test_archives "$runs/seeds/made" ||
     { echo "fuzz: make_test_archives failed"; exit 2; }
   cp -f "$runs/seeds/made"/*.zip "$zip_seeds/"
+  # A bomb and an entry of more than 2 GiB: no input may stop the target for its memory or time.
+  python3 tests/fuzz/make_zip_seeds.py "$zip_seeds" || { echo "fuzz: make_zip_seeds.py failed"; exit 2; }
   if [ -d "$corpus_zip" ]; then
     find "$corpus_zip" -name '*.zip' -exec cp -f {} "$zip_seeds/" \;
   else
