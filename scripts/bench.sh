@@ -98,7 +98,7 @@ make_inputs() {
   # Inputs made for another size, or by an older benchmark, are made again.
   local id="size=$size mixed=$mixed_files/$mixed_mb big=$big_mb many=$many_entries/$many_lines manifest=sample+bench"
   if [ "$(cat inputs.id 2>/dev/null)" != "$id" ]; then
-    rm -rf dist payload payload-mixed payload-mixed.done big.zip many.zip many.manifest inputs.id nsis-large.*
+    rm -rf dist payload payload-mixed payload-mixed.done big.zip many.zip many.manifest inputs.id nsis-large*
   fi
   if [ ! -f dist/Setup.zip ]; then
     if [ ! -f payload-mixed.done ]; then
@@ -108,8 +108,9 @@ make_inputs() {
     log "making the distribution"
     # The sample product with its manifest, so that the install run has every step's files and
     # the distribution passes the release check, and one line more that selects the bench
-    # payload (bench\dirNN\...) into the install directory, where it is written flat.
-    rm -rf payload && mkdir payload && cp -al payload-mixed payload/bench
+    # payload (bench\dirNN\...) into the install directory, where it is written flat. The
+    # folder stays (hard links) for the peers' packages of the same files.
+    rm -rf payload nsis-large* && mkdir payload && cp -al payload-mixed payload/bench
     cp -a "$win_build/demo/payload/." payload/
     printf '\tbench\\*\\*.*\r\n' >> payload/MainProgramList.txt
     # The Windows build's dist target built distcheck for this machine beside it.

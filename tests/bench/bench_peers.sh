@@ -24,10 +24,12 @@ make_peer_inputs() {
   has_msi=$(command -v wixl >/dev/null && echo 1 || true)
   [ -n "$has_nsis" ] || { log "no makensis (scripts/install-deps.sh installs nsis): the NSIS rows stay empty"; return 0; }
   log "making the NSIS installers of the sample and of the large distribution"
-  # The sample's are made again with every run: its programs are those of the current build.
+  # The sample's is made again with every run: its programs are those of the current build. The
+  # large one is kept for the next run with a program of the same bitness (its folders and
+  # registry view follow it).
   make_nsis_installer "$win_build/dist" "$win_build/demo/payload" "$out/nsis-sample.exe" "$(setup_bits)"
-  [ -f "$out/nsis-large.exe" ] ||
-    make_nsis_installer "$out/dist" "$peer_payload" "$out/nsis-large.exe" "$(setup_bits)"
+  nsis_large=$out/nsis-large-$(setup_bits).exe
+  [ -f "$nsis_large" ] || make_nsis_installer "$out/dist" "$peer_payload" "$nsis_large" "$(setup_bits)"
 }
 
 # One whole silent install in a fresh prefix (made and booted before the clock starts); prints its
@@ -81,7 +83,7 @@ measure_payload_installs() {
 measure_peer_installs() {
   make_peer_inputs
   measure_payload_installs sample "$win_build/dist" "$out/nsis-sample.exe"
-  measure_payload_installs large "$out/dist" "$out/nsis-large.exe"
+  measure_payload_installs large "$out/dist" "$nsis_large"
   rm -rf "$out/wine-peers/prefix"
 }
 
