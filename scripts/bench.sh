@@ -1,9 +1,10 @@
 #!/bin/bash
-# Extraction benchmark: builds what it needs (build/bench-native, -win64, -win32), makes a
-# large encrypted archive and the other inputs under build/bench, measures our reader natively,
-# the real Setup.exe install run under Wine, unzip, 7z and the in-memory limit, the peak memory,
-# the mask-matching share, the window-shown time and the start's archive check, and prints the
-# figures against the targets.
+# Extraction benchmark: builds what it needs (build/bench-native, -win32, -win64 where wine32
+# cannot run), makes a large encrypted archive and the other inputs under build/bench, measures
+# our reader natively, the real Setup.exe install run under Wine, unzip, 7z and the in-memory
+# limit, the peak memory, the mask-matching share, the window-shown time, the start's archive
+# check and whole silent installs beside NSIS's of the same payloads (tests/bench/bench_peers.sh),
+# and prints the figures against the targets.
 # Not a test of speed: it exits 0 once it has measured every figure, whether each target is met
 # or MISSED, and 1 when a figure could not be measured.
 #
@@ -56,23 +57,29 @@ build() {
       { echo "bench: BENCH_NATIVE_BUILD, BENCH_WINDOWS_BUILD and BENCH_PRODUCT_BUILD go together" >&2; exit 2; }
     log "taking the programs from $native_build, $win_build and $win32_build"
   else
+    # The Windows build is the one the tests run under this host's Wine (scripts/wine-preset.sh):
+    # the product itself where wine32 runs, else the same sources for 64-bit Windows.
+    local wine_preset
+    wine_preset=$(bash "$source_dir/scripts/wine-preset.sh")
     native_build=$source_dir/build/bench-native
-    win_build=$source_dir/build/bench-win64
+    win_build=$source_dir/build/bench-$wine_preset
     win32_build=$source_dir/build/bench-win32
     log "building natively (Release) in $native_build"
     cmake -S "$source_dir" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     # bench_window_shown only where the X11 headers are: without it the window is found by
     # polling with xdotool.
     cmake --build "$native_build" -j2 --target bench_programs >/dev/null
-    log "building for 64-bit Windows (Release) in $win_build"
+    log "building for Windows ($wine_preset, Release) in $win_build"
     cmake -S "$source_dir" -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/x86_64-w64-mingw32-posix.cmake" >/dev/null
+      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/$([ "$wine_preset" = win32 ] && echo i686 || echo x86_64)-w64-mingw32-posix.cmake" >/dev/null
     cmake --build "$win_build" -j2 --target bench_programs >/dev/null
-    # The product itself is the 32-bit build: only its size is measured (wine32 cannot run here).
-    log "building for 32-bit Windows (Release) in $win32_build"
-    cmake -S "$source_dir" -B "$win32_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-w64-mingw32-posix.cmake" >/dev/null
-    cmake --build "$win32_build" -j2 --target Setup >/dev/null
+    # The product is the 32-bit build: where wine32 cannot run, only its size is measured.
+    if [ "$win32_build" != "$win_build" ]; then
+      log "building for 32-bit Windows (Release) in $win32_build"
+      cmake -S "$source_dir" -B "$win32_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/i686-w64-mingw32-posix.cmake" >/dev/null
+      cmake --build "$win32_build" -j2 --target Setup >/dev/null
+    fi
   fi
   zipcheck=$native_build/src/tools/zipcheck/zipcheck
   inmemory=$native_build/tests/bench/bench_inmemory_limit
@@ -91,7 +98,7 @@ make_inputs() {
   # Inputs made for another size, or by an older benchmark, are made again.
   local id="size=$size mixed=$mixed_files/$mixed_mb big=$big_mb many=$many_entries/$many_lines manifest=sample+bench"
   if [ "$(cat inputs.id 2>/dev/null)" != "$id" ]; then
-    rm -rf dist payload-mixed payload-mixed.done big.zip many.zip many.manifest inputs.id
+    rm -rf dist payload payload-mixed payload-mixed.done big.zip many.zip many.manifest inputs.id nsis-large*
   fi
   if [ ! -f dist/Setup.zip ]; then
     if [ ! -f payload-mixed.done ]; then
@@ -101,14 +108,14 @@ make_inputs() {
     log "making the distribution"
     # The sample product with its manifest, so that the install run has every step's files and
     # the distribution passes the release check, and one line more that selects the bench
-    # payload (bench\dirNN\...) into the install directory, where it is written flat.
-    rm -rf payload && mkdir payload && cp -al payload-mixed payload/bench
+    # payload (bench\dirNN\...) into the install directory, where it is written flat. The
+    # folder stays (hard links) for the peers' packages of the same files.
+    rm -rf payload nsis-large* && mkdir payload && cp -al payload-mixed payload/bench
     cp -a "$win_build/demo/payload/." payload/
     printf '\tbench\\*\\*.*\r\n' >> payload/MainProgramList.txt
     # The Windows build's dist target built distcheck for this machine beside it.
     DISTCHECK=$win_build/host-tools/src/tools/distcheck/distcheck \
       bash "$source_dir/demo/build_dist.sh" "$out/dist" "$setup_exe" "$out/payload" "$password" >/dev/null
-    rm -rf payload
   fi
   cp "$setup_exe" dist/Setup.exe   # the current build, whatever built the archive
   archive=$out/dist/Setup.zip
@@ -185,6 +192,7 @@ measure_masks() {
 
 source "$source_dir/tests/bench/bench_wine.sh"
 source "$source_dir/tests/bench/bench_archive_check.sh"
+source "$source_dir/tests/bench/bench_peers.sh"
 
 # ---- report ------------------------------------------------------------------------------------
 verdict() {
@@ -231,6 +239,7 @@ report() {
     row "window shown: minimal + system parts (s)" "$system_parts_window_s" "" ""
     row "  (that / minimal: the system's share)" "$(ratio "$system_parts_window_s" "$minimal_window_s")" "" ""
     row "window shown: Setup.exe / minimal" "$window_ratio" "<= 1.2" "$(verdict "$window_ratio" '<=' 1.2)"
+    peer_rows
   } | tee report.txt
 }
 
@@ -240,7 +249,7 @@ unmeasured() {
   local name value
   for name in ours_rate unzip_rate seven_rate limit_rate wine_rate ours_peak ours_big_peak unzip_peak \
               manifest_seconds minimal_window_s setup_window_s system_parts_window_s mask_share \
-              archive_check_s; do
+              archive_check_s sample_ours_s sample_nsis_s large_ours_s large_nsis_s; do
     value=${!name:-}
     awk -v v="$value" -v share="$([ "$name" = mask_share ] && echo 1)" \
       'BEGIN { exit !(v ~ /^[0-9]+(\.[0-9]+)?$/ && (share || v + 0 > 0)) }' || echo "$name"
@@ -257,6 +266,7 @@ measure_memory
 measure_masks
 measure_wine_install
 measure_archive_check
+measure_peer_installs
 measure_window_shown
 report
 missing=$(unmeasured)

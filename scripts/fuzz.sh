@@ -2,9 +2,10 @@
 # Runs every libFuzzer target (the fuzz preset: clang, ASan, UBSan) for a given time each, as
 # many side by side as there are cores (VELMORA_JOBS),
 # starting from the seeds in tests/fuzz/seeds/<name> (for the reader: the tests' own archives,
-# made by make_test_archives, and the public ZIP corpus when it is beside the project), with
-# the target's dictionary when there is one. Prints one line per target with its executions and
-# findings; exits non-zero when any target found something. Findings are saved to
+# made by make_test_archives, two made by tests/fuzz/make_zip_seeds.py, and the public ZIP
+# corpus when it is beside the project), with
+# the target's dictionary when there is one. Prints one line per target with its executions, their
+# rate and findings; exits non-zero when any target found something. Findings are saved to
 # build/fuzz-runs/findings/<name>-crash-..., the grown corpus to build/fuzz-runs/corpus/<name>.
 #
 #   bash scripts/fuzz.sh                 # 30 s per target (as CI runs it)
@@ -45,6 +46,8 @@ if [[ " ${targets[*]} " == *" zip_reader_fuzzer "* ]]; then
   build/fuzz/tests/helpers/make_test_archives/make_test_archives "$runs/seeds/made" ||
     { echo "fuzz: make_test_archives failed"; exit 2; }
   cp -f "$runs/seeds/made"/*.zip "$zip_seeds/"
+  # A bomb and an entry of more than 2 GiB: no input may stop the target for its memory or time.
+  python3 tests/fuzz/make_zip_seeds.py "$zip_seeds" || { echo "fuzz: make_zip_seeds.py failed"; exit 2; }
   if [ -d "$corpus_zip" ]; then
     find "$corpus_zip" -name '*.zip' -exec cp -f {} "$zip_seeds/" \;
   else
@@ -62,13 +65,14 @@ fuzz_target() {
   local options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
                  -artifact_prefix="$runs/findings/$name-")
   [ -f "tests/fuzz/dict/$name.dict" ] && options+=(-dict="tests/fuzz/dict/$name.dict")
-  local log="$runs/logs/$name.log" status executions coverage
+  local log="$runs/logs/$name.log" status executions rate coverage
   "$bin/$target" "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1
   status=$?
   executions=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | grep -oE '[0-9]+$' | tail -n 1)
+  rate=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -n 1)
   coverage=$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1 | grep -oE '[0-9]+')
   if [ "$status" -eq 0 ]; then
-    echo "fuzz $name: ${executions:-?} executions in ${seconds} s, coverage ${coverage:-?} edges, 0 findings"
+    echo "fuzz $name: ${executions:-?} executions in ${seconds} s (${rate:-?} a second), coverage ${coverage:-?} edges, 0 findings"
   else
     echo "fuzz $name: FINDING (exit $status) after ${executions:-?} executions; log: $log"
     grep -E 'ERROR: |property violated|SUMMARY|Test unit written' "$log" | head -n 10 | sed 's/^/  /'

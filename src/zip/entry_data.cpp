@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -12,7 +11,6 @@
 
 #include "zip/entry_problem.h"
 #include "zip/entry_rules.h"
-#include "zip/zip_crypto.h"
 #include "zip/zip_format.h"
 
 namespace velmora::zip {
@@ -41,7 +39,7 @@ namespace {
 // Stage 1: the entry's bytes in the archive, block by block, into one reused buffer.
 class RawWindow {
 public:
-    RawWindow(InputFile& file, std::uint64_t offset, std::uint64_t length, std::vector<std::uint8_t>& buffer)
+    RawWindow(InputFile& file, std::uint64_t offset, std::uint64_t length, std::span<std::uint8_t> buffer)
         : file_(file), offset_(offset), remaining_(length), buffer_(buffer) {}
 
     // The next block (writable, for decryption in place); empty at the end.
@@ -60,38 +58,38 @@ private:
     InputFile& file_;
     std::uint64_t offset_;
     std::uint64_t remaining_;
-    std::vector<std::uint8_t>& buffer_;
+    std::span<std::uint8_t> buffer_;
 };
 
-// Stage 2: decryption in place; a plain entry passes through. The encryption header is taken
-// and checked when the stage is made, before any data reaches the later stages, so a wrong
-// password is reported as such and not as a CRC error at the end.
+// Stage 2: decryption; a plain entry passes through. An encrypted entry's bytes come decrypted,
+// from its encryption header on, from the lanes that decrypt it beside the entries read after it.
+// The header is taken and checked when the stage is made, before any data reaches the later
+// stages, so a wrong password is reported as such and not as a CRC error at the end.
 class DecryptStage {
 public:
-    DecryptStage(RawWindow& raw, const CentralEntry& entry, std::string_view password) : raw_(raw) {
-        if (!(entry.flags & entry_flag::kEncrypted)) return;
-        decryptor_.emplace(password);
-        // The first block holds the whole header: blocks are far larger than 12 bytes and the
+    DecryptStage(RawWindow& raw, DecryptAhead& ahead, InputFile& file, const CentralEntry& entry)
+        : raw_(raw), ahead_(ahead), file_(file), encrypted_(entry.flags & entry_flag::kEncrypted) {
+        if (!encrypted_) return;
+        // The first chunk holds the whole header: chunks are far larger than 12 bytes and the
         // entry was refused if its data is shorter.
-        const std::span<std::uint8_t> first = raw_.next();
+        const std::span<std::uint8_t> first = ahead_.next(file_);
         if (first.size() < fixed_size::kEncryptionHeader)
             throw EntryError(EntryProblem::format, "encrypted data shorter than its header");
-        if (!decryptor_->acceptsHeader(first.data(), passwordVerifier(entry)))
+        if (first[fixed_size::kEncryptionHeader - 1] != passwordVerifier(entry))
             throw EntryError(EntryProblem::wrongPassword, "wrong password");
         pending_ = first.subspan(fixed_size::kEncryptionHeader);
-        decryptor_->decrypt(pending_.data(), pending_.size());
     }
 
     std::span<std::uint8_t> next() {
         if (!pending_.empty()) return std::exchange(pending_, {});
-        const std::span<std::uint8_t> block = raw_.next();
-        if (decryptor_) decryptor_->decrypt(block.data(), block.size());
-        return block;
+        return encrypted_ ? ahead_.next(file_) : raw_.next();
     }
 
 private:
     RawWindow& raw_;
-    std::optional<ZipCryptoDecryptor> decryptor_;
+    DecryptAhead& ahead_;
+    InputFile& file_;
+    bool encrypted_;
     std::span<std::uint8_t> pending_;
 };
 
@@ -138,7 +136,7 @@ void copyStored(DecryptStage& source, CheckStage& check) {
 
 // Stage 3 for Deflate: inflate into the output buffer and hand it on only when it is full or
 // the stream ends, so the file is written in large chunks.
-void inflateInto(DecryptStage& source, z_stream& stream, std::vector<std::uint8_t>& output, CheckStage& check) {
+void inflateInto(DecryptStage& source, z_stream& stream, std::span<std::uint8_t> output, CheckStage& check) {
     std::size_t filled = 0;
     bool inputDone = false;
     stream.avail_in = 0;
@@ -183,14 +181,23 @@ EntryDataReader::~EntryDataReader() = default;
 
 void EntryDataReader::read(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
                            const std::function<void(std::uint64_t done)>& progress) {
-    if (input_.empty()) input_.resize(kBlockSize);
-    RawWindow raw(file, entry.dataOffset, entry.compressedSize, input_);
-    DecryptStage decrypted(raw, entry, password);
+    const bool encrypted = entry.flags & entry_flag::kEncrypted;
+    if (!encrypted && !input_) input_.reset(new std::uint8_t[kBlockSize]);
+    RawWindow raw(file, entry.dataOffset, entry.compressedSize, {input_.get(), encrypted ? 0 : kBlockSize});
+    // The lane of an encrypted entry goes when its reading ends, however it ends.
+    struct LaneEnd {
+        DecryptAhead* ahead;
+        ~LaneEnd() {
+            if (ahead) ahead->end();
+        }
+    } laneEnd{encrypted ? &ahead_ : nullptr};
+    if (encrypted) ahead_.begin(entry, password);
+    DecryptStage decrypted(raw, ahead_, file, entry);
     CheckStage check(entry, sink, progress);
     if (entry.method == entry_method::kDeflated) {
-        if (output_.empty()) output_.resize(kBlockSize);
+        if (!output_) output_.reset(new std::uint8_t[kBlockSize]);
         if (!inflater_) inflater_ = std::make_unique<Inflater>();
-        inflateInto(decrypted, inflater_->reset(), output_, check);
+        inflateInto(decrypted, inflater_->reset(), {output_.get(), kBlockSize}, check);
     } else {
         copyStored(decrypted, check);
     }

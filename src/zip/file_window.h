@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/file_system.h"
 
@@ -29,7 +29,9 @@ public:
 private:
     InputFile& file_;
     std::uint64_t fileSize_;
-    std::vector<std::uint8_t> buffer_;
+    // Made at the first miss, as large as a view of this file can need, and left uninitialised:
+    // every byte served was read into it first.
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint64_t start_ = 0;
     std::size_t length_ = 0;
     OsError readError_ = 0;

@@ -8,6 +8,7 @@
 #include "zip/entry_names.h"
 #include "zip/entry_rules.h"
 #include "zip/mask.h"
+#include "zip/zip_format.h"
 
 namespace velmora::zip {
 
@@ -35,6 +36,12 @@ std::optional<EntryError> namingProblemOf(const CentralEntry& entry) {
     if (auto unsafe = unsafeNameReason(fileNamePart(entry.name)))
         return EntryError(EntryProblem::unsafeName, *unsafe);
     return std::nullopt;
+}
+
+// Whether extractEntry will read the data of `entry`, which the mask selected: the rules that
+// refuse an entry before any file is touched pass it. (The overwrite question may still skip it.)
+bool dataWillBeRead(const CentralEntry& entry, bool havePassword) {
+    return !namingProblemOf(entry) && !refusalOf(entry, havePassword);
 }
 
 }  // namespace
@@ -72,12 +79,26 @@ void Unzipper::extractFiles(const std::string& maskText, ExtractionObserver& obs
     if (!archive_) throw Error("Archive does not exist - Filename is blank");
     const MaskList mask(maskText);
     const std::vector<CentralEntry>& entries = archive_->entries();
+    std::vector<bool> selected(entries.size());
+    // The encrypted entries this call will read, so that their decryption can run side by side.
+    std::vector<const CentralEntry*> encryptedReads;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        selected[i] = mask.selects(matchNames_[i]);
+        if (selected[i] && (entries[i].flags & entry_flag::kEncrypted) && dataWillBeRead(entries[i], !password_.empty()))
+            encryptedReads.push_back(&entries[i]);
+    }
+    EntryDataReader& reader = archive_->dataReader();
+    reader.planAhead(encryptedReads, password_);
+    struct PlanEnd {
+        EntryDataReader& reader;
+        ~PlanEnd() { reader.endPlan(); }
+    } planEnd{reader};
     // Opened at the first selected entry and kept for the whole call: it may list the folder
     // once instead of asking the system about every name.
     std::unique_ptr<TargetFolder> folder;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CentralEntry& entry = entries[i];
-        if (!mask.selects(matchNames_[i])) {
+        if (!selected[i]) {
             EntryOutcome notSelected;
             notSelected.index = entry.index;
             notSelected.storedName = entry.name;
