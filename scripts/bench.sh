@@ -100,7 +100,9 @@ make_inputs() {
   if [ "$(cat inputs.id 2>/dev/null)" != "$id" ]; then
     rm -rf dist payload payload-mixed payload-mixed.done big.zip many.zip many.manifest inputs.id nsis-large*
   fi
-  if [ ! -f dist/Setup.zip ]; then
+  # The payload folder stays beside the archive for the peers' packages: an archive without it is
+  # made again.
+  if [ ! -f dist/Setup.zip ] || [ ! -d payload ]; then
     if [ ! -f payload-mixed.done ]; then
       log "making the mixed payload ($mixed_files files, $mixed_mb MB)"
       rm -rf payload-mixed && python3 "$maker" mixed payload-mixed "$mixed_files" "$mixed_mb" && touch payload-mixed.done
