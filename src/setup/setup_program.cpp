@@ -1,5 +1,6 @@
-// The setup program: host set-up, the wizard window, and either the message loop (the wizard a
-// user walks) or an unattended install driven by the command-line switches.
+// The setup program in phases (the log and the switches, the host, the form's wiring, the run):
+// the wizard window and either the message loop (the wizard a user walks) or an unattended install
+// driven by the command-line switches.
 #include "setup/setup_program.h"
 
 #include <commctrl.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/error.h"
@@ -73,19 +75,13 @@ std::vector<std::string> commandLineArguments() {
     return result;
 }
 
-void reportBadCommandLine(const std::vector<std::string>& arguments, const std::string& error) {
-    if (unattended::asksForNoMessageBoxes(arguments)) return;
-    const std::string text = error +
-                             "\r\n\r\nSwitches: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=\"folder\", "
-                             "/TASKS=\"desktopicon,startmenu,demodata\", /CURRENTUSER, /ALLUSERS, "
-                             "/THERAPIST=\"name\", /RUN, /LOG=\"file\", /CLOSEAPPLICATIONS";
+void showError(const std::string& text) {
     MessageBoxW(nullptr, win32::widen(text).c_str(), win32::widen(product::kApplicationTitle).c_str(),
                 MB_OK | MB_ICONERROR);
 }
 
-void showError(const std::string& text) {
-    MessageBoxW(nullptr, win32::widen(text).c_str(), win32::widen(product::kApplicationTitle).c_str(),
-                MB_OK | MB_ICONERROR);
+void reportBadCommandLine(const std::vector<std::string>& arguments, const std::string& error) {
+    if (!unattended::asksForNoMessageBoxes(arguments)) showError(error + "\r\n\r\n" + unattended::switchesHelp());
 }
 
 std::string withOsError(const std::string& text, DWORD error) {
@@ -113,12 +109,6 @@ LogFile openSetupLog(const std::optional<std::string>& named, std::vector<std::s
     return log;
 }
 
-// `meaning`: how the run ended where the code alone does not say (a wizard its user closed).
-void logExit(unattended::SetupLog& log, int exitCode, const std::string& meaning = {}) {
-    log.note("exit " + std::to_string(exitCode) + " (" +
-             (meaning.empty() ? unattended::exitCodeMeaning(exitCode) : meaning) + ")");
-}
-
 // Whether the raw command line asks for no boxes, read without the shell's splitting: the shell
 // is one of the DLLs that must not load while the DLL search is not limited.
 bool rawCommandLineAsksForNoMessageBoxes() {
@@ -139,148 +129,218 @@ void logGatheredFolders(unattended::SetupLog& log, const SetupState& state) {
         log.note(std::string("folder ") + folder.name + ": " + (folder.path.empty() ? "(not reported)" : folder.path));
 }
 
-}  // namespace
+// The program from its first step to its exit code, in phases: each phase either ends the run
+// with an exit code or leaves what the next one needs. The members are declared in the order the
+// phases make them, so that they go in the reverse order (COM after everything that uses it).
+class SetupProgram {
+public:
+    SetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch)
+        : instance_(instance), dllSearch_(std::move(dllSearch)) {}
+    ~SetupProgram() {
+        // The windows go before the form and the application they point to (the renderer itself
+        // outlives both): a message sent while they are torn down then reaches nothing destroyed.
+        if (form_) renderer_->detach();
+    }
+    SetupProgram(const SetupProgram&) = delete;
+    SetupProgram& operator=(const SetupProgram&) = delete;
 
-int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
-    if (dllSearch.search == DllSearch::Unrestricted) {
+    // The one way out: the exit code, with the log's exit line wherever a log was opened.
+    int run() {
+        const Ending ending = runPhases();
+        logExit(ending.exitCode, ending.meaning);
+        return ending.exitCode;
+    }
+
+private:
+    struct Ending {
+        int exitCode;
+        std::string meaning;  // how the run ended where the code alone does not say (a wizard its user closed)
+    };
+
+    Ending runPhases() {
+        if (const std::optional<int> exitCode = openLogAndReadSwitches()) return {*exitCode};
+        if (const std::optional<int> exitCode = makeHost()) return {*exitCode};
+        if (const std::optional<int> exitCode = wireForm()) return {*exitCode};
+        return runWizard();
+    }
+
+    std::optional<int> openLogAndReadSwitches();
+    std::optional<int> makeHost();
+    std::optional<int> wireForm();
+    Ending runWizard();
+
+    // Also the last line of a program that ends at once (ExitProcess) and so never reaches run's end.
+    void logExit(int exitCode, const std::string& meaning = {}) {
+        if (log_)
+            log_->note("exit " + std::to_string(exitCode) + " (" +
+                       (meaning.empty() ? unattended::exitCodeMeaning(exitCode) : meaning) + ")");
+    }
+
+    bool windowShown() const { return switches_.mode != RunMode::VerySilent; }
+
+    // Why the program stops before its window: logged, and shown unless boxes are suppressed.
+    int cannotStart(const std::string& reason) {
+        log_->note("cannot start: " + reason);
+        if (!switches_.suppressMessageBoxes) showError(reason);
+        return kExitCannotStart;
+    }
+
+    const HINSTANCE instance_;
+    const DllSearchOutcome dllSearch_;
+    // The log and the switches.
+    std::optional<TextResult<std::optional<std::string>>> passwordVariable_;
+    std::vector<std::string> arguments_;
+    unattended::Switches switches_;
+    std::optional<LogFile> logFile_;
+    std::optional<unattended::SetupLog> log_;
+    std::optional<DelayLoadFailureGuard> delayLoadFailures_;
+    // The host.
+    std::optional<ComApartment> com_;
+    std::optional<HostAdapters> adapters_;
+    std::string programPath_;
+    std::optional<Services> services_;
+    std::optional<win32::Win32Renderer> renderer_;
+    std::optional<win32::Win32Dialogs> nativeDialogs_;
+    std::optional<unattended::LoggingDialogs> dialogs_;
+    // Before the window and the first step: held to the program's end, so that a second setup
+    // stands aside while this one runs.
+    std::optional<SetupMutex> setupMutex_;
+    unattended::HeadlessHost headless_;
+    std::optional<ui::Application> application_;
+    // The form.
+    std::optional<TfmMain> form_;
+};
+
+std::optional<int> SetupProgram::openLogAndReadSwitches() {
+    if (dllSearch_.search == DllSearch::Unrestricted) {
         // Nothing that would load a DLL may run, the log's switch cannot be read without the
         // shell: a box is all that can tell why.
         if (!rawCommandLineAsksForNoMessageBoxes())
             showError(withOsError("Setup cannot limit where Windows looks for its DLLs to the System folder",
-                                  dllSearch.error));
+                                  dllSearch_.error));
         return kExitCannotStart;
     }
 
     // Before anything that could start a program (COM's window makes Wine start its desktop
     // process): none that this one starts inherits the archive password.
-    const TextResult<std::optional<std::string>> passwordVariable = takeEnvironmentVariable(kPasswordVariable);
-    const std::vector<std::string> arguments = commandLineArguments();
-    const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments);
-    const unattended::Switches& switches = parsed.switches;
+    passwordVariable_.emplace(takeEnvironmentVariable(kPasswordVariable));
+    arguments_ = commandLineArguments();
+    const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments_);
+    switches_ = parsed.switches;
     // Opened before the command line is judged, so that a mistyped switch in a run without
     // boxes is still told somewhere (a /LOG read before the mistake is honoured).
     std::vector<std::string> firstLines;
-    LogFile logFile = openSetupLog(switches.logFile, firstLines);
-    unattended::SetupLog log([&logFile](const std::string& line) { logFile.writeLine(line); });
-    for (const std::string& line : firstLines) log.note(line);
+    logFile_.emplace(openSetupLog(switches_.logFile, firstLines));
+    log_.emplace([this](const std::string& line) { logFile_->writeLine(line); });
+    for (const std::string& line : firstLines) log_->note(line);
     if (!parsed.error.empty()) {
-        log.note("cannot start: " + parsed.error);
-        reportBadCommandLine(arguments, parsed.error);
-        logExit(log, kExitCannotStart);
+        log_->note("cannot start: " + parsed.error);
+        reportBadCommandLine(arguments_, parsed.error);
         return kExitCannotStart;
     }
-    // Why the program stops before its window: logged, and shown unless boxes are suppressed.
-    const auto cannotStart = [&](const std::string& reason) {
-        log.note("cannot start: " + reason);
-        if (!switches.suppressMessageBoxes) showError(reason);
-        logExit(log, kExitCannotStart);
-        return kExitCannotStart;
-    };
     // A system DLL missing when it is first called, wherever that is: the program ends there.
-    const DelayLoadFailureGuard delayLoadFailures([&](const std::string& reason) {
-        log.note("cannot continue: " + reason);
-        if (!switches.suppressMessageBoxes) showError(reason);
-        logExit(log, kExitCannotStart);
+    delayLoadFailures_.emplace([this](const std::string& reason) {
+        log_->note("cannot continue: " + reason);
+        if (!switches_.suppressMessageBoxes) showError(reason);
+        logExit(kExitCannotStart);
         ExitProcess(kExitCannotStart);
     });
-    if (dllSearch.search == DllSearch::ProgramFolderStillSearched)
-        log.note("DLL search: SetDefaultDllDirectories is missing on this Windows; the program's folder is "
-                 "still searched before the System folder");
-    if (dllSearch.notLoadedAhead)
-        log.note(withOsError(std::string("DLL search: cannot load ") + dllSearch.notLoadedAhead +
-                                 " from the System folder ahead of its users",
-                             dllSearch.loadAheadError));
+    if (dllSearch_.search == DllSearch::ProgramFolderStillSearched)
+        log_->note("DLL search: SetDefaultDllDirectories is missing on this Windows; the program's folder is "
+                   "still searched before the System folder");
+    if (dllSearch_.notLoadedAhead)
+        log_->note(withOsError(std::string("DLL search: cannot load ") + dllSearch_.notLoadedAhead +
+                                   " from the System folder ahead of its users",
+                               dllSearch_.loadAheadError));
+    return std::nullopt;
+}
 
+std::optional<int> SetupProgram::makeHost() {
     // A password that stays in the environment would reach every program started from here.
-    if (!passwordVariable) return cannotStart(passwordVariable.failure());
-    ComApartment com;
-    if (!com.ok()) return cannotStart(withHresult("COM cannot be initialised", com.result()));
+    if (!*passwordVariable_) return cannotStart(passwordVariable_->failure());
+    com_.emplace();
+    if (!com_->ok()) return cannotStart(withHresult("COM cannot be initialised", com_->result()));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     if (!InitCommonControlsEx(&controls)) return cannotStart("The common controls cannot be initialised");
 
-    HostAdapters adapters;
+    HostAdapters& adapters = adapters_.emplace();
     // In its plain form before anything is found from it: Setup.ini here, Setup.zip in FormCreate.
-    const std::string programPath = plainProgramPath(win32::narrow(ownProgramPath()));
-    const std::string sourceDir = programPath.substr(0, programPath.find_last_of('\\'));
-    const ArchivePassword archive = loadArchivePassword(
-        adapters.fileSystem, *passwordVariable, sourceDir + kSettingsFile);
+    programPath_ = plainProgramPath(win32::narrow(ownProgramPath()));
+    const std::string sourceDir = programPath_.substr(0, programPath_.find_last_of('\\'));
+    const ArchivePassword archive =
+        loadArchivePassword(adapters.fileSystem, **passwordVariable_, sourceDir + kSettingsFile);
     if (!archive.problem.empty()) return cannotStart(archive.problem);
-    if (!archive.absence.empty()) log.note(archive.absence);
-    Services services{adapters.fileSystem,  adapters.registry,    adapters.systemInfo, adapters.launcher,
-                      adapters.shellLinks,  adapters.clock,       *adapters.database,  adapters.ansiCodePage,
-                      adapters.fileHolders, programPath,          archive.password,    logFile.path()};
+    if (!archive.absence.empty()) log_->note(archive.absence);
+    services_.emplace(Services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
+                               adapters.shellLinks, adapters.clock, *adapters.database, adapters.ansiCodePage,
+                               adapters.fileHolders, programPath_, archive.password, logFile_->path()});
 
-    win32::Win32Renderer renderer(instance);
-    win32::Win32Dialogs nativeDialogs([&renderer] { return renderer.mainWindow(); });
-    unattended::LoggingDialogs dialogs(nativeDialogs, log, switches.suppressMessageBoxes);
-    // Before the window and the first step: held to the program's end, so that a second setup
-    // stands aside while this one runs.
-    const SetupMutex setupMutex;
-    if (const std::optional<int> exitCode = standAsideForAnotherSetup(setupMutex, log, dialogs)) {
-        logExit(log, *exitCode);
-        return *exitCode;
-    }
-    unattended::HeadlessHost headless;
-    const bool windowShown = switches.mode != RunMode::VerySilent;
-    ui::Application application(dialogs, windowShown ? static_cast<ui::ApplicationHost&>(renderer) : headless);
-    application.setTitle(product::kApplicationTitle);
-    renderer.beforeEndingAtOnce = [&log](int exitCode) { logExit(log, exitCode); };
+    renderer_.emplace(instance_);
+    nativeDialogs_.emplace([this] { return renderer_->mainWindow(); });
+    dialogs_.emplace(*nativeDialogs_, *log_, switches_.suppressMessageBoxes);
+    setupMutex_.emplace();
+    if (const std::optional<int> exitCode = standAsideForAnotherSetup(*setupMutex_, *log_, *dialogs_)) return exitCode;
+    application_.emplace(*dialogs_, windowShown() ? static_cast<ui::ApplicationHost&>(*renderer_) : headless_);
+    application_->setTitle(product::kApplicationTitle);
+    return std::nullopt;
+}
 
-    TfmMain form(application, services);
-    form.pcSetup.onPageChange = [&log, &form](ui::Page& page) {
-        log.pageEntered(page.name());
+std::optional<int> SetupProgram::wireForm() {
+    renderer_->beforeEndingAtOnce = [this](int exitCode) { logExit(exitCode); };
+    TfmMain& form = form_.emplace(*application_, *services_);
+    form.pcSetup.onPageChange = [this](ui::Page& page) {
+        log_->pageEntered(page.name());
         // The install run is about to write there: the directory as settled.
-        if (&page == &form.tsInstallFiles) log.note("install directory: " + form.FInstallDir);
+        if (&page == &form_->tsInstallFiles) log_->note("install directory: " + form_->FInstallDir);
     };
-    form.onInstallStep = [&log](const std::string& step) { log.installStep(step); };
-    form.onInstallStepsMustLast = [&logFile] { logFile.forceToDisk(); };
-    form.onOutcomeShown = [&log](const std::string& title, const std::string& details) {
-        log.outcome(title, details);
+    form.onInstallStep = [this](const std::string& step) { log_->installStep(step); };
+    form.onInstallStepsMustLast = [this] { logFile_->forceToDisk(); };
+    form.onOutcomeShown = [this](const std::string& title, const std::string& details) {
+        log_->outcome(title, details);
     };
-    // The windows go before the form and the application they point to (the renderer itself
-    // outlives both): a message sent while they are torn down then reaches nothing destroyed.
-    struct WindowsGoFirst {
-        win32::Win32Renderer& renderer;
-        ~WindowsGoFirst() { renderer.detach(); }
-    } windowsGoFirst{renderer};
-    if (windowShown) {
-        try {
-            renderer.attach(application, form);
-        } catch (const std::exception& error) {
-            // No window can be made (no desktop): say why where a box can still appear.
-            log.note(std::string("cannot show the window: ") + error.what());
-            if (!switches.suppressMessageBoxes)
-                MessageBoxW(nullptr, win32::widen(error.what()).c_str(), win32::widen(application.title()).c_str(),
-                            MB_OK | MB_ICONERROR);
-            return kExitCannotStart;
-        }
-    }
-
-    int exitCode = kExitCompleted;
-    std::string ending;
+    if (!windowShown()) return std::nullopt;
     try {
-        application.runHandler([&form] { form.FormCreate(); });
-        checkArchiveBinding(ownArchiveBinding(), form.uzSetup, adapters.fileSystem, programPath, log,
-                            unattended::asksForNoMessageBoxes(arguments));
-        if (windowShown) renderer.showMainWindow();
-        log.pageEntered(form.pcSetup.activePage()->name());
-        application.runHandler([&form] { form.FormShow(); });
-        logGatheredFolders(log, form);
-        if (switches.mode == RunMode::Interactive) {
-            renderer.runMessageLoop();
-            ending = unattended::closedWizardMeaning(form);
-        } else {
-            ui::UserActions actions(application, form);
-            unattended::UnattendedInstall install(form, actions, switches, log, [&] {
-                return windowShown ? renderer.closed() : headless.closed();
-            });
-            exitCode = install.run();
-        }
-    } catch (const ProgramEnded& end) {
-        exitCode = end.exitCode;
+        renderer_->attach(*application_, form);
+    } catch (const std::exception& error) {
+        // No window can be made (no desktop): say why where a box can still appear.
+        log_->note(std::string("cannot show the window: ") + error.what());
+        if (!switches_.suppressMessageBoxes)
+            MessageBoxW(nullptr, win32::widen(error.what()).c_str(), win32::widen(application_->title()).c_str(),
+                        MB_OK | MB_ICONERROR);
+        return kExitCannotStart;
     }
-    logExit(log, exitCode, ending);
-    return exitCode;
+    return std::nullopt;
+}
+
+SetupProgram::Ending SetupProgram::runWizard() {
+    TfmMain& form = *form_;
+    try {
+        application_->runHandler([&form] { form.FormCreate(); });
+        checkArchiveBinding(ownArchiveBinding(), form.uzSetup, adapters_->fileSystem, programPath_, *log_,
+                            unattended::asksForNoMessageBoxes(arguments_));
+        if (windowShown()) renderer_->showMainWindow();
+        log_->pageEntered(form.pcSetup.activePage()->name());
+        application_->runHandler([&form] { form.FormShow(); });
+        logGatheredFolders(*log_, form);
+        if (switches_.mode == RunMode::Interactive) {
+            renderer_->runMessageLoop();
+            return {kExitCompleted, unattended::closedWizardMeaning(form)};
+        }
+        ui::UserActions actions(*application_, form);
+        unattended::UnattendedInstall install(form, actions, switches_, *log_, [this] {
+            return windowShown() ? renderer_->closed() : headless_.closed();
+        });
+        return {install.run()};
+    } catch (const ProgramEnded& end) {
+        return {end.exitCode};
+    }
+}
+
+}  // namespace
+
+int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
+    SetupProgram program(instance, std::move(dllSearch));
+    return program.run();
 }
 
 }  // namespace velmora

@@ -1,7 +1,9 @@
-// The command-line switches of unattended installs.
+// The command-line switches of unattended installs: one table gives their names, what each does
+// to the parse and how the help shows it.
 #include "unattended/switches.h"
 
 #include <algorithm>
+#include <span>
 
 #include "common/ascii.h"
 
@@ -15,6 +17,20 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The boxes /TASKS names, in the order the help lists them.
+struct TaskDefinition {
+    std::string_view name;
+    bool Tasks::*box;
+};
+constexpr TaskDefinition kTasks[] = {
+    {"desktopicon", &Tasks::desktopIcon}, {"startmenu", &Tasks::startMenu}, {"demodata", &Tasks::demoData}};
+
+std::string taskNames(std::string_view separator) {
+    std::string names;
+    for (const TaskDefinition& task : kTasks) names.append(names.empty() ? "" : separator).append(task.name);
+    return names;
+}
+
 // "desktopicon,startmenu,demodata": exactly the listed boxes are checked.
 std::optional<Tasks> parseTasks(const std::string& list, std::string& error) {
     Tasks tasks;
@@ -22,18 +38,71 @@ std::optional<Tasks> parseTasks(const std::string& list, std::string& error) {
     while (start <= list.size()) {
         std::size_t end = list.find(',', start);
         if (end == std::string::npos) end = list.size();
-        const std::string task = ascii::toUpper(trimmed(list.substr(start, end - start)));
-        if (task == "DESKTOPICON") tasks.desktopIcon = true;
-        else if (task == "STARTMENU") tasks.startMenu = true;
-        else if (task == "DEMODATA") tasks.demoData = true;
-        else if (!task.empty()) {
-            error = "Unknown task \"" + trimmed(list.substr(start, end - start)) +
-                    "\" (known: desktopicon, startmenu, demodata)";
+        const std::string task = trimmed(list.substr(start, end - start));
+        const auto known = std::find_if(std::begin(kTasks), std::end(kTasks), [&task](const TaskDefinition& known) {
+            return ascii::equalIgnoringCase(known.name, task);
+        });
+        if (known != std::end(kTasks)) {
+            tasks.*known->box = true;
+        } else if (!task.empty()) {
+            error = "Unknown task \"" + task + "\" (known: " + taskNames(", ") + ")";
             return std::nullopt;
         }
         start = end + 1;
     }
     return tasks;
+}
+
+// What the switches seen so far make of the command line.
+struct Parse {
+    Switches& switches;
+    std::string& error;
+    bool currentUser = false;
+    bool allUsers = false;
+};
+
+struct SwitchDefinition {
+    std::string_view name;  // upper case, without its mark
+    // How the help shows the value ("\"folder\""); empty for a switch that takes none.
+    std::string valueExample;
+    // What the switch does; `value` is empty for a switch without one.
+    void (*apply)(Parse& parse, const std::string& value);
+};
+
+// Every switch, in the order the help lists them.
+std::span<const SwitchDefinition> switchDefinitions() {
+    static const SwitchDefinition definitions[] = {
+        {"SILENT", {},
+         [](Parse& p, const std::string&) {
+             if (p.switches.mode != RunMode::VerySilent) p.switches.mode = RunMode::Silent;
+         }},
+        {"VERYSILENT", {}, [](Parse& p, const std::string&) { p.switches.mode = RunMode::VerySilent; }},
+        // Read with VERYSILENT by the one rule (asksForNoMessageBoxes).
+        {"SUPPRESSMSGBOXES", {}, [](Parse&, const std::string&) {}},
+        {"DIR", "\"folder\"", [](Parse& p, const std::string& value) { p.switches.installDir = value; }},
+        {"TASKS", std::string("\"").append(taskNames(",")).append("\""),
+         [](Parse& p, const std::string& value) { p.switches.tasks = parseTasks(value, p.error); }},
+        {"CURRENTUSER", {}, [](Parse& p, const std::string&) { p.currentUser = true; }},
+        {"ALLUSERS", {}, [](Parse& p, const std::string&) { p.allUsers = true; }},
+        {"THERAPIST", "\"name\"", [](Parse& p, const std::string& value) { p.switches.therapist = value; }},
+        {"RUN", {}, [](Parse& p, const std::string&) { p.switches.runProduct = true; }},
+        {"LOG", "\"file\"",
+         [](Parse& p, const std::string& value) {
+             if (value.empty())
+                 p.error = "The switch /LOG needs a file name";
+             else
+                 p.switches.logFile = value;
+         }},
+        {"CLOSEAPPLICATIONS", {}, [](Parse& p, const std::string&) { p.switches.closeApplications = true; }},
+    };
+    return definitions;
+}
+
+const SwitchDefinition* findSwitch(std::string_view name) {
+    const std::span<const SwitchDefinition> definitions = switchDefinitions();
+    const auto found = std::find_if(definitions.begin(), definitions.end(),
+                                    [name](const SwitchDefinition& definition) { return definition.name == name; });
+    return found == definitions.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -68,68 +137,47 @@ std::vector<std::string> splitAtBlanks(std::string_view commandLine) {
 
 ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
     ParsedSwitches parsed;
-    Switches& s = parsed.switches;
-    s.suppressMessageBoxes = asksForNoMessageBoxes(arguments);
-    bool currentUser = false;
-    bool allUsers = false;
+    Parse parse{parsed.switches, parsed.error};
+    parsed.switches.suppressMessageBoxes = asksForNoMessageBoxes(arguments);
     for (const std::string& argument : arguments) {
         const std::string name = switchName(argument);
         if (name.empty()) {
             parsed.error = "Unexpected argument \"" + argument + "\"";
             return parsed;
         }
-        const auto equals = argument.find('=');
-        const std::optional<std::string> value =
-            equals == std::string::npos ? std::nullopt : std::optional<std::string>(argument.substr(equals + 1));
-        static const char* const kFlags[] = {"SILENT",   "VERYSILENT", "SUPPRESSMSGBOXES", "CURRENTUSER",
-                                              "ALLUSERS", "RUN",        "CLOSEAPPLICATIONS"};
-        static const char* const kValued[] = {"DIR", "TASKS", "THERAPIST", "LOG"};
-        const bool isFlag = std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
-        const bool isValued = std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
-        if (!isFlag && !isValued) {
+        const SwitchDefinition* definition = findSwitch(name);
+        if (!definition) {
             parsed.error = "Unknown switch \"" + argument + "\"";
             return parsed;
         }
-        if (isValued != value.has_value()) {
-            parsed.error = isValued ? "The switch /" + name + " needs a value (/" + name + "=...)"
-                                    : "The switch /" + name + " takes no value";
+        const bool takesValue = !definition->valueExample.empty();
+        const auto equals = argument.find('=');
+        if (takesValue != (equals != std::string::npos)) {
+            parsed.error = takesValue ? "The switch /" + name + " needs a value (/" + name + "=...)"
+                                      : "The switch /" + name + " takes no value";
             return parsed;
         }
-        if (name == "SILENT") {
-            if (s.mode != RunMode::VerySilent) s.mode = RunMode::Silent;
-        } else if (name == "VERYSILENT") {
-            s.mode = RunMode::VerySilent;
-        } else if (name == "SUPPRESSMSGBOXES") {
-            // Read with VERYSILENT by the one rule above.
-        } else if (name == "DIR") {
-            s.installDir = *value;
-        } else if (name == "TASKS") {
-            s.tasks = parseTasks(*value, parsed.error);
-            if (!parsed.error.empty()) return parsed;
-        } else if (name == "CURRENTUSER") {
-            currentUser = true;
-        } else if (name == "ALLUSERS") {
-            allUsers = true;
-        } else if (name == "THERAPIST") {
-            s.therapist = *value;
-        } else if (name == "RUN") {
-            s.runProduct = true;
-        } else if (name == "CLOSEAPPLICATIONS") {
-            s.closeApplications = true;
-        } else {  // LOG
-            if (value->empty()) {
-                parsed.error = "The switch /LOG needs a file name";
-                return parsed;
-            }
-            s.logFile = *value;
-        }
+        definition->apply(parse, takesValue ? argument.substr(equals + 1) : std::string());
+        if (!parsed.error.empty()) return parsed;
     }
-    if (currentUser && allUsers) {
+    if (parse.currentUser && parse.allUsers) {
         parsed.error = "The switches /CURRENTUSER and /ALLUSERS exclude each other";
         return parsed;
     }
-    s.scope = currentUser ? Scope::CurrentUser : allUsers ? Scope::AllUsers : Scope::AsDesigned;
+    parsed.switches.scope = parse.currentUser ? Scope::CurrentUser
+                            : parse.allUsers  ? Scope::AllUsers
+                                              : Scope::AsDesigned;
     return parsed;
+}
+
+std::string switchesHelp() {
+    std::string help = "Switches: ";
+    for (const SwitchDefinition& definition : switchDefinitions()) {
+        if (&definition != &switchDefinitions().front()) help += ", ";
+        help.append("/").append(definition.name);
+        if (!definition.valueExample.empty()) help.append("=").append(definition.valueExample);
+    }
+    return help;
 }
 
 }  // namespace velmora::unattended

@@ -1,6 +1,5 @@
 // The command-line switches of unattended installs, on the model of the established Windows
-// installers: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=, /TASKS=, /CURRENTUSER, /ALLUSERS,
-// /THERAPIST=, /RUN, /LOG= and /CLOSEAPPLICATIONS.
+// installers (the table in switches.cpp names each, and the help lists them from it).
 #pragma once
 
 #include <optional>
@@ -47,6 +46,10 @@ struct ParsedSwitches {
 // Parses the program's arguments (without the program name), as the shell splits them: a switch
 // "/DIR=C:\My Folder" arrives whole once its quotes are gone. Switch names ignore case.
 ParsedSwitches parseSwitches(const std::vector<std::string>& arguments);
+
+// What a bad command line is answered with: every switch the parser knows, each as it is typed
+// ("Switches: /SILENT, ..., /DIR=\"folder\", ...").
+std::string switchesHelp();
 
 // The one rule for what is a switch: an argument that starts with '/' or '-'; its name is what
 // follows, up to an '=', upper-cased. Empty for an argument that is not a switch.

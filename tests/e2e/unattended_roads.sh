@@ -1,8 +1,8 @@
 #!/bin/bash
-# Every road of the real Setup.exe in unattended mode, each in a fresh Wine prefix, checking the
-# machine afterwards from outside the program: files with their dates, the record (reg query),
-# every link (lnkinfo), the components' registration records, the therapist (sqlite3), the
-# temp folder, and the log a run without /LOG leaves there.
+# Every road of the real Setup.exe in unattended mode (and a start that cannot make the window),
+# each in a fresh Wine prefix, checking the machine afterwards from outside the program: files
+# with their dates, the record (reg query), every link (lnkinfo), the components' registration
+# records, the therapist (sqlite3), the temp folder, and the log a run without /LOG leaves there.
 # The roads very-silent-* run /VERYSILENT without /SUPPRESSMSGBOXES on a display (run them under
 # with-xvfb.sh), where a box that was shown would wait for an answer: each run has a time limit.
 # Usage: unattended_roads.sh DIST_DIR PAYLOAD_DIR WORK_DIR ROAD [HELPERS_DIR]
@@ -495,6 +495,19 @@ case "$road" in
     logged "step install run: everything installed"
     logged "exit 0 (the installation completed)" ;;
   # /VERYSILENT alone shows no box: each takes its default answer, logged, as with /SUPPRESSMSGBOXES.
+  no-window)
+    # No display, so no window can be made: the wizard and a /SILENT run stop before it, and each
+    # log still ends with the exit line.
+    make_dist
+    for mode in '' /SILENT; do
+      rm -f "$log"
+      status=0
+      timeout 120 "$WINE_LOADER" "$program" ${mode:+"$mode"} "$log_switch" >"$work/wine.log" 2>&1 || status=$?
+      expect_eq "$status" 1 "exit code of the run${mode:+ with $mode}"
+      logged "cannot show the window: "
+      expect_eq "$(tail -n 1 "$log" | tr -d '\r' | sed 's/^[0-9: -]*//')" "exit 1 (the setup could not start)" \
+        "the log's last line${mode:+ with $mode}"
+    done ;;
   very-silent-confirmation)
     make_dist
     setup 0 '/DIR=C:\NewDir\Sub'

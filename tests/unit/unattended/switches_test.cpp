@@ -96,6 +96,23 @@ TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
     }
 }
 
+// The help that answers a bad command line lists every switch the parser knows, each as it is
+// typed: with its quotes gone, as the shell takes them, every item is a good command line.
+TEST(Switches, TheHelpListsEverySwitchAsItIsTyped) {
+    const std::string help = switchesHelp();
+    EXPECT_EQ(help, "Switches: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=\"folder\", "
+                    "/TASKS=\"desktopicon,startmenu,demodata\", /CURRENTUSER, /ALLUSERS, "
+                    "/THERAPIST=\"name\", /RUN, /LOG=\"file\", /CLOSEAPPLICATIONS");
+    std::vector<std::string> items = splitAtBlanks(help);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), "Switches:");
+    items.erase(items.begin());
+    for (std::string& item : items) {
+        if (item.back() == ',') item.pop_back();
+        EXPECT_EQ(parseSwitches({item}).error, "") << item;
+    }
+}
+
 TEST(Switches, TheRawCommandLineIsSplitAtBlanksWithoutQuotes) {
     EXPECT_EQ(splitAtBlanks("\"C:\\Setup Folder\\Setup.exe\"  -VERYSILENT\t/LOG=\"a b.log\""),
               (std::vector<std::string>{"C:\\Setup", "Folder\\Setup.exe", "-VERYSILENT", "/LOG=a", "b.log"}));
