@@ -62,7 +62,7 @@ public:
         fs_.nodes_[MemoryFileSystem::key(temporary_)] = {leafOf(temporary_), false, file_attr::kArchive, {}, {}, true};
         fs_.openStaged_.insert(this);
     }
-    ~MemoryStagedFile() override { abandon(); }
+    ~MemoryStagedFile() override { discard(); }
 
     const std::string& temporaryPath() const { return temporary_; }
 
@@ -153,12 +153,15 @@ private:
     }
 
     // Gives up: the temporary file goes, the target stays as the error left it.
-    OsError abandon(OsError error = 0) {
+    OsError abandon(OsError error) {
+        discard();
+        return error;
+    }
+    void discard() {
         if (!finished_) {
             fs_.nodes_.erase(MemoryFileSystem::key(temporary_));
             release();
         }
-        return error;
     }
 
     void release() {

@@ -207,11 +207,14 @@ public:
 
 private:
     // Gives up: the file goes again and the name is free.
-    OsError discard(OsError error = 0) {
+    void discard() {
         file_.reset();
         DeleteFileW(target_.c_str());
         finished_ = true;
         if (onDiscarded_) onDiscarded_();
+    }
+    OsError discard(OsError error) {
+        discard();
         return error;
     }
 

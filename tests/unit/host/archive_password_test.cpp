@@ -57,14 +57,14 @@ TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
     // The file system's words for the error (the in-memory machine's: Windows' English texts), the file and the number.
     auto cannotRead = [](OsError error) {
         return "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": " + windowsErrorText(error) + " (" +
-               std::to_string(error) + ")";
+               std::to_string(error.code()) + ")";
     };
     const Case cases[] = {
         {"held open by another program", [](memory::MemoryFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
          cannotRead(os_error::kSharingViolation)},
         {"a folder of that name",
          [](memory::MemoryFileSystem& fs) {
-             fs.deleteFile(kIni);
+             EXPECT_EQ(fs.deleteFile(kIni), 0u);
              fs.makeFolders(kIni);
          },
          cannotRead(os_error::kAccessDenied)},

@@ -34,7 +34,7 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
              };
          },
          windowsErrorText(os_error::kDiskFull)},
-        {"the template is missing", [](Machine& m) { m.fs.deleteFile(in("blankdb.mdb")); },
+        {"the template is missing", [](Machine& m) { EXPECT_EQ(m.fs.deleteFile(in("blankdb.mdb")), 0u); },
          "cannot open blankdb.mdb: " + windowsErrorText(os_error::kFileNotFound)},
         {"another program holds the database open",
          [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
