@@ -104,7 +104,7 @@ bool reachable(const Machine& m, const std::string& path) {
 // log named, and forced to the disk, before the swap began, and vl_data.mdb, where it is, is
 // never a zero-filled copy.
 TEST(ProductDatabase, AtEveryFaultTheClinicsRowsAreWhereTheLogLeads) {
-    using Step = memory::MemoryFileSystem::DurableStep;
+    using Step = testing::FaultyFileSystem::DurableStep;
     const std::string backup = in("vl_data.2026-12-16_0930.mdb");
     const std::string blank = largeTemplate();
     struct Case {
