@@ -222,7 +222,8 @@ OsError FaultyFileSystem::moveFile(const std::string& from, const std::string& t
 }
 
 OsResult<std::unique_ptr<InputFile>> FaultyFileSystem::openForReading(const std::string& path) {
-    if (isFile(path) && heldWithoutSharing(resolved(absolute(path), true))) return osFailure(os_error::kSharingViolation);
+    if (isFile(path) && heldWithoutSharing(resolved(absolute(path), true)))
+        return osFailure(os_error::kSharingViolation);
     return MemoryFileSystem::openForReading(path);
 }
 
