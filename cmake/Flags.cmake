@@ -1,6 +1,10 @@
 # Warnings and sanitizers for the project's own targets.
+
+# A result the code drops that its type or function marks [[nodiscard]] (an OsError, an
+# OsResult, ...) is an error, not a warning: the check tests/compile/ holds it to that.
+set(VELMORA_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror=unused-result)
 function(velmora_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE ${VELMORA_WARNING_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(WIN32)
     # Wide Win32 calls everywhere; texts are UTF-8 inside and converted at the boundary.

@@ -21,7 +21,7 @@ set(VELMORA_FOLDER_LEVELS
   "tests/support"
   "tests/unit"
   "tests/win32"
-  "tests/helpers tests/distcheck tests/fuzz tests/bench")
+  "tests/helpers tests/distcheck tests/fuzz tests/bench tests/compile")
 
 # The tests' stand-ins: their folders keep their level for what they include, but only tests/
 # includes them, and only the tests' layer (the last) links their targets, so that the product

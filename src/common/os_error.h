@@ -5,9 +5,35 @@
 
 namespace velmora {
 
-// Results of host calls carry the Windows error number; 0 is success. The fakes use the same
+// The result of a host call: the Windows error number, 0 on success. The fakes use the same
 // numbers as Windows (and Wine) so that one contract test holds for both.
-using OsError = std::uint32_t;
+//
+// A result that is dropped does not compile (the class is [[nodiscard]] and the build makes
+// unused results errors): every caller either looks at it or says with ignore() that it decided
+// not to, beside the reason. It converts from a bare number (Windows' own, the constants below)
+// and compares with one, so `error == 5u` reads as before; it converts to bool only in a test
+// (`if (error)`: it failed), never to a number, which code() gives.
+class [[nodiscard]] OsError {
+public:
+    constexpr OsError() = default;
+    constexpr OsError(std::uint32_t code) : code_(code) {}  // NOLINT: implicit by design
+
+    constexpr std::uint32_t code() const { return code_; }
+    // Whether the call failed.
+    constexpr explicit operator bool() const { return code_ != 0; }
+    // The caller has decided that this outcome changes nothing (its reason stands beside it).
+    constexpr void ignore() const {}
+
+    friend constexpr bool operator==(const OsError&, const OsError&) = default;
+    // The number, as tests print a result that differs from the one expected.
+    template <typename Stream>
+    friend auto operator<<(Stream& out, const OsError& error) -> decltype(out << std::uint32_t{}) {
+        return out << error.code_;
+    }
+
+private:
+    std::uint32_t code_ = 0;
+};
 
 namespace os_error {
 inline constexpr OsError kSuccess = 0;

@@ -33,7 +33,7 @@ public:
         if (offset > file_.size() || file_.size() - offset < length)
             return "it ends before its headers say (" + std::to_string(file_.size()) + " bytes)";
         const OsResult<std::size_t> got = file_.readAt(offset, into, length);
-        if (!got) return "cannot read it: " + fileSystem_.describeError(got.error()) + " (" + std::to_string(got.error()) + ")";
+        if (!got) return "cannot read it: " + fileSystem_.describeError(got.error()) + " (" + std::to_string(got.error().code()) + ")";
         if (*got != length) return "it ended while being read";
         return std::nullopt;
     }

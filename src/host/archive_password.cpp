@@ -9,7 +9,7 @@ namespace {
 
 std::string cannotRead(const FileSystem& fileSystem, const std::string& path, OsError error) {
     return "Setup cannot read its settings file \"" + path + "\": " + fileSystem.describeError(error) + " (" +
-           std::to_string(error) + ")";
+           std::to_string(error.code()) + ")";
 }
 
 ArchivePassword noPassword(const std::string& path, const char* why) {

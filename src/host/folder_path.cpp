@@ -41,7 +41,7 @@ void CreateFolderPath(FileSystem& fileSystem, const std::string& path) {
         first = false;
         if (made.empty() || made.back() == ':') continue;  // a drive is never tested or created
         // A level that cannot be made shows up below, as the failure of the last one.
-        if (!fileSystem.isDirectory(made)) fileSystem.createDirectory(made);
+        if (!fileSystem.isDirectory(made)) fileSystem.createDirectory(made).ignore();
     }
     if (fileSystem.createDirectory(path) != 0 && !fileSystem.isDirectory(path))
         throw Error("Cannot create " + path);

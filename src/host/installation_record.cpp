@@ -2,6 +2,8 @@
 #include "host/installation_record.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "common/error.h"
 #include "common/product.h"
@@ -59,39 +61,47 @@ OsError MarkInstallationRecord(bool incomplete, Registry& registry) {
 
 namespace {
 
-// A text value: false ends the reading. A missing value is no failure: it reads as empty.
-bool readText(RegistryKey& key, const char* name, std::string& into) {
+// A text value; none ends the reading. A missing value is no failure: it reads as empty.
+std::optional<std::string> readText(RegistryKey& key, const char* name) {
     const auto value = key.read(name);
     if (!value) {
-        if (value.error() != os_error::kFileNotFound) return false;
-        into.clear();
-        return true;
+        if (value.error() != os_error::kFileNotFound) return std::nullopt;
+        return std::string();
     }
-    if (value->type != reg_type::kString && value->type != reg_type::kExpandString) return false;
-    into = value->text;  // REG_EXPAND_SZ as stored: nothing is expanded
-    return true;
+    if (value->type != reg_type::kString && value->type != reg_type::kExpandString) return std::nullopt;
+    return value->text;  // REG_EXPAND_SZ as stored: nothing is expanded
 }
 
-// A number: false ends the reading, for a missing value as for one of another type.
-bool readNumber(RegistryKey& key, const char* name, std::uint32_t& into) {
+// A number; none ends the reading, for a missing value as for one of another type.
+std::optional<std::uint32_t> readNumber(RegistryKey& key, const char* name) {
     const auto value = key.read(name);
-    if (!value || value->type != reg_type::kDword) return false;
-    into = value->number;
-    return true;
+    if (!value || value->type != reg_type::kDword) return std::nullopt;
+    return value->number;
 }
 
 }  // namespace
 
 InstalledRecord ReadInstallationRecord(RegistryKey& key) {
     InstalledRecord record;
-    std::uint32_t mark = 0;
-    record.incomplete = readNumber(key, kIncompleteMark, mark) && mark != 0;
-    if (!readText(key, "InstallDir", record.installDir)) return record;
-    if (!readText(key, "CurrentVersion", record.currentVersion)) return record;
+    const auto mark = readNumber(key, kIncompleteMark);
+    record.incomplete = mark && *mark != 0;
+    const auto installDir = readText(key, "InstallDir");
+    if (!installDir) return record;
+    record.installDir = *installDir;
+    const auto currentVersion = readText(key, "CurrentVersion");
+    if (!currentVersion) return record;
+    record.currentVersion = *currentVersion;
     VersionParts version;
-    if (readNumber(key, "MajorVersion", version.major) && readNumber(key, "MinorVersion", version.minor) &&
-        readNumber(key, "ReleaseNumber", version.release) && readNumber(key, "BuildNumber", version.build))
-        record.version = version;
+    const std::pair<const char*, std::uint32_t*> parts[] = {{"MajorVersion", &version.major},
+                                                           {"MinorVersion", &version.minor},
+                                                           {"ReleaseNumber", &version.release},
+                                                           {"BuildNumber", &version.build}};
+    for (const auto& [name, part] : parts) {
+        const auto number = readNumber(key, name);
+        if (!number) return record;
+        *part = *number;
+    }
+    record.version = version;
     return record;
 }
 

@@ -25,7 +25,9 @@ std::vector<install::NeededFile> RegisteredComponents() {
 std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDir, const std::string& systemDir,
                                                     FileSystem& fileSystem, ProgramLauncher& launcher) {
     std::vector<RegistrationOutcome> outcomes;
-    fileSystem.setCurrentDirectory(installDir);  // a failure is ignored here
+    // A failure is ignored here: every path below is a full one, and the run's last step makes the
+    // install directory current again with the call that reports.
+    fileSystem.setCurrentDirectory(installDir).ignore();
 
     // The tool by its full path in the System folder: a bare name would be searched for first in
     // the setup program's own folder and in the current folder, which the run has just filled
@@ -65,7 +67,7 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
 
 void MakeInstallDirCurrentAgain(const std::string& installDir, FileSystem& fileSystem) {
     if (const OsError error = fileSystem.setCurrentDirectory(installDir))
-        throw Error("I/O error " + std::to_string(error));
+        throw Error("I/O error " + std::to_string(error.code()));
 }
 
 }  // namespace velmora

@@ -130,9 +130,10 @@ private:
     }
 
     // The database under its own name again with its companions: the copies made go, the lock
-    // files come back.
+    // files come back. A copy that cannot go is a copy only, beside no database of its name: the
+    // clinic's rows are where the outcome says either way.
     DatabaseOutcome untouched(std::string failure, const std::string& where = {}) {
-        for (const CompanionKind& kind : copied_) fileSystem_.deleteFile(kept(kind));
+        for (const CompanionKind& kind : copied_) fileSystem_.deleteFile(kept(kind)).ignore();
         for (const CompanionKind& kind : moved_)
             if (const OsError error = fileSystem_.moveFile(kept(kind), beside(kind)))
                 failure += "; " + reason(fileSystem_, kept(kind) + " cannot be moved back", error);

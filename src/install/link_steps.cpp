@@ -113,7 +113,9 @@ void makeLink(const LinkPlan& plan, const LinkSpec& link, const std::string& hos
     if (inWindowsFolder && targetFolder.empty())
         return noteNotMade(linkPath, folderNotReported("Windows") + ", where its target lies", outcomes);
     if (auto why = linkInTheWay(fileSystem, hostFolder, linkPath)) return noteNotMade(linkPath, std::move(*why), outcomes);
-    if (replace && fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath);
+    // An old link that cannot go is written over by the save below, or makes it fail, which the
+    // link's outcome reports.
+    if (replace && fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath).ignore();
     outcomes.push_back({linkPath, MakeShortcut(links, linkPath, targetFolder + link.targetName), {}});
 }
 
@@ -187,11 +189,12 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     if (fileSystem.isDirectory(group)) {
         ClearProgramGroup(fileSystem, group);  // raises "I/O error %d"
         // Clearing moved the current directory into the group; the run works relative to the
-        // install directory.
-        fileSystem.setCurrentDirectory(plan.installDir);
+        // install directory. A failure shows at the run's last step, which makes it current again
+        // with the call that reports.
+        fileSystem.setCurrentDirectory(plan.installDir).ignore();
     } else {
         // One level only; when it fails the links below fail to save, silently.
-        fileSystem.createDirectory(group);
+        fileSystem.createDirectory(group).ignore();
     }
 
     // The group was just cleared or made: its links are saved over nothing.

@@ -38,12 +38,12 @@ void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder) {
     // Making the folder current is the folder list's change of directory, which raises the
     // input/output error; nothing has been deleted at that point.
     if (const OsError error = fileSystem.setCurrentDirectory(groupFolder))
-        throw Error("I/O error " + std::to_string(error));
+        throw Error("I/O error " + std::to_string(error.code()));
     const std::vector<std::string> names = listedFileNames(fileSystem, groupFolder);
     // Bare names, so each resolves in the group folder just made current. Read-only files fail
     // to delete and stay; so do links, whose deletion under Wine deletes the file they lead to.
     for (auto name = names.rbegin(); name != names.rend(); ++name)
-        if (!linkAt(fileSystem, groupFolder + "\\" + *name)) fileSystem.deleteFile(*name);
+        if (!linkAt(fileSystem, groupFolder + "\\" + *name)) fileSystem.deleteFile(*name).ignore();
 }
 
 }  // namespace velmora

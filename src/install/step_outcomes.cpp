@@ -14,9 +14,10 @@ bool componentRegistered(const RegistrationOutcome& outcome) {
 
 std::string describeStepFailure(OsError code, const std::string& words) {
     char number[40];
+    const auto value = static_cast<unsigned>(code.code());
     // An HRESULT failure has its top bit set; no Windows error number does.
-    if (code & 0x80000000u) std::snprintf(number, sizeof number, "HRESULT 0x%08X", static_cast<unsigned>(code));
-    else std::snprintf(number, sizeof number, "error %u", static_cast<unsigned>(code));
+    if (value & 0x80000000u) std::snprintf(number, sizeof number, "HRESULT 0x%08X", value);
+    else std::snprintf(number, sizeof number, "error %u", value);
     return words + " (" + number + ")";
 }
 

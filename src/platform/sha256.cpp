@@ -21,7 +21,7 @@ TextResult<Sha256Digest> sha256Of(InputFile& file, const FileSystem& fileSystem,
         const OsResult<std::size_t> got = file.readAt(offset, buffer.data(), wanted);
         if (!got)
             return textFailure("cannot read it at byte " + std::to_string(offset) + ": " +
-                               fileSystem.describeError(got.error()) + " (" + std::to_string(got.error()) + ")");
+                               fileSystem.describeError(got.error()) + " (" + std::to_string(got.error().code()) + ")");
         if (*got == 0)
             return textFailure("it ended at byte " + std::to_string(offset) + " of the " + std::to_string(size) +
                                " it had when it was opened");

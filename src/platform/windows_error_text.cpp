@@ -5,7 +5,7 @@
 namespace velmora {
 
 std::string windowsErrorText(OsError code) {
-    switch (code) {
+    switch (code.code()) {
         case 0: return "The operation completed successfully.";
         case 2: return "The system cannot find the file specified.";
         case 3: return "The system cannot find the path specified.";
@@ -35,7 +35,7 @@ std::string windowsErrorText(OsError code) {
                    "been renamed using the backup name.";
         case 1921: return "The name of the file cannot be resolved by the system.";
         case 4395: return "The object manager encountered a reparse point while retrieving an object.";
-        default: return "System error " + std::to_string(code) + ".";
+        default: return "System error " + std::to_string(code.code()) + ".";
     }
 }
 

@@ -101,7 +101,7 @@ LogFile openSetupLog(const std::optional<std::string>& named, std::vector<std::s
     if (named) {
         LogFile log = LogFile::appendingTo(*named);
         if (log.isOpen()) return log;
-        firstLines.push_back(withOsError("log: cannot open \"" + *named + "\" named by /LOG", log.error()));
+        firstLines.push_back(withOsError("log: cannot open \"" + *named + "\" named by /LOG", log.error().code()));
     }
     win32::LocalClock clock;
     LogFile log = LogFile::newInTempFolder(clock.now());

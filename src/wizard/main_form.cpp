@@ -201,7 +201,8 @@ void TfmMain::btCancelClick() {
     // An unknown install directory (an update record without one) starts nothing: a bare
     // "\Velmora.exe" would name a program at the root of whatever drive is current.
     if (pcSetup.activePage() == &tsSetupComplete && cbRunVL.checked() && !FInstallDir.empty()) {
-        services_.fileSystem.setCurrentDirectory(FInstallDir);
+        // A failure changes nothing below: the program starts in its own folder by its full path.
+        services_.fileSystem.setCurrentDirectory(FInstallDir).ignore();
         // The full path, not a bare name that a search path could resolve elsewhere.
         lnSetup.StartDir = FInstallDir;
         lnSetup.FileName = FInstallDir + product::kProgramFile;

@@ -71,7 +71,7 @@ int runCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     TempFolder scratchParent;
     distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, codePage,
                          [&]() -> TextResult<std::string> {
-                             fileSystem.createDirectory(scratchParent.path() + "/scratch");
+                             EXPECT_EQ(fileSystem.createDirectory(scratchParent.path() + "/scratch"), 0u);
                              return scratchParent.path() + "/scratch";
                          },
                          [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); },

@@ -81,10 +81,10 @@ protected:
     // The whole content through the port, or "<error N>".
     std::string contentOf(const std::string& path) {
         const auto file = fs().openForReading(path);
-        if (!file) return "<error " + std::to_string(file.error()) + ">";
+        if (!file) return "<error " + std::to_string(file.error().code()) + ">";
         std::string content(static_cast<std::size_t>((*file)->size()), '\0');
         const auto got = (*file)->readAt(0, content.data(), content.size());
-        if (!got) return "<error " + std::to_string(got.error()) + ">";
+        if (!got) return "<error " + std::to_string(got.error().code()) + ">";
         content.resize(*got);
         return content;
     }
@@ -121,7 +121,7 @@ TYPED_TEST_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths) {
     struct Case {
         const char* what;
         std::function<OsError()> call;
-        std::set<OsError> allowed;
+        std::set<std::uint32_t> allowed;
     };
     // A missing drive gives 3 on Windows and 2 on Wine; either is a plain "not there".
     const std::vector<Case> cases = {
@@ -158,7 +158,7 @@ TYPED_TEST_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths) {
     };
     for (const Case& c : cases) {
         const OsError got = c.call();
-        EXPECT_TRUE(c.allowed.count(got)) << c.what << ": error " << got;
+        EXPECT_TRUE(c.allowed.count(got.code())) << c.what << ": error " << got;
     }
     // None of the failures changed anything.
     EXPECT_EQ(this->namesIn(this->sandbox.root()), (std::set<std::string>{"file.txt", "full"}));
@@ -454,7 +454,7 @@ TYPED_TEST_P(FileSystemContract, ACommitKeepingABackupNeverLosesTheFileAtTheTarg
         const char* existing;  // at the target before (nullptr: nothing)
         const char* backup;    // the backup name's file before (nullptr: none), or "" for no backup asked
         bool held;             // another program holds the target open without sharing
-        std::set<OsError> errors;
+        std::set<std::uint32_t> errors;  // the error numbers it may end with
         const char* target;    // afterwards (nullptr: nothing)
         const char* backedUp;  // the backup afterwards (nullptr: nothing)
     };
@@ -484,7 +484,7 @@ TYPED_TEST_P(FileSystemContract, ACommitKeepingABackupNeverLosesTheFileAtTheTarg
         {
             const std::shared_ptr<void> holder = c.held ? this->sandbox.holdOpen(target) : nullptr;
             const OsError error = staged->commitKeeping({0x5A21, 0x6000}, file_attr::kArchive, backup);
-            EXPECT_TRUE(c.errors.count(error)) << c.what << ": error " << error;
+            EXPECT_TRUE(c.errors.count(error.code())) << c.what << ": error " << error;
         }
         staged.reset();
         EXPECT_EQ(this->contentOf(target), c.target ? c.target : "<error 2>") << c.what;

@@ -6,11 +6,11 @@
 
 #include "common/product.h"
 #include "platform/memory/code_page_1252.h"
-#include "platform/memory/memory_file_holders.h"
-#include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
 #include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "support/drive_folder_engine.h"
+#include "support/memory_file_holders.h"
 #include "support/scripted_driver.h"
 #include "support/wine_like_folders.h"
 #include "support/zip_writer.h"
@@ -83,8 +83,8 @@ public:
         return *form;
     }
 
-    memory::MemoryFileSystem fileSystem;
-    memory::MemoryFileHolders fileHolders{fileSystem};  // the programs that hold its files open
+    FaultyFileSystem fileSystem;
+    MemoryFileHolders fileHolders{fileSystem};  // the programs that hold its files open
     fakes::FakeRegistry registry;
     fakes::FakeSystemInfo systemInfo;
     fakes::FakeLauncher launcher;

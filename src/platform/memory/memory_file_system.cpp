@@ -53,39 +53,26 @@ private:
 }  // namespace
 
 // A staged file is a node under its temporary name from the start, held open without sharing
-// (it cannot be opened, deleted or renamed by anyone else) until it is committed or abandoned,
-// or its setup is killed, which leaves it where it is.
+// (it cannot be opened, deleted or renamed by anyone else) until it is committed or abandoned.
 class MemoryStagedFile : public StagedFile {
 public:
     MemoryStagedFile(MemoryFileSystem& fs, std::string target, std::string temporary)
         : fs_(fs), target_(std::move(target)), temporary_(std::move(temporary)) {
-        fs_.nodes_[MemoryFileSystem::key(temporary_)] = {leafOf(temporary_), false, file_attr::kArchive, {}, {}, true};
+        fs_.nodes_[MemoryFileSystem::key(temporary_)] = {leafOf(temporary_), false, file_attr::kArchive, {}, {}};
         fs_.openStaged_.insert(this);
     }
-    ~MemoryStagedFile() override { abandon(); }
+    ~MemoryStagedFile() override { discard(); }
 
     const std::string& temporaryPath() const { return temporary_; }
 
-    // The setup was killed: the file stays, no longer held, and this object does nothing more.
-    void orphan() { finished_ = true; }
-
     OsError write(const void* data, std::size_t length) override {
         if (finished_) return os_error::kInvalidHandle;
-        MemoryFileSystem::Node& node = self();
-        if (fs_.writeFault)
-            if (OsError error = fs_.writeFault(target_, node.content.size())) return error;
-        node.content.append(static_cast<const char*>(data), length);
-        node.unflushed = true;
+        self().content.append(static_cast<const char*>(data), length);
         return 0;
     }
 
-    OsError flush() override {
-        if (finished_) return os_error::kInvalidHandle;
-        reach(MemoryFileSystem::DurableStep::copyWritten);
-        self().unflushed = false;
-        reach(MemoryFileSystem::DurableStep::copyFlushed);
-        return 0;
-    }
+    // The machine keeps no cache: what was written is on its disk.
+    OsError flush() override { return finished_ ? os_error::kInvalidHandle : os_error::kSuccess; }
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
         if (finished_) return os_error::kInvalidHandle;
@@ -113,11 +100,7 @@ public:
         if (const OsError error = MemoryFileSystem::lengthError(lexicalBackup)) return abandon(error);
         if (backup.empty() || fs_.find(backup)) return abandon(os_error::kAlreadyExists);
         if (OsError parent = fs_.parentError(backup)) return abandon(parent);
-        const OsError outcome = fs_.replaceFault ? fs_.replaceFault(target_) : 0;
-        if (outcome && outcome != os_error::kUnableToMoveReplacement2) return abandon(outcome);
         fs_.rename(target_, backup);
-        if (outcome) return abandon(outcome);
-        reach(MemoryFileSystem::DurableStep::targetMovedAside);
         takeTargetName(stamp, attributes);
         return 0;
     }
@@ -125,16 +108,10 @@ public:
 private:
     MemoryFileSystem::Node& self() { return *fs_.find(temporary_); }
 
-    void reach(MemoryFileSystem::DurableStep step) {
-        if (fs_.atDurableStep) fs_.atDurableStep(target_, step);
-    }
-
     // The checks every commit makes before it moves anything.
     OsError commitError() {
-        if (fs_.commitFault)
-            if (OsError error = fs_.commitFault(target_)) return error;
         if (OsError error = fs_.parentError(target_)) return error;
-        if (fs_.nameHeld(target_)) return os_error::kSharingViolation;
+        if (fs_.locked(target_)) return os_error::kSharingViolation;
         return 0;
     }
 
@@ -149,16 +126,18 @@ private:
         node.attributes = fileBits(attributes);
         fs_.nodes_[MemoryFileSystem::key(target_)] = std::move(node);
         release();
-        fs_.nameChanged(target_);
     }
 
     // Gives up: the temporary file goes, the target stays as the error left it.
-    OsError abandon(OsError error = 0) {
+    OsError abandon(OsError error) {
+        discard();
+        return error;
+    }
+    void discard() {
         if (!finished_) {
             fs_.nodes_.erase(MemoryFileSystem::key(temporary_));
             release();
         }
-        return error;
     }
 
     void release() {
@@ -169,7 +148,7 @@ private:
     MemoryFileSystem& fs_;
     std::string target_;
     std::string temporary_;
-    bool finished_ = false;  // committed, abandoned or orphaned: nothing left to do
+    bool finished_ = false;  // committed or abandoned: nothing left to do
 };
 
 MemoryFileSystem::MemoryFileSystem() { addDrive('C'); }
@@ -246,20 +225,8 @@ OsError MemoryFileSystem::lengthError(const std::string& full, long_paths::PathU
 
 bool MemoryFileSystem::locked(const std::string& absolutePath) const {
     const std::string wanted = key(absolutePath);
-    return std::any_of(lockedPaths.begin(), lockedPaths.end(),
-                       [&](const std::string& p) { return key(absolute(p)) == wanted; }) ||
-           std::any_of(openStaged_.begin(), openStaged_.end(),
+    return std::any_of(openStaged_.begin(), openStaged_.end(),
                        [&](const MemoryStagedFile* staged) { return key(staged->temporaryPath()) == wanted; });
-}
-
-bool MemoryFileSystem::nameHeld(const std::string& absolutePath) const {
-    const std::string wanted = key(absolutePath);
-    return locked(absolutePath) || std::any_of(heldSharingReadWrite.begin(), heldSharingReadWrite.end(),
-                                               [&](const std::string& p) { return key(absolute(p)) == wanted; });
-}
-
-void MemoryFileSystem::nameChanged(const std::string& absolutePath) {
-    if (afterNameChange) afterNameChange(absolutePath);
 }
 
 void MemoryFileSystem::rename(const std::string& absoluteFrom, const std::string& absoluteTo) {
@@ -276,17 +243,6 @@ std::string MemoryFileSystem::nextStagedPath(const std::string& absoluteTarget) 
         const std::string path = prefix + stagedFileName(processId, ++stagedCounter_);
         if (!find(path)) return path;
     }
-}
-
-void MemoryFileSystem::killSetup() {
-    for (MemoryStagedFile* staged : openStaged_) staged->orphan();
-    openStaged_.clear();
-}
-
-void MemoryFileSystem::cutPower() {
-    killSetup();
-    for (auto& [k, node] : nodes_)
-        if (node.unflushed) node.content.assign(node.content.size(), '\0');
 }
 
 namespace {
@@ -347,9 +303,8 @@ OsError MemoryFileSystem::deleteFile(const std::string& path) {
     const std::string abs = resolved(absolute(path), false);  // a link at the end goes itself
     Node* node = find(abs);
     if (node->directory || (node->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
-    if (nameHeld(abs)) return os_error::kSharingViolation;
+    if (locked(abs)) return os_error::kSharingViolation;
     nodes_.erase(key(abs));
-    nameChanged(abs);
     return 0;
 }
 
@@ -370,7 +325,7 @@ OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& t
     const std::string target = resolved(lexicalTarget, true);
     if (target.empty()) return os_error::kCantResolveFilename;
     if (OsError parent = parentError(target)) return parent;
-    if (nameHeld(target)) return os_error::kSharingViolation;
+    if (locked(target)) return os_error::kSharingViolation;
     // The copy has the source's bits and, written anew, the archive bit (a "normal" source's
     // copy lists as 0x20).
     copy.attributes = fileBits((copy.attributes & ~file_attr::kNormal) | file_attr::kArchive);
@@ -392,7 +347,7 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     if (const auto bits = attributes(from); !bits) return bits.error();
     const std::string source = resolved(absolute(from), false);  // a link moves as itself
     if (find(source)->directory) return os_error::kAccessDenied;
-    if (nameHeld(source)) return os_error::kSharingViolation;
+    if (locked(source)) return os_error::kSharingViolation;
     const std::string lexicalTarget = absolute(to);
     if (lexicalTarget.empty()) return kBadNetPath;
     if (const OsError error = lengthError(lexicalTarget)) return error;
@@ -402,7 +357,6 @@ OsError MemoryFileSystem::moveFile(const std::string& from, const std::string& t
     // A new spelling of the same name is a rename in place, as on Windows.
     if (key(target) != key(source) && find(target)) return os_error::kAlreadyExists;
     rename(source, target);
-    nameChanged(target);
     return 0;
 }
 

@@ -1,12 +1,12 @@
 // An in-memory Windows machine's file system, with the Windows semantics the program relies on:
 // drive letters, case-insensitive names, one current directory, attribute bits, the limits on a
 // path's length (paths handed over in the form the Win32 adapter gives them) and Win32 error
-// numbers. The tests and fuzz targets run on it (with faults injected where they ask), and the
-// release checker plays the install run on it; the file-system contract holds it to Windows.
+// numbers. The release checker plays the install run on it, the tests and fuzz targets run on it
+// (the tests' other programs, faults and power cuts are theirs: tests/support/faulty_file_system.h)
+// and the file-system contract holds it to Windows.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -50,39 +50,6 @@ public:
     enum class LinkKind { folder, file };
     void makeLink(const std::string& path, const std::string& target, LinkKind kind);
 
-    // Fault injection: called before each write of a staged file with the target path and the
-    // bytes written so far; a non-zero result fails that write with the error.
-    std::function<OsError(const std::string& target, std::uint64_t written)> writeFault;
-    // Called before a staged file's commit with its target path; a non-zero result fails the commit.
-    std::function<OsError(const std::string& target)> commitFault;
-    // Paths whose files another process holds open without sharing: opening, deleting,
-    // replacing or copying over them fails with 32.
-    std::vector<std::string> lockedPaths;
-    // Paths whose files another process holds open sharing reading and writing (not deleting), as
-    // a database program holds its database and its journal: they can be read, but deleting,
-    // renaming, replacing or copying over them fails with 32.
-    std::vector<std::string> heldSharingReadWrite;
-
-    // The steps of a durable commit at which a test may stop the machine (cutPower, then throw):
-    // the copy written but not flushed, the copy flushed, and inside the swap the target's file
-    // renamed to its backup while the new file has not yet taken its name.
-    enum class DurableStep { copyWritten, copyFlushed, targetMovedAside };
-    std::function<void(const std::string& target, DurableStep step)> atDurableStep;
-    // Called when a commit keeping a backup begins; a non-zero result is ReplaceFile's failure,
-    // with the files left as Windows documents it: kUnableToMoveReplacement2 leaves the target's
-    // file under the backup name, every other error leaves both files under their own names.
-    std::function<OsError(const std::string& target)> replaceFault;
-    // Called after each name the running setup changes: a file renamed or deleted, a staged file
-    // given its target's name (with the path that changed). A test may stop the machine there
-    // (cutPower, then throw) to see every instant of a run of renames.
-    std::function<void(const std::string& path)> afterNameChange;
-
-    // The running setup stops: its open staged files stay under their temporary names, held by
-    // no one. After a power cut, also every file whose content was not flushed reads as zeros
-    // (its size survives, its data does not).
-    void killSetup();
-    void cutPower();
-
     // The running setup's process id, which its staged files' names carry.
     std::uint32_t processId = 0x00000F00;
 
@@ -107,7 +74,6 @@ public:
         std::uint32_t attributes = 0;
         std::string content;
         DosDateTime stamp;
-        bool unflushed = false;  // written through the system's cache, not yet forced to the disk
         std::string linkTarget;  // a link's target (absolute); empty for a plain file or folder
     };
 
@@ -128,11 +94,8 @@ private:
     // 206 when Windows refuses an absolute path for its length, handed over as the Win32 adapter
     // does; 0 for an empty one, which the operation's own checks refuse.
     static OsError lengthError(const std::string& absolutePath, long_paths::PathUse use = long_paths::PathUse::file);
+    // Whether the path is a staged file this process holds open, sharing nothing.
     bool locked(const std::string& absolutePath) const;
-    // Whether another process's open keeps the file's name from changing: locked, or held
-    // sharing reading and writing.
-    bool nameHeld(const std::string& absolutePath) const;
-    void nameChanged(const std::string& absolutePath);
     // Gives the file or folder at one absolute path another (free) one.
     void rename(const std::string& absoluteFrom, const std::string& absoluteTo);
     // A free staged-file name beside `absoluteTarget`, as the Win32 adapter makes them.

@@ -23,7 +23,8 @@ namespace {
 
 class Win32InputFile : public InputFile {
 public:
-    Win32InputFile(ScopedKernelHandle file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
+    Win32InputFile(const FileSystemCalls& calls, ScopedKernelHandle file, std::uint64_t size)
+        : calls_(calls), file_(std::move(file)), size_(size) {}
 
     std::uint64_t size() const override { return size_; }
 
@@ -39,7 +40,7 @@ public:
             position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
             position.OffsetHigh = static_cast<DWORD>(at >> 32);
             DWORD got = 0;
-            if (!ReadFile(file_.get(), out + total, chunk, &got, &position)) {
+            if (!calls_.readFile(file_.get(), out + total, chunk, &got, &position)) {
                 const DWORD failure = GetLastError();
                 if (failure == ERROR_HANDLE_EOF) break;
                 return osFailure(failure ? failure : os_error::kReadFault);
@@ -51,19 +52,21 @@ public:
     }
 
 private:
+    FileSystemCalls calls_;
     ScopedKernelHandle file_;
     std::uint64_t size_;
 };
 
 // Opens a file to read with the given sharing; the size is taken once, here, so that a size that
 // cannot be read fails the opening.
-OsResult<std::unique_ptr<InputFile>> openInputFile(const std::string& path, DWORD sharing) {
-    ScopedKernelHandle file(
-        CreateFileW(SystemPath(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+OsResult<std::unique_ptr<InputFile>> openInputFile(const FileSystemCalls& calls, const std::string& path,
+                                                   DWORD sharing) {
+    ScopedKernelHandle file(calls.createFile(SystemPath(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return osFailure(lastError());
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) return osFailure(lastError());
-    return std::make_unique<Win32InputFile>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
+    if (!calls.getFileSizeEx(file.get(), &size)) return osFailure(lastError());
+    return std::make_unique<Win32InputFile>(calls, std::move(file), static_cast<std::uint64_t>(size.QuadPart));
 }
 
 // The folder part of a path with its separator ("C:\x\" of "C:\x\a.txt", "C:" of "C:a.txt",
@@ -78,37 +81,37 @@ std::string folderPrefixOf(const std::string& path) {
 }  // namespace
 
 OsResult<std::uint32_t> Win32FileSystem::attributes(const std::string& path) {
-    const DWORD bits = GetFileAttributesW(SystemPath(path).c_str());
+    const DWORD bits = calls_.getFileAttributes(SystemPath(path).c_str());
     if (bits == INVALID_FILE_ATTRIBUTES) return osFailure(lastError());
     return static_cast<std::uint32_t>(bits);
 }
 
 OsError Win32FileSystem::createDirectory(const std::string& path) {
-    return CreateDirectoryW(SystemPath(path, long_paths::PathUse::newFolder).c_str(), nullptr) ? 0 : lastError();
+    return calls_.createDirectory(SystemPath(path, long_paths::PathUse::newFolder).c_str(), nullptr) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::removeDirectory(const std::string& path) {
-    return RemoveDirectoryW(SystemPath(path).c_str()) ? 0 : lastError();
+    return calls_.removeDirectory(SystemPath(path).c_str()) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::deleteFile(const std::string& path) {
-    return DeleteFileW(SystemPath(path).c_str()) ? 0 : lastError();
+    return calls_.deleteFile(SystemPath(path).c_str()) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::copyFile(const std::string& from, const std::string& to) {
-    return CopyFileW(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) ? 0 : lastError();
+    return calls_.copyFile(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) ? 0 : lastError();
 }
 
 OsError Win32FileSystem::moveFile(const std::string& from, const std::string& to) {
     // No MOVEFILE_REPLACE_EXISTING and no MOVEFILE_COPY_ALLOWED: a taken name is refused, and a
     // rename never turns into a slow copy that could fail half-way.
-    return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), 0) ? 0 : lastError();
+    return calls_.moveFileEx(SystemPath(from).c_str(), SystemPath(to).c_str(), 0) ? 0 : lastError();
 }
 
 OsResult<std::vector<DirectoryEntry>> Win32FileSystem::list(const std::string& pattern) {
     std::vector<DirectoryEntry> entries;
     WIN32_FIND_DATAW found{};
-    ScopedFindHandle search(FindFirstFileW(SystemPath(pattern).c_str(), &found));
+    ScopedFindHandle search(calls_.findFirstFile(SystemPath(pattern).c_str(), &found));
     if (!search.valid()) {
         const OsError error = lastError();
         // 2: the folder exists but nothing matches, which is an empty listing, not a failure.
@@ -117,7 +120,7 @@ OsResult<std::vector<DirectoryEntry>> Win32FileSystem::list(const std::string& p
     }
     do {
         entries.push_back({narrow(found.cFileName), static_cast<std::uint32_t>(found.dwFileAttributes)});
-    } while (FindNextFileW(search.get(), &found));
+    } while (calls_.findNextFile(search.get(), &found));
     const DWORD end = GetLastError();
     if (end != ERROR_NO_MORE_FILES) return osFailure(end ? end : os_error::kReadFault);
     return entries;
@@ -129,13 +132,13 @@ OsError Win32FileSystem::setCurrentDirectory(const std::string& path) {
     const std::wstring wide = widen(path);
     const std::wstring full = wide.empty() ? std::wstring() : fullPathOf(wide);
     if (!full.empty() && !long_paths::fitsCurrentDirectory(narrow(full))) return ERROR_FILENAME_EXCED_RANGE;
-    return SetCurrentDirectoryW(wide.c_str()) ? 0 : lastError();
+    return calls_.setCurrentDirectory(wide.c_str()) ? 0 : lastError();
 }
 
 std::string Win32FileSystem::currentDirectory() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        const DWORD length = calls_.getCurrentDirectory(static_cast<DWORD>(buffer.size()), buffer.data());
         if (length == 0) return {};
         if (length < buffer.size()) {
             buffer.resize(length);
@@ -146,13 +149,13 @@ std::string Win32FileSystem::currentDirectory() {
 }
 
 OsResult<std::unique_ptr<InputFile>> Win32FileSystem::openForReading(const std::string& path) {
-    return openInputFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    return openInputFile(calls_, path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
 OsResult<std::unique_ptr<InputFile>> Win32FileSystem::openForReadingDenyingWrites(const std::string& path) {
     // Without FILE_SHARE_WRITE no one can open it to write; without FILE_SHARE_DELETE no one can
     // delete it, rename it or move another file over it, while this handle is open.
-    return openInputFile(path, FILE_SHARE_READ);
+    return openInputFile(calls_, path, FILE_SHARE_READ);
 }
 
 OsResult<std::unique_ptr<StagedFile>> Win32FileSystem::stageFile(const std::string& targetPath) {
@@ -163,10 +166,10 @@ OsResult<std::unique_ptr<StagedFile>> Win32FileSystem::stageFile(const std::stri
     OsError error = os_error::kFileExists;
     for (int attempt = 0; attempt < 64; ++attempt) {
         const SystemPath temporary(folder + nextTemporaryName());
-        ScopedKernelHandle file(
-            CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ScopedKernelHandle file(calls_.createFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.valid())
-            return makeTemporaryThenMovedFile(SystemPath(targetPath).wide(), temporary.wide(), std::move(file));
+            return makeTemporaryThenMovedFile(calls_, SystemPath(targetPath).wide(), temporary.wide(), std::move(file));
         error = lastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }

@@ -8,15 +8,21 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/win32/file_system_calls.h"
 
 namespace velmora::win32 {
 
 // Every operation maps to its Win32 call with the path converted to UTF-16, in the form its length
-// needs (system_path.h); failures carry the GetLastError number. Staged files are written under a unique temporary name in the target's
-// folder and moved over the target only on commit; a target folder (target_folder.h) writes
-// free names in place.
+// needs (system_path.h); failures carry the GetLastError number. Staged files are written under a
+// unique temporary name in the target's folder and moved over the target only on commit; a target
+// folder (target_folder.h) writes free names in place. The calls are the table's it is built with
+// (the system's own unless a test says otherwise).
 class Win32FileSystem : public FileSystem {
 public:
+    explicit Win32FileSystem(const FileSystemCalls& calls = {}) : calls_(calls) {}
+
+    const FileSystemCalls& calls() const { return calls_; }
+
     OsResult<std::uint32_t> attributes(const std::string& path) override;
     OsError createDirectory(const std::string& path) override;
     OsError removeDirectory(const std::string& path) override;
@@ -39,6 +45,7 @@ public:
     std::string nextTemporaryName();
 
 private:
+    FileSystemCalls calls_;
     // Numbers the temporary names of this process's staged files.
     std::uint32_t stagedCounter_ = 0;
 };

@@ -25,7 +25,7 @@ constexpr std::size_t kDirectWrite = 64u << 10;
 // to clean up is the concern of the two kinds below.
 class BufferedFile : public StagedFile {
 public:
-    explicit BufferedFile(ScopedKernelHandle file) : file_(std::move(file)) {}
+    BufferedFile(const FileSystemCalls& calls, ScopedKernelHandle file) : calls_(calls), file_(std::move(file)) {}
     BufferedFile(const BufferedFile&) = delete;
     BufferedFile& operator=(const BufferedFile&) = delete;
 
@@ -42,7 +42,7 @@ public:
     OsError flush() override {
         if (finished_) return os_error::kInvalidHandle;
         if (OsError error = writePending()) return error;
-        return FlushFileBuffers(file_.get()) ? 0 : lastError();
+        return calls_.flushFileBuffers(file_.get()) ? 0 : lastError();
     }
 
 protected:
@@ -66,7 +66,7 @@ protected:
 
     void applyStamp(const DosDateTime& stamp) {
         // A refused time is cosmetic too: the content is what the entry is about.
-        if (const auto time = lastWriteTimeOf(stamp)) SetFileTime(file_.get(), nullptr, nullptr, &*time);
+        if (const auto time = lastWriteTimeOf(stamp)) calls_.setFileTime(file_.get(), nullptr, nullptr, &*time);
     }
 
     // The last-write time (unchanged when null) and the attribute bits in one call on the open
@@ -78,12 +78,19 @@ protected:
             basic.LastWriteTime.HighPart = static_cast<LONG>(lastWrite->dwHighDateTime);
         }
         basic.FileAttributes = attributes;
-        return SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof(basic)) != FALSE;
+        return calls_.setFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof(basic)) != FALSE;
     }
 
     // The bits the finished file gets: none asked for is a plain file.
     static DWORD attributeBits(std::uint32_t attributes) { return attributes ? attributes : FILE_ATTRIBUTE_NORMAL; }
 
+    // Closes the file now and says whether the close succeeded (a file's close is its last flush).
+    OsError closeFile() {
+        const HANDLE file = file_.release();
+        return calls_.closeHandle(file) ? os_error::kSuccess : lastError();
+    }
+
+    FileSystemCalls calls_;
     ScopedKernelHandle file_;
     bool finished_ = false;  // committed or given up: nothing left to do
 
@@ -92,7 +99,7 @@ private:
         while (length > 0) {
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 30));
             DWORD written = 0;
-            if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr)) return lastError();
+            if (!calls_.writeFile(file_.get(), bytes, chunk, &written, nullptr)) return lastError();
             if (written == 0) return os_error::kWriteFault;
             bytes += written;
             length -= written;
@@ -105,14 +112,15 @@ private:
 
 class TemporaryThenMovedFile : public BufferedFile {
 public:
-    TemporaryThenMovedFile(std::wstring target, std::wstring temporary, ScopedKernelHandle file)
-        : BufferedFile(std::move(file)), target_(std::move(target)), temporary_(std::move(temporary)) {}
+    TemporaryThenMovedFile(const FileSystemCalls& calls, std::wstring target, std::wstring temporary,
+                           ScopedKernelHandle file)
+        : BufferedFile(calls, std::move(file)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
     ~TemporaryThenMovedFile() override {
         if (finished_) return;
         file_.reset();
         // The temporary name is ours alone; a failure here leaves a stray "~vlm*.tmp" file only.
-        DeleteFileW(temporary_.c_str());
+        calls_.deleteFile(temporary_.c_str());
     }
 
     OsError commit(const DosDateTime& stamp, std::uint32_t attributes) override {
@@ -120,10 +128,11 @@ public:
         if (OsError error = closeStamped(stamp)) return abandon(error);
         // Windows refuses to replace a read-only file (access denied); Wine's move replaces it, as
         // a POSIX rename does. Asking first gives the same answer on both.
-        const DWORD existing = GetFileAttributesW(target_.c_str());
+        const DWORD existing = calls_.getFileAttributes(target_.c_str());
         if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY))
             return abandon(ERROR_ACCESS_DENIED);
-        if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) return abandon(lastError());
+        if (!calls_.moveFileEx(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return abandon(lastError());
         return inPlace(attributes);
     }
 
@@ -132,17 +141,19 @@ public:
         if (OsError error = closeStamped(stamp)) return abandon(error);
         if (backupPath.empty()) {
             // No MOVEFILE_REPLACE_EXISTING: a file that has appeared at the target is refused.
-            if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH)) return abandon(lastError());
+            if (!calls_.moveFileEx(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH))
+                return abandon(lastError());
             return inPlace(attributes);
         }
         const SystemPath backup(backupPath);
         // ReplaceFile writes over a file at the backup name, so a taken name is refused first.
-        if (GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES) return abandon(os_error::kAlreadyExists);
+        if (calls_.getFileAttributes(backup.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return abandon(os_error::kAlreadyExists);
         // Windows documents the write-through flag as unsupported and may ignore it; the copy
         // was flushed before, so what it renames is on the disk. Merge errors (an ACL this user
         // cannot copy onto the new file) do not stop the swap.
-        if (!ReplaceFileW(target_.c_str(), temporary_.c_str(), backup.c_str(),
-                          REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        if (!calls_.replaceFile(target_.c_str(), temporary_.c_str(), backup.c_str(),
+                                REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
             return abandon(lastError());
         return inPlace(attributes);
     }
@@ -152,21 +163,21 @@ private:
     OsError closeStamped(const DosDateTime& stamp) {
         if (OsError error = writePending()) return error;
         applyStamp(stamp);
-        return file_.close();
+        return closeFile();
     }
 
     // The new content is in place from here on; an attribute failure is still reported so the
     // caller does not take a file without its read-only or hidden bit for a finished one.
     OsError inPlace(std::uint32_t attributes) {
         finished_ = true;
-        if (!SetFileAttributesW(target_.c_str(), attributeBits(attributes))) return lastError();
+        if (!calls_.setFileAttributes(target_.c_str(), attributeBits(attributes))) return lastError();
         return 0;
     }
 
     // Gives up: the temporary file goes, the target stays as the failure left it.
     OsError abandon(OsError error) {
         file_.reset();
-        DeleteFileW(temporary_.c_str());
+        calls_.deleteFile(temporary_.c_str());
         finished_ = true;
         return error;
     }
@@ -177,8 +188,9 @@ private:
 
 class InPlaceNewFile : public BufferedFile {
 public:
-    InPlaceNewFile(std::wstring target, ScopedKernelHandle file, std::function<void()> onDiscarded)
-        : BufferedFile(std::move(file)), target_(std::move(target)), onDiscarded_(std::move(onDiscarded)) {}
+    InPlaceNewFile(const FileSystemCalls& calls, std::wstring target, ScopedKernelHandle file,
+                   std::function<void()> onDiscarded)
+        : BufferedFile(calls, std::move(file)), target_(std::move(target)), onDiscarded_(std::move(onDiscarded)) {}
 
     ~InPlaceNewFile() override {
         if (!finished_) discard();
@@ -192,9 +204,9 @@ public:
         const auto time = lastWriteTimeOf(stamp);
         const bool stamped = setLastWriteTimeAndAttributes(time ? &*time : nullptr, attributeBits(attributes));
         if (!stamped) applyStamp(stamp);
-        if (const OsError error = file_.close()) return discard(error);
+        if (const OsError error = closeFile()) return discard(error);
         finished_ = true;
-        if (!stamped && !SetFileAttributesW(target_.c_str(), attributeBits(attributes))) return lastError();
+        if (!stamped && !calls_.setFileAttributes(target_.c_str(), attributeBits(attributes))) return lastError();
         return 0;
     }
 
@@ -207,11 +219,14 @@ public:
 
 private:
     // Gives up: the file goes again and the name is free.
-    OsError discard(OsError error = 0) {
+    void discard() {
         file_.reset();
-        DeleteFileW(target_.c_str());
+        calls_.deleteFile(target_.c_str());
         finished_ = true;
         if (onDiscarded_) onDiscarded_();
+    }
+    OsError discard(OsError error) {
+        discard();
         return error;
     }
 
@@ -221,14 +236,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StagedFile> makeTemporaryThenMovedFile(std::wstring target, std::wstring temporary,
-                                                       ScopedKernelHandle file) {
-    return std::make_unique<TemporaryThenMovedFile>(std::move(target), std::move(temporary), std::move(file));
+std::unique_ptr<StagedFile> makeTemporaryThenMovedFile(const FileSystemCalls& calls, std::wstring target,
+                                                       std::wstring temporary, ScopedKernelHandle file) {
+    return std::make_unique<TemporaryThenMovedFile>(calls, std::move(target), std::move(temporary), std::move(file));
 }
 
-std::unique_ptr<StagedFile> makeInPlaceNewFile(std::wstring target, ScopedKernelHandle file,
-                                               std::function<void()> onDiscarded) {
-    return std::make_unique<InPlaceNewFile>(std::move(target), std::move(file), std::move(onDiscarded));
+std::unique_ptr<StagedFile> makeInPlaceNewFile(const FileSystemCalls& calls, std::wstring target,
+                                               ScopedKernelHandle file, std::function<void()> onDiscarded) {
+    return std::make_unique<InPlaceNewFile>(calls, std::move(target), std::move(file), std::move(onDiscarded));
 }
 
 }  // namespace velmora::win32

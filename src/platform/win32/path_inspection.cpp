@@ -14,11 +14,11 @@ namespace {
 
 // GetFinalPathNameByHandleW in its plain form; empty where the system cannot say (some network
 // and third-party file systems cannot).
-std::string finalPathOf(HANDLE opened) {
+std::string finalPathOf(const FileSystemCalls& calls, HANDLE opened) {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(opened, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = calls.getFinalPathNameByHandle(opened, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) return {};
         if (length < buffer.size()) {
             buffer.resize(length);
@@ -36,16 +36,16 @@ OsResult<PathInspection> Win32FileSystem::inspect(const std::string& path) {
     WIN32_FIND_DATAW found{};
     // The listing takes a link as itself: its name and its own bits (a drive's root is not
     // listed; everything else is).
-    const bool listed = ScopedFindHandle(FindFirstFileW(system.c_str(), &found)).valid();
+    const bool listed = ScopedFindHandle(calls_.findFirstFile(system.c_str(), &found)).valid();
     if (listed) {
         inspection.name = narrow(found.cFileName);
         inspection.attributes = found.dwFileAttributes;
     }
     // Opened as any program opens it, links followed, with no access to its data, so that
     // neither a folder nor a file held open elsewhere refuses the opening.
-    const ScopedKernelHandle opened(CreateFileW(system.c_str(), FILE_READ_ATTRIBUTES,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedKernelHandle opened(calls_.createFile(system.c_str(), FILE_READ_ATTRIBUTES,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!opened.valid()) {
         // A link that leads nowhere is still listed: its bits alone say what it is.
         if (!listed) return osFailure(lastError());
@@ -53,10 +53,10 @@ OsResult<PathInspection> Win32FileSystem::inspect(const std::string& path) {
     }
     if (!listed) {
         FILE_BASIC_INFO basic{};
-        if (GetFileInformationByHandleEx(opened.get(), FileBasicInfo, &basic, sizeof basic))
+        if (calls_.getFileInformationByHandleEx(opened.get(), FileBasicInfo, &basic, sizeof basic))
             inspection.attributes = basic.FileAttributes;
     }
-    inspection.finalPath = finalPathOf(opened.get());
+    inspection.finalPath = finalPathOf(calls_, opened.get());
     return inspection;
 }
 

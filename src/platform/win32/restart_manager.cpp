@@ -57,7 +57,7 @@ private:
 };
 
 // The programs the session's files are registered against, as "Name (process N)".
-DWORD listHolders(const RestartManagerLibrary& rm, DWORD session, std::vector<std::string>& programs) {
+OsResult<std::vector<std::string>> listHolders(const RestartManagerLibrary& rm, DWORD session) {
     std::vector<RM_PROCESS_INFO> processes;
     DWORD status = ERROR_MORE_DATA;
     UINT count = 0;
@@ -69,11 +69,12 @@ DWORD listHolders(const RestartManagerLibrary& rm, DWORD session, std::vector<st
         status = rm.getList(session, &needed, &count, processes.empty() ? nullptr : processes.data(), &rebootReasons);
         if (status == ERROR_MORE_DATA) processes.resize(needed);
     }
-    if (status != ERROR_SUCCESS) return status;
+    if (status != ERROR_SUCCESS) return osFailure(status);
+    std::vector<std::string> programs;
     for (UINT i = 0; i < count && i < processes.size(); ++i)
         programs.push_back(narrow(processes[i].strAppName) + " (process " +
                            std::to_string(processes[i].Process.dwProcessId) + ")");
-    return ERROR_SUCCESS;
+    return programs;
 }
 
 }  // namespace
@@ -97,7 +98,11 @@ CloseRequest askHoldersToCloseThroughRestartManager(const std::vector<std::strin
     std::vector<LPCWSTR> files;
     for (const std::wstring& path : widePaths) files.push_back(path.c_str());
     status = rm.registerResources(session, static_cast<UINT>(files.size()), files.data(), 0, nullptr, 0, nullptr);
-    if (status == ERROR_SUCCESS) status = listHolders(rm, session, request.programs);
+    if (status == ERROR_SUCCESS) {
+        auto listed = listHolders(rm, session);
+        if (listed) request.programs = std::move(listed).value();
+        else status = listed.error().code();
+    }
     if (status == ERROR_SUCCESS) status = rm.shutdown(session, 0, nullptr);
     // The session ends whatever came before; its own failure is reported only when nothing else
     // failed first.

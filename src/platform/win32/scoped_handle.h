@@ -47,7 +47,8 @@ public:
     // Closes the handle held (if any) and takes `handle` instead.
     void reset(Handle handle = Traits::invalid()) noexcept {
         const Handle previous = std::exchange(handle_, handle);
-        if (Traits::isValid(previous) && previous != handle) closeKeepingLastError(previous);
+        // A close whose outcome matters goes through close(); this one has no one to tell.
+        if (Traits::isValid(previous) && previous != handle) closeKeepingLastError(previous).ignore();
     }
 
     // Closes the handle now, for a caller that must know whether the close succeeded (a file's

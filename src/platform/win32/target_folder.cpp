@@ -44,12 +44,12 @@ public:
         const std::wstring key = nameKey(widen(name));
         if (!taken_->count(key)) {
             const std::wstring target = SystemPath(path).wide();
-            ScopedKernelHandle created(
-                CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ScopedKernelHandle created(fileSystem_.calls().createFile(target.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (created.valid()) {
                 taken_->insert(key);
                 std::weak_ptr<NameSet> names = taken_;
-                return makeInPlaceNewFile(target, std::move(created), [names, key] {
+                return makeInPlaceNewFile(fileSystem_.calls(), target, std::move(created), [names, key] {
                     if (auto set = names.lock()) set->erase(key);
                 });
             }

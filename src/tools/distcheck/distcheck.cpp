@@ -19,7 +19,8 @@ constexpr const char* kUsage =
 class ScratchFolder {
 public:
     ScratchFolder(FileSystem& fileSystem, std::string path) : fileSystem_(fileSystem), path_(std::move(path)) {}
-    ~ScratchFolder() { fileSystem_.removeDirectory(path_); }
+    // A folder that cannot go is left in the temporary folder, empty: nothing the check judges.
+    ~ScratchFolder() { fileSystem_.removeDirectory(path_).ignore(); }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::string& path() const { return path_; }

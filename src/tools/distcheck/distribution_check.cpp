@@ -83,7 +83,7 @@ private:
         if (bits) return *bits;
         if (bits.error() == os_error::kFileNotFound || bits.error() == os_error::kPathNotFound) return std::nullopt;
         throw CannotCheck{"cannot look up " + path + ": " + in_.fileSystem.describeError(bits.error()) + " (" +
-                          std::to_string(bits.error()) + ")"};
+                          std::to_string(bits.error().code()) + ")"};
     }
 
     void checkProgram() {
@@ -137,7 +137,7 @@ private:
         const auto opened = in_.fileSystem.openForReading(program);
         if (!opened)
             throw CannotCheck{"cannot read " + program + ": " + in_.fileSystem.describeError(opened.error()) + " (" +
-                              std::to_string(opened.error()) + ")"};
+                              std::to_string(opened.error().code()) + ")"};
         const TextResult<ArchiveBinding> binding = readProgramBinding(**opened, in_.fileSystem);
         const std::string refuses = std::string("; ") + kProgramName + " refuses it and installs nothing (exit code 8)";
         if (!binding) {

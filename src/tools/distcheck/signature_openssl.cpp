@@ -118,26 +118,33 @@ std::optional<Der> readDer(const unsigned char* at, long available) {
     return der;
 }
 
+// The digest a signature signs, and the algorithm that made it.
+struct SignedDigest {
+    std::string digest;
+    const EVP_MD* md = nullptr;
+};
+
 // The signed digest and its algorithm from SpcIndirectDataContent:
 // SEQUENCE { SpcAttributeTypeAndOptionalValue, DigestInfo { AlgorithmIdentifier, OCTET STRING } }.
-bool signedDigest(const unsigned char* content, long length, std::string& digest, const EVP_MD*& md) {
+std::optional<SignedDigest> signedDigest(const unsigned char* content, long length) {
     const auto outer = readDer(content, length);
-    if (!outer || outer->tag != V_ASN1_SEQUENCE) return false;
+    if (!outer || outer->tag != V_ASN1_SEQUENCE) return std::nullopt;
     const auto attribute = readDer(outer->content, outer->length);
-    if (!attribute) return false;
+    if (!attribute) return std::nullopt;
     const auto digestInfo = readDer(attribute->end, outer->end - attribute->end);
-    if (!digestInfo || digestInfo->tag != V_ASN1_SEQUENCE) return false;
+    if (!digestInfo || digestInfo->tag != V_ASN1_SEQUENCE) return std::nullopt;
     const auto algorithm = readDer(digestInfo->content, digestInfo->length);
-    if (!algorithm || algorithm->tag != V_ASN1_SEQUENCE) return false;
+    if (!algorithm || algorithm->tag != V_ASN1_SEQUENCE) return std::nullopt;
     const unsigned char* oidAt = algorithm->content;
     ASN1_OBJECT* oid = d2i_ASN1_OBJECT(nullptr, &oidAt, algorithm->length);
-    if (!oid) return false;
-    md = EVP_get_digestbyobj(oid);
+    if (!oid) return std::nullopt;
+    SignedDigest signedOne;
+    signedOne.md = EVP_get_digestbyobj(oid);
     ASN1_OBJECT_free(oid);
     const auto octets = readDer(algorithm->end, digestInfo->end - algorithm->end);
-    if (!md || !octets || octets->tag != V_ASN1_OCTET_STRING) return false;
-    digest.assign(reinterpret_cast<const char*>(octets->content), static_cast<std::size_t>(octets->length));
-    return true;
+    if (!signedOne.md || !octets || octets->tag != V_ASN1_OCTET_STRING) return std::nullopt;
+    signedOne.digest.assign(reinterpret_cast<const char*>(octets->content), static_cast<std::size_t>(octets->length));
+    return signedOne;
 }
 
 std::string subjectOf(X509* certificate) {
@@ -237,14 +244,13 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
         return {State::mismatch, {}, false, "the signature is not an Authenticode signature that can be read"};
 
     const ASN1_STRING* content = p7->d.sign->contents->d.other->value.sequence;
-    std::string expected;
-    const EVP_MD* md = nullptr;
-    if (!signedDigest(content->data, content->length, expected, md)) {
+    const std::optional<SignedDigest> expected = signedDigest(content->data, content->length);
+    if (!expected) {
         report.state = State::mismatch;
         report.detail = "the signed content holds no digest";
         return report;
     }
-    if (imageDigest(*image, *layout, md) != expected) {
+    if (imageDigest(*image, *layout, expected->md) != expected->digest) {
         report.state = State::mismatch;
         report.detail = "the file's digest differs from the signed one (changed after signing)";
         return report;

@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "database/engine_chooser.h"
 #include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
 
 namespace velmora::db {
 namespace {
@@ -80,7 +81,7 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
          "Provider cannot be found. It may not be properly installed"},
     };
     for (const Case& c : cases) {
-        memory::MemoryFileSystem fileSystem;
+        testing::FaultyFileSystem fileSystem;
         fileSystem.makeFolders("C:\\db");
         if (c.file) fileSystem.writeFile("C:\\db\\vl_data.mdb", *c.file);
         if (c.locked) fileSystem.lockedPaths.push_back("C:\\db\\vl_data.mdb");

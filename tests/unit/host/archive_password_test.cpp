@@ -4,6 +4,7 @@
 
 #include "host/archive_password.h"
 #include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
 #include "platform/windows_error_text.h"
 
 namespace velmora {
@@ -51,31 +52,31 @@ TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
 TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
     struct Case {
         const char* what;
-        std::function<void(memory::MemoryFileSystem&)> arrange;
+        std::function<void(testing::FaultyFileSystem&)> arrange;
         std::string problem;
     };
     // The file system's words for the error (the in-memory machine's: Windows' English texts), the file and the number.
     auto cannotRead = [](OsError error) {
         return "Setup cannot read its settings file \"C:\\Dist\\Setup.ini\": " + windowsErrorText(error) + " (" +
-               std::to_string(error) + ")";
+               std::to_string(error.code()) + ")";
     };
     const Case cases[] = {
-        {"held open by another program", [](memory::MemoryFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
+        {"held open by another program", [](testing::FaultyFileSystem& fs) { fs.lockedPaths.push_back(kIni); },
          cannotRead(os_error::kSharingViolation)},
         {"a folder of that name",
-         [](memory::MemoryFileSystem& fs) {
-             fs.deleteFile(kIni);
+         [](testing::FaultyFileSystem& fs) {
+             EXPECT_EQ(fs.deleteFile(kIni), 0u);
              fs.makeFolders(kIni);
          },
          cannotRead(os_error::kAccessDenied)},
         {"over 64 KiB",
-         [](memory::MemoryFileSystem& fs) {
+         [](testing::FaultyFileSystem& fs) {
              fs.writeFile(kIni, "[Setup]\r\nArchivePassword=x\r\n" + std::string(64 * 1024, ';'));
          },
          "Setup's settings file \"C:\\Dist\\Setup.ini\" is larger than 64 KiB (65564 bytes): it is not read"},
     };
     for (const Case& c : cases) {
-        memory::MemoryFileSystem fs;
+        testing::FaultyFileSystem fs;
         fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
         c.arrange(fs);
         const ArchivePassword result = loadArchivePassword(fs, std::nullopt, kIni);

@@ -29,7 +29,7 @@ std::vector<Start> runRegistration(LinkTestMachine& machine) {
 
 TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
     LinkTestMachine machine;
-    machine.fileSystem.setCurrentDirectory("C:\\Dist");
+    ASSERT_EQ(machine.fileSystem.setCurrentDirectory("C:\\Dist"), 0u);
     const std::vector<Start> starts = runRegistration(machine);
 
     const std::vector<std::string> parameters = {"/s \"C:\\Program Files\\Velmora\\crystl32.ocx\"",

@@ -124,7 +124,7 @@ TEST(DatabaseJournal, APowerCutAtAnyInstantLeavesTheCommittedRowsWhereTheLogLead
                 m.fs.cutPower();
                 throw PowerCut{};
             };
-            m.fs.atDurableStep = [&](const std::string&, memory::MemoryFileSystem::DurableStep) { maybeCut(); };
+            m.fs.atDurableStep = [&](const std::string&, testing::FaultyFileSystem::DurableStep) { maybeCut(); };
             m.fs.afterNameChange = [&](const std::string&) { maybeCut(); };
 
             bool cut = false;

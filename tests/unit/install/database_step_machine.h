@@ -9,7 +9,7 @@
 
 #include "install/product_database.h"
 #include "platform/fakes/fake_ports.h"
-#include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
 #include "support/noted_steps.h"
 
 namespace velmora::testing::database_step {
@@ -48,7 +48,7 @@ struct Machine {
     install::DatabaseOutcome install(bool demoData = false) {
         return install::InstallProductDatabase(fs, clock, kDatabaseDir, demoData, notes);
     }
-    memory::MemoryFileSystem fs;
+    FaultyFileSystem fs;
     fakes::FakeClock clock;
     NotedSteps notes;  // the log
 };

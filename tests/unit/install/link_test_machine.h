@@ -77,7 +77,7 @@ public:
                         "C:\\users\\tester\\Desktop",
                         kUserPrograms};
         plan.options = {true, true, LinkScope::AllUsers};
-        fileSystem.setCurrentDirectory(kInstallDir);
+        EXPECT_EQ(fileSystem.setCurrentDirectory(kInstallDir), 0u);
     }
 
     void chooseCurrentUser() { plan.options.scope = LinkScope::CurrentUser; }

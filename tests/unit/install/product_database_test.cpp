@@ -34,7 +34,7 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
              };
          },
          windowsErrorText(os_error::kDiskFull)},
-        {"the template is missing", [](Machine& m) { m.fs.deleteFile(in("blankdb.mdb")); },
+        {"the template is missing", [](Machine& m) { EXPECT_EQ(m.fs.deleteFile(in("blankdb.mdb")), 0u); },
          "cannot open blankdb.mdb: " + windowsErrorText(os_error::kFileNotFound)},
         {"another program holds the database open",
          [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
@@ -104,7 +104,7 @@ bool reachable(const Machine& m, const std::string& path) {
 // log named, and forced to the disk, before the swap began, and vl_data.mdb, where it is, is
 // never a zero-filled copy.
 TEST(ProductDatabase, AtEveryFaultTheClinicsRowsAreWhereTheLogLeads) {
-    using Step = memory::MemoryFileSystem::DurableStep;
+    using Step = testing::FaultyFileSystem::DurableStep;
     const std::string backup = in("vl_data.2026-12-16_0930.mdb");
     const std::string blank = largeTemplate();
     struct Case {

@@ -84,7 +84,7 @@ struct Killed {};
 // installs as usual.
 TEST(StagedLeftovers, TheRunAfterAKilledOneRemovesWhatItLeft) {
     testing::WizardHarness h;
-    memory::MemoryFileSystem& fs = h.fileSystem;
+    testing::FaultyFileSystem& fs = h.fileSystem;
     const std::string installDir = "C:\\Program Files\\Velmora";
     fs.makeFolders(installDir);
     ZipWriter zip;

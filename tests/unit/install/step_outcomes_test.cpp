@@ -13,11 +13,11 @@ namespace {
 // Ports that word their errors in a way of their own, so the lines show whose words they carry.
 struct WordingLinks : ShellLinks {
     OsError save(const ShellLink&) override { return 0; }
-    std::string describeError(OsError code) const override { return "links' words for " + std::to_string(code); }
+    std::string describeError(OsError code) const override { return "links' words for " + std::to_string(code.code()); }
 };
 struct WordingLauncher : ProgramLauncher {
     OsResult<std::uint32_t> start(const LaunchRequest&) override { return 0u; }
-    std::string describeError(OsError code) const override { return "launcher's words for " + std::to_string(code); }
+    std::string describeError(OsError code) const override { return "launcher's words for " + std::to_string(code.code()); }
 };
 struct WordingRegistry : Registry {
     OsResult<std::unique_ptr<RegistryKey>> openLocalMachine(const std::string&) override {
@@ -26,7 +26,7 @@ struct WordingRegistry : Registry {
     OsResult<std::unique_ptr<RegistryKey>> createLocalMachine(const std::string&) override {
         return osFailure(os_error::kAccessDenied);
     }
-    std::string describeError(OsError code) const override { return "registry's words for " + std::to_string(code); }
+    std::string describeError(OsError code) const override { return "registry's words for " + std::to_string(code.code()); }
 };
 
 TEST(StepOutcomes, EachOutcomeBecomesOneLineWithItsReasonInTheReportingPortsWords) {

@@ -61,7 +61,7 @@ TEST(TempCleanup, AnEmptyInstallDirectoryTouchesNothing) {
     fs.writeFile("C:\\temp\\someone-elses.txt", "keep");
     ClearTempFolder(fs, "");
     EXPECT_EQ(fs.readFile("C:\\temp\\someone-elses.txt"), "keep");
-    fs.deleteFile("C:\\temp\\someone-elses.txt");
+    EXPECT_EQ(fs.deleteFile("C:\\temp\\someone-elses.txt"), 0u);
     ClearTempFolder(fs, "");
     EXPECT_TRUE(fs.isDirectory("C:\\temp")) << "not even an empty \\temp is removed";
 }

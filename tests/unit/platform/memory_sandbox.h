@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/memory/memory_file_holders.h"
-#include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
+#include "support/memory_file_holders.h"
 
 namespace velmora::testing {
 
@@ -37,8 +37,8 @@ public:
         return std::shared_ptr<void>(nullptr, [this](void*) { fake.heldSharingReadWrite.pop_back(); });
     }
 
-    memory::MemoryFileSystem fake;
-    memory::MemoryFileHolders holders{fake};
+    FaultyFileSystem fake;  // the machine as it ships, and other programs' holds on its files
+    MemoryFileHolders holders{fake};
 };
 
 }  // namespace velmora::testing

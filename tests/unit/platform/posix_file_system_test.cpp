@@ -160,7 +160,7 @@ TEST_F(PosixFileSystemTest, AStagedFileReplacesItsTargetOnlyOnCommit) {
     // Now read-only, it is refused as a target, as Windows refuses it.
     const auto again = fileSystem_.stageFile(at("target.txt"));
     ASSERT_TRUE(again);
-    (*again)->write("x", 1);
+    ASSERT_EQ((*again)->write("x", 1), 0u);
     EXPECT_EQ((*again)->commit({}, 0), os_error::kAccessDenied);
     EXPECT_EQ(testing::readWholeFile(native("target.txt")), "new content");
     EXPECT_EQ(names(), std::vector<std::string>{"target.txt"});
@@ -170,7 +170,7 @@ TEST_F(PosixFileSystemTest, AnUncommittedStagedFileLeavesNothingAndAnInvalidStam
     {
         const auto dropped = fileSystem_.stageFile(at("dropped.txt"));
         ASSERT_TRUE(dropped);
-        (*dropped)->write("partial", 7);
+        ASSERT_EQ((*dropped)->write("partial", 7), 0u);
     }
     EXPECT_TRUE(names().empty());
     const auto undated = fileSystem_.stageFile(at("undated.txt"));

@@ -53,7 +53,7 @@ TEST(UnattendedRerun, ARerunCompletesAPartialInstallationIntoItsRecordedDirector
     UnattendedBench rerun(silent());
     rerun.h.fileSystem = partial.h.fileSystem;
     rerun.h.registry = partial.h.registry;
-    rerun.h.fileSystem.removeDirectory(folder + "\\VLTools.exe");
+    ASSERT_EQ(rerun.h.fileSystem.removeDirectory(folder + "\\VLTools.exe"), 0u);
     testing::makeTherapistDatabase(rerun.h.databaseEngine.realPath(folder + "\\vl_data.mdb"));
     EXPECT_EQ(rerun.run(), kExitCompleted);
     EXPECT_TRUE(rerun.logged(

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
 #include "support/extraction_handlers.h"
 #include "support/zip_writer.h"
 #include "zip/unzipper.h"
@@ -16,7 +16,7 @@ inline constexpr const char* kArchivePath = "C:\\Dist\\Setup.zip";
 inline constexpr const char* kTargetFolder = "C:\\out";
 
 struct UnzipRig {
-    memory::MemoryFileSystem fs;
+    testing::FaultyFileSystem fs;
     zip::Unzipper unzipper{fs};
     // What each extraction hears: every outcome and meter change is recorded; a test may answer
     // the overwrite question.

@@ -134,7 +134,7 @@ TEST_F(LinkStepsOnWindows, AnExistingGroupKeepsReadOnlyHiddenAndSubfolderAndLose
     ASSERT_TRUE(makeFolder(group));
     ASSERT_TRUE(makeFolder(group + "\\Sub"));
     ASSERT_TRUE(writeTestFile(group + "\\Sub\\inner.lnk", "x"));
-    MakeShortcut(machine.shellLinks, group + "\\Velmora 2005.lnk", "C:\\Old\\Velmora.exe");
+    ASSERT_EQ(MakeShortcut(machine.shellLinks, group + "\\Velmora 2005.lnk", "C:\\Old\\Velmora.exe"), 0u);
     ASSERT_TRUE(readLink(group + "\\Velmora 2005.lnk"));
     ASSERT_TRUE(writeTestFile(group + "\\readonly.txt", "x", FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(writeTestFile(group + "\\hidden.lnk", "x", FILE_ATTRIBUTE_HIDDEN));
@@ -182,7 +182,7 @@ TEST_F(LinkStepsOnWindows, TheShellLinkAdapterSavesAnyCharactersAndFailsQuietly)
     ASSERT_TRUE(makeFolder(folder));
     const std::string target = folder + "\\Velmora Café.exe";
     ASSERT_TRUE(writeTestFile(target, "x"));
-    MakeShortcut(machine.shellLinks, folder + "\\Velmora Café.lnk", target);
+    ASSERT_EQ(MakeShortcut(machine.shellLinks, folder + "\\Velmora Café.lnk", target), 0u);
     expectLinkTo(folder + "\\Velmora Café.lnk", target);
 
     struct Case {

@@ -28,7 +28,7 @@ using testing::ZipWriter;
 class RefusalsHeard : public install::ManifestStepObserver {
 public:
     void folderNotMade(const install::ManifestEntry& line, const std::string&, OsError error) override {
-        refused.push_back(line.folder + " " + std::to_string(error));
+        refused.push_back(line.folder + " " + std::to_string(error.code()));
     }
     void linkRefused(const FoundLink& link) override { links.push_back(link.path); }
     std::vector<std::string> refused;
@@ -85,7 +85,7 @@ TEST(PreparedFoldersOnWin32, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrou
         ASSERT_TRUE(dir.links.make(dir.installDir + "\\Reports", dir.precious, true));
         RefusalsHeard heard;
         dir.run(heard);
-        EXPECT_EQ(heard.refused, (std::vector<std::string>{"\\Reports " + std::to_string(os_error::kReparsePointEncountered)}));
+        EXPECT_EQ(heard.refused, (std::vector<std::string>{"\\Reports " + std::to_string(os_error::kReparsePointEncountered.code())}));
         EXPECT_TRUE(dir.preciousIntact());
         EXPECT_EQ(testing::readTestFile(dir.installDir + "\\Velmora.exe"), "program");
     }

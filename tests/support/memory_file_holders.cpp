@@ -1,9 +1,9 @@
 // The in-memory machine's programs that hold its files open.
-#include "platform/memory/memory_file_holders.h"
+#include "support/memory_file_holders.h"
 
 #include <algorithm>
 
-namespace velmora::memory {
+namespace velmora::testing {
 
 namespace {
 // Restart Manager's answer when some of the programs asked did not close (ERROR_FAIL_SHUTDOWN).
@@ -11,7 +11,7 @@ constexpr OsError kSomeDidNotClose = 351;
 }  // namespace
 
 void MemoryFileHolders::hold(const std::string& path, const std::string& program, bool closesWhenAsked) {
-    const std::string key = MemoryFileSystem::key(fileSystem_.absolute(path));
+    const std::string key = memory::MemoryFileSystem::key(fileSystem_.absolute(path));
     holders_.push_back({key, program, closesWhenAsked});
     fileSystem_.lockedPaths.push_back(path);
 }
@@ -19,7 +19,7 @@ void MemoryFileHolders::hold(const std::string& path, const std::string& program
 void MemoryFileHolders::letGo(const Holder& holder) {
     auto& locked = fileSystem_.lockedPaths;
     const auto held = std::find_if(locked.begin(), locked.end(), [&](const std::string& path) {
-        return MemoryFileSystem::key(fileSystem_.absolute(path)) == holder.path;
+        return memory::MemoryFileSystem::key(fileSystem_.absolute(path)) == holder.path;
     });
     if (held != locked.end()) locked.erase(held);
 }
@@ -35,10 +35,10 @@ void MemoryFileHolders::close(const std::string& program) {
 // Held as the file system refuses a file: any lock on its path, whether or not a program of
 // this model took it.
 bool MemoryFileHolders::heldByAnother(const std::string& path) {
-    const std::string key = MemoryFileSystem::key(fileSystem_.absolute(path));
+    const std::string key = memory::MemoryFileSystem::key(fileSystem_.absolute(path));
     const auto& locked = fileSystem_.lockedPaths;
     return std::any_of(locked.begin(), locked.end(), [&](const std::string& lockedPath) {
-        return MemoryFileSystem::key(fileSystem_.absolute(lockedPath)) == key;
+        return memory::MemoryFileSystem::key(fileSystem_.absolute(lockedPath)) == key;
     });
 }
 
@@ -50,7 +50,7 @@ CloseRequest MemoryFileHolders::askHoldersToClose(const std::vector<std::string>
         return request;
     }
     std::vector<std::string> keys;
-    for (const std::string& path : paths) keys.push_back(MemoryFileSystem::key(fileSystem_.absolute(path)));
+    for (const std::string& path : paths) keys.push_back(memory::MemoryFileSystem::key(fileSystem_.absolute(path)));
     std::vector<std::string> closing;
     for (const Holder& holder : holders_) {
         if (std::find(keys.begin(), keys.end(), holder.path) == keys.end()) continue;
@@ -63,4 +63,4 @@ CloseRequest MemoryFileHolders::askHoldersToClose(const std::vector<std::string>
     return request;
 }
 
-}  // namespace velmora::memory
+}  // namespace velmora::testing

@@ -1,18 +1,19 @@
-// The in-memory machine's programs that hold its files open: files held without sharing (the
-// file system's lockedPaths), each by a named program that closes when asked or does not.
+// The in-memory machine's programs that hold its files open, as tests play them: files held
+// without sharing (the file system's lockedPaths), each by a named program that closes when asked
+// or does not.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/file_holders.h"
-#include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
 
-namespace velmora::memory {
+namespace velmora::testing {
 
 class MemoryFileHolders : public FileHolders {
 public:
-    explicit MemoryFileHolders(MemoryFileSystem& fileSystem) : fileSystem_(fileSystem) {}
+    explicit MemoryFileHolders(FaultyFileSystem& fileSystem) : fileSystem_(fileSystem) {}
 
     // `program` opens the file at `path` without sharing: until it closes, the file system refuses
     // to open, replace or delete the file (32). `closesWhenAsked`: whether it closes when asked;
@@ -37,8 +38,8 @@ private:
     };
     void letGo(const Holder& holder);
 
-    MemoryFileSystem& fileSystem_;
+    FaultyFileSystem& fileSystem_;
     std::vector<Holder> holders_;
 };
 
-}  // namespace velmora::memory
+}  // namespace velmora::testing
