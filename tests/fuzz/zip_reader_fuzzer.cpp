@@ -11,6 +11,7 @@
 #include "common/os_error.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/memory/memory_file_system.h"
+#include "support/faulty_file_system.h"
 #include "zip/unzipper.h"
 
 namespace {
@@ -74,7 +75,8 @@ void extractAll(velmora::zip::Unzipper& unzipper, const std::string& password, c
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    velmora::memory::MemoryFileSystem fs;
+    // The tests' machine, for its write fault: the output budget fails writes as a full disk would.
+    velmora::testing::FaultyFileSystem fs;
     fs.writeFile(kArchivePath, std::string(reinterpret_cast<const char*>(data), size));
     fs.makeFolders(kPlainTarget);
     fs.makeFolders(kPasswordTarget);
