@@ -14,7 +14,7 @@
 #include "platform/win32/shell_launcher.h"
 #include "platform/win32/shell_links.h"
 #include "platform/win32/system_info.h"
-#include "setup/ado_host_engine.h"
+#include "setup/host_database_engine.h"
 
 namespace velmora {
 
@@ -27,8 +27,8 @@ struct HostAdapters {
     win32::LocalClock clock;
     win32::Win32AnsiCodePage ansiCodePage;
     win32::Win32FileHolders fileHolders;
-    // The engine the database file asks for (see ado_host_engine.h). Made after COM is up; reads
-    // file headers through the file system above, declared first so that it is made first.
+    // The engine the database file asks for (see host_database_engine.h). Made after COM is up;
+    // reads file headers through the file system above, declared first so that it is made first.
     std::unique_ptr<db::DatabaseEngine> database = makeHostDatabaseEngine(fileSystem);
 };
 

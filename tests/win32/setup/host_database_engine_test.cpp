@@ -11,7 +11,7 @@
 #include "database/win32/ado_engine.h"
 #include "platform/win32/com_dispatch.h"
 #include "platform/win32/file_system.h"
-#include "setup/ado_host_engine.h"
+#include "setup/host_database_engine.h"
 #include "support/therapist_database.h"
 #include "win32/database/ado_double/ado_double.h"
 #include "win32/database/ado_double/jet_therapists.h"

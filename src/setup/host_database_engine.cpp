@@ -1,6 +1,6 @@
 // The host's engine: the choice by file format and provider registration between ADO and the
 // embedded engine.
-#include "setup/ado_host_engine.h"
+#include "setup/host_database_engine.h"
 
 #include "database/engine_chooser.h"
 #include "database/sqlite_engine.h"
