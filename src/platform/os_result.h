@@ -1,7 +1,8 @@
-// How the ports report failure: one convention for every port, its adapters and its fakes.
+// How the ports report failure: one convention for every port, its adapters, the in-memory
+// machine and the fakes.
 //
 //  - A call that has nothing else to return returns OsError: 0 on success, else the Windows
-//    error number (the fakes and the POSIX adapter use the same numbers).
+//    error number (the in-memory machine, the fakes and the POSIX adapter use the same numbers).
 //  - A call that returns something returns OsResult<T>: the value, or the OsError that kept it
 //    from being made. A failure is built with osFailure(code), never from a bare number, so that
 //    an OsResult<std::uint32_t> (attribute bits, an exit code) cannot mistake one for the other.

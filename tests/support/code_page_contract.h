@@ -1,6 +1,6 @@
-// The ANSI code page port on a system whose code page is 1252: one table run on the fake
-// natively and on the Win32 adapter under Wine (Wine takes 1252 from the C.UTF-8 locale that
-// cmake/wine-run.sh pins), so the fake converts as Windows does.
+// The ANSI code page port on a system whose code page is 1252: one table run on the in-memory
+// machine natively and on the Win32 adapter under Wine (Wine takes 1252 from the C.UTF-8 locale
+// that cmake/wine-run.sh pins), so the machine converts as Windows does.
 #pragma once
 
 #include <gtest/gtest.h>

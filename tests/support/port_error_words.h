@@ -1,5 +1,6 @@
 // The ports that word their own errors, each by name, for the tests that check the words of all
-// of them: a port added here is checked on the fakes and on the Win32 adapters alike.
+// of them: a port added here is checked on the in-memory machine, the fakes and the Win32
+// adapters alike.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,6 @@
-// An unattended install on the fakes: the wizard shown and then walked with the given switches,
-// as Setup.exe walks it, with message boxes passing through the logging dialogs into a log kept
-// as lines.
+// An unattended install on the in-memory machine and the fakes: the wizard shown and then walked
+// with the given switches, as Setup.exe walks it, with message boxes passing through the logging
+// dialogs into a log kept as lines.
 #pragma once
 
 #include <algorithm>
@@ -16,8 +16,8 @@
 
 namespace velmora::testing {
 
-// A wizard on the fakes, shown and then run unattended with the given switches, as Setup.exe
-// does: message boxes pass through the logging dialogs.
+// A wizard on the in-memory machine and the fakes, shown and then run unattended with the given
+// switches, as Setup.exe does: message boxes pass through the logging dialogs.
 struct UnattendedBench {
     explicit UnattendedBench(unattended::Switches s) : switches(std::move(s)) { h.application.setDialogs(dialogs); }
 

@@ -1,4 +1,5 @@
-// A whole wizard on fakes: the main window, driven by the scripted driver, over in-memory ports.
+// A whole wizard on the in-memory machine and the fakes: the main window, driven by the scripted
+// driver.
 #pragma once
 
 #include <memory>

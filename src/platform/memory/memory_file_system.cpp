@@ -35,9 +35,9 @@ std::string leafOf(const std::string& absolutePath) {
     return absolutePath.substr(absolutePath.find_last_of('\\') + 1);
 }
 
-class FakeInputFile : public InputFile {
+class MemoryInputFile : public InputFile {
 public:
-    explicit FakeInputFile(std::string content) : content_(std::move(content)) {}
+    explicit MemoryInputFile(std::string content) : content_(std::move(content)) {}
     std::uint64_t size() const override { return content_.size(); }
     OsResult<std::size_t> readAt(std::uint64_t offset, void* buffer, std::size_t length) override {
         if (offset >= content_.size()) return std::size_t{0};
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    std::string content_;  // a snapshot: the fake has no concurrent writers
+    std::string content_;  // a snapshot: the machine has no concurrent writers
 };
 
 }  // namespace
@@ -158,7 +158,7 @@ void MemoryFileSystem::addDrive(char letter) {
     nodes_[key(root)] = {root, true, file_attr::kDirectory, {}, {}};
 }
 
-// Windows compares names with every letter folded; the fake folds ASCII letters only, which is
+// Windows compares names with every letter folded; the machine folds ASCII letters only, which is
 // what the program's own names and the tests' names need.
 std::string MemoryFileSystem::key(const std::string& absolutePath) { return ascii::toUpper(absolutePath); }
 
@@ -414,7 +414,7 @@ OsResult<std::unique_ptr<InputFile>> MemoryFileSystem::openForReading(const std:
     if (!node) return osFailure(os_error::kFileNotFound);  // a link that leads nowhere
     if (node->directory) return osFailure(os_error::kAccessDenied);
     if (locked(abs)) return osFailure(os_error::kSharingViolation);
-    return std::make_unique<FakeInputFile>(node->content);
+    return std::make_unique<MemoryInputFile>(node->content);
 }
 
 OsResult<std::unique_ptr<StagedFile>> MemoryFileSystem::stageFile(const std::string& targetPath) {

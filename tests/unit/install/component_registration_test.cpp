@@ -1,4 +1,5 @@
-// The registration step on fakes: what regsvr32 is started with, in which order, and its ending.
+// The registration step on the in-memory machine and the fakes: what regsvr32 is started with,
+// in which order, and its ending.
 #include <gtest/gtest.h>
 
 #include <string>

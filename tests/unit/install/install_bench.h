@@ -1,5 +1,5 @@
-// A wizard shown on the fakes with a setup archive in the distribution folder and the install
-// directory made and settled, for the install run's tests.
+// A wizard shown on the in-memory machine with a setup archive in the distribution folder and
+// the install directory made and settled, for the install run's tests.
 #pragma once
 
 #include <optional>

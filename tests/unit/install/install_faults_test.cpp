@@ -68,7 +68,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Every file path on the machine under a folder, upper-case as the fake keys them.
+// Every file path on the machine under a folder, upper-case as the machine keys them.
 std::vector<std::string> filesUnder(memory::MemoryFileSystem& fs, const std::string& folder) {
     const std::string prefix = memory::MemoryFileSystem::key(folder + "\\");
     std::vector<std::string> files;

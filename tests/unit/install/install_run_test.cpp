@@ -1,5 +1,5 @@
-// The install run on the fakes: extraction by the manifest, the progress plan, the product
-// database, the order of the later steps, and the ways the run stops.
+// The install run on the in-memory machine and the fakes: extraction by the manifest, the
+// progress plan, the product database, the order of the later steps, and the ways the run stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// The install run's last steps on the fakes: the installation record, the product's entry in
-// Windows' list of installed programs right after it, and the record's mark of a run that left
-// parts of the product out.
+// The install run's last steps on the in-memory machine and the fakes: the installation record,
+// the product's entry in Windows' list of installed programs right after it, and the record's
+// mark of a run that left parts of the product out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +19,8 @@ constexpr const char* kRecordKey = "Software\\Velmora";
 constexpr const char* kEntryKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
 const auto in = testing::inDefaultInstallDir;
 
-// A wizard on the fakes whose archive installs three files of known sizes into the install
-// directory and the remover into the Windows folder; the run's log lines are kept.
+// A wizard on the in-memory machine whose archive installs three files of known sizes into the
+// install directory and the remover into the Windows folder; the run's log lines are kept.
 struct LastSteps {
     LastSteps() {
         testing::ZipWriter zip;

@@ -1,4 +1,5 @@
-// The link steps on fakes: which links are made where, what each holds, and the group clearing.
+// The link steps on the in-memory machine and the fakes: which links are made where, what each
+// holds, and the group clearing.
 #include <gtest/gtest.h>
 
 #include <set>

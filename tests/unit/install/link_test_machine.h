@@ -1,5 +1,5 @@
-// The link and registration steps on fakes: a file system that records deletions and can refuse a
-// current directory, and shell links that land as files in it.
+// The link and registration steps on the in-memory machine and the fakes: a file system that
+// records deletions and can refuse a current directory, and shell links that land as files in it.
 #pragma once
 
 #include <map>

@@ -11,9 +11,9 @@
 namespace velmora {
 namespace testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(TempCleanupOnFake, TempCleanupContract, MemorySandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(TempCleanupOnMemory, TempCleanupContract, MemorySandbox);
 
-// Wine accepts these bits but never reports them, so only the fake can show them: a manifest's
+// Wine accepts these bits but never reports them, so only the in-memory machine can show them: a manifest's
 // copy with any of them stays.
 TEST(TempCleanup, AManifestsCopyWithBitsBeyondTheKnownOnesStays) {
     using namespace file_attr;

@@ -1,4 +1,4 @@
-// The code page 1252 contract on the fake.
+// The code page 1252 contract on the in-memory machine.
 #include <gtest/gtest.h>
 
 #include "platform/memory/code_page_1252.h"
@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-TEST(AnsiCodePageOnFake, ConvertsCodePage1252AsWindowsDoes) { testing::expectCodePage1252(memory::CodePage1252()); }
+TEST(AnsiCodePageOnMemory, ConvertsCodePage1252AsWindowsDoes) { testing::expectCodePage1252(memory::CodePage1252()); }
 
 }  // namespace
 }  // namespace velmora

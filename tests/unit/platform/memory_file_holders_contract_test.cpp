@@ -4,6 +4,6 @@
 
 namespace velmora::testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(FileHoldersOnFake, FileHoldersContract, MemorySandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(FileHoldersOnMemory, FileHoldersContract, MemorySandbox);
 
 }  // namespace velmora::testing

@@ -12,33 +12,33 @@ namespace velmora::testing {
 
 class MemorySandbox {
 public:
-    MemorySandbox() { fake.makeFolders(root()); }
+    MemorySandbox() { machine.makeFolders(root()); }
 
-    FileSystem& fileSystem() { return fake; }
+    FileSystem& fileSystem() { return machine; }
     FileHolders& fileHolders() { return holders; }
     std::string root() const { return "C:\\sandbox"; }
-    void makeFolder(const std::string& path) { fake.makeFolders(path); }
-    void writeFile(const std::string& path, const std::string& content) { fake.writeFile(path, content); }
-    void setAttributes(const std::string& path, std::uint32_t bits) { fake.setAttributes(path, bits); }
+    void makeFolder(const std::string& path) { machine.makeFolders(path); }
+    void writeFile(const std::string& path, const std::string& content) { machine.writeFile(path, content); }
+    void setAttributes(const std::string& path, std::uint32_t bits) { machine.setAttributes(path, bits); }
     bool readOnlyStopsWriters() const { return true; }
-    bool listsEveryFileAsArchive() const { return false; }  // the fake lists as Windows does
-    // A link to a folder or a file, as Windows has them: the fake takes each as Windows does.
+    bool listsEveryFileAsArchive() const { return false; }  // the machine lists as Windows does
+    // A link to a folder or a file, as Windows has them: the machine takes each as Windows does.
     void makeLink(const std::string& path, const std::string& target, bool folder) {
-        fake.makeLink(path, target, folder ? memory::MemoryFileSystem::LinkKind::folder
-                                           : memory::MemoryFileSystem::LinkKind::file);
+        machine.makeLink(path, target, folder ? memory::MemoryFileSystem::LinkKind::folder
+                                              : memory::MemoryFileSystem::LinkKind::file);
     }
     bool followsLinksAsWineDoes() const { return false; }
     std::shared_ptr<void> holdOpen(const std::string& path) {
-        fake.lockedPaths.push_back(path);
-        return std::shared_ptr<void>(nullptr, [this](void*) { fake.lockedPaths.pop_back(); });
+        machine.lockedPaths.push_back(path);
+        return std::shared_ptr<void>(nullptr, [this](void*) { machine.lockedPaths.pop_back(); });
     }
     std::shared_ptr<void> holdOpenSharingReadWrite(const std::string& path) {
-        fake.heldSharingReadWrite.push_back(path);
-        return std::shared_ptr<void>(nullptr, [this](void*) { fake.heldSharingReadWrite.pop_back(); });
+        machine.heldSharingReadWrite.push_back(path);
+        return std::shared_ptr<void>(nullptr, [this](void*) { machine.heldSharingReadWrite.pop_back(); });
     }
 
-    FaultyFileSystem fake;  // the machine as it ships, and other programs' holds on its files
-    MemoryFileHolders holders{fake};
+    FaultyFileSystem machine;  // the machine as it ships, and other programs' holds on its files
+    MemoryFileHolders holders{machine};
 };
 
 }  // namespace velmora::testing

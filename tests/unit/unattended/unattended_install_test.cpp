@@ -1,5 +1,5 @@
-// Unattended installs on the fakes: every road ends in its exit code, through the handlers a
-// user's clicks run, with a log of pages, message boxes and the outcome.
+// Unattended installs on the in-memory machine and the fakes: every road ends in its exit code,
+// through the handlers a user's clicks run, with a log of pages, message boxes and the outcome.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -324,7 +324,7 @@ TEST(UnattendedInstall, ATypedMissingDirectoryIsCreatedWithTheDefaultAnswerOrRef
         ASSERT_EQ(parsed.error, "");
         UnattendedBench b(parsed.switches);
         b.h.addMinimalArchive();
-        // With Yes the run goes on; the fakes hold no practice database there, so it stops on the
+        // With Yes the run goes on; the in-memory machine holds no practice database there, so it stops on the
         // therapist page.
         EXPECT_EQ(b.run(), kExitStuck) << c.arguments[0];
         EXPECT_EQ(b.h.driver.dialogs().size(), c.boxShown ? 1u : 0u) << c.arguments[0];

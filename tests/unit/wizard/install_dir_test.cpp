@@ -8,7 +8,7 @@
 namespace velmora {
 namespace testing {
 
-INSTANTIATE_TYPED_TEST_SUITE_P(InstallDirOnFake, InstallDirContract, MemorySandbox);
+INSTANTIATE_TYPED_TEST_SUITE_P(InstallDirOnMemory, InstallDirContract, MemorySandbox);
 
 }  // namespace testing
 

@@ -48,7 +48,7 @@ struct UnzipRig {
     }
 
     std::string target(const std::string& name) const { return std::string(kTargetFolder) + "\\" + name; }
-    // Every path on the fake below the target folder, as upper-case keys.
+    // Every path on the in-memory machine below the target folder, as upper-case keys.
     std::vector<std::string> targetContents() const {
         std::vector<std::string> found;
         const std::string prefix = "C:\\OUT\\";

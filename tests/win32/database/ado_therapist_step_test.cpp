@@ -1,5 +1,6 @@
 // The default-therapist steps of the wizard through the real ADO engine on the ADO double, as
-// on a Windows host with the Jet provider: the window over fakes, the database in the double.
+// on a Windows host with the Jet provider: the window on the in-memory machine and the fakes, the
+// database in the double.
 #include <gtest/gtest.h>
 
 #include <functional>

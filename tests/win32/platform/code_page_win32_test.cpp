@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-TEST(AnsiCodePageOnWin32, ConvertsCodePage1252AsTheFakeDoes) {
+TEST(AnsiCodePageOnWin32, ConvertsCodePage1252AsTheInMemoryMachineDoes) {
     if (GetACP() != 1252) GTEST_SKIP() << "the system's ANSI code page is " << GetACP() << ", not 1252";
     testing::expectCodePage1252(win32::Win32AnsiCodePage());
 }
