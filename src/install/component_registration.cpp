@@ -6,7 +6,7 @@
 #include "common/error.h"
 #include "platform/long_paths.h"
 
-namespace velmora {
+namespace velmora::install {
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr const char* kRegistrationTool = "\\regsvr32.exe";
 
 }  // namespace
 
-std::vector<install::NeededFile> RegisteredComponents() {
-    std::vector<install::NeededFile> components;
+std::vector<NeededFile> RegisteredComponents() {
+    std::vector<NeededFile> components;
     for (const char* component : kComponents)
         components.push_back({component, install::FileFolder::installDir, "the component registration registers it"});
     return components;
@@ -33,7 +33,7 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
     // the setup program's own folder and in the current folder, which the run has just filled
     // from the archive. Without a known System folder the tool cannot be found: nothing is
     // started, and the log says why.
-    for (const install::NeededFile& component : RegisteredComponents()) {
+    for (const NeededFile& component : RegisteredComponents()) {
         RegistrationOutcome& outcome = outcomes.emplace_back();
         outcome.component = component.name;
         if (systemDir.empty()) {
@@ -70,4 +70,4 @@ void MakeInstallDirCurrentAgain(const std::string& installDir, FileSystem& fileS
         throw Error("I/O error " + std::to_string(error.code()));
 }
 
-}  // namespace velmora
+}  // namespace velmora::install

@@ -9,10 +9,10 @@
 #include "platform/file_system.h"
 #include "platform/program_launcher.h"
 
-namespace velmora {
+namespace velmora::install {
 
 // The two components, in the order they are registered, from the install directory.
-std::vector<install::NeededFile> RegisteredComponents();
+std::vector<NeededFile> RegisteredComponents();
 
 // Makes `installDir` current (a failure is ignored) and starts regsvr32 from `systemDir` for the
 // two components in it, waited, one after the other (nothing is started when `systemDir` is
@@ -25,4 +25,4 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
 // current again with the call that reports failure, raising "I/O error %d".
 void MakeInstallDirCurrentAgain(const std::string& installDir, FileSystem& fileSystem);
 
-}  // namespace velmora
+}  // namespace velmora::install

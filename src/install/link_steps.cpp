@@ -11,7 +11,7 @@
 #include "install/shortcut.h"
 #include "platform/link_check.h"
 
-namespace velmora {
+namespace velmora::install {
 
 namespace {
 
@@ -121,12 +121,12 @@ void makeLink(const LinkPlan& plan, const LinkSpec& link, const std::string& hos
 
 }  // namespace
 
-std::vector<install::NeededFile> LinkTargets() {
-    std::vector<install::NeededFile> targets;
+std::vector<NeededFile> LinkTargets() {
+    std::vector<NeededFile> targets;
     std::vector<int> linkCounts;
     for (const LinkSpec& link : kLinks) {
         const std::string name = link.targetName + 1;
-        auto known = std::find_if(targets.begin(), targets.end(), [&](const install::NeededFile& target) {
+        auto known = std::find_if(targets.begin(), targets.end(), [&](const NeededFile& target) {
             return target.name == name && target.folder == link.targetFolder;
         });
         if (known == targets.end()) {
@@ -202,4 +202,4 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
         makeLink(plan, link, *programs.path, group + link.linkName, false, fileSystem, links, outcomes);
 }
 
-}  // namespace velmora
+}  // namespace velmora::install

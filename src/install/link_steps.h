@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/shell_links.h"
 
-namespace velmora {
+namespace velmora::install {
 
 // Whose desktop and start menu get the links: the scope button that is checked, or None when
 // neither is (then no desktop link and no program group is made).
@@ -33,7 +33,7 @@ struct LinkPlan {
 
 // The files the links point at, each once with every link that points at it, from the table the
 // steps make their links from.
-std::vector<install::NeededFile> LinkTargets();
+std::vector<NeededFile> LinkTargets();
 
 // Each step adds one outcome per link it tried to `outcomes`; a link that cannot be made is
 // otherwise ignored.
@@ -49,4 +49,4 @@ void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
 void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                       std::vector<LinkOutcome>& outcomes);
 
-}  // namespace velmora
+}  // namespace velmora::install

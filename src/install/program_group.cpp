@@ -10,7 +10,7 @@
 #include "common/error.h"
 #include "platform/link_check.h"
 
-namespace velmora {
+namespace velmora::install {
 
 namespace {
 
@@ -46,4 +46,4 @@ void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder) {
         if (!linkAt(fileSystem, groupFolder + "\\" + *name)) fileSystem.deleteFile(*name).ignore();
 }
 
-}  // namespace velmora
+}  // namespace velmora::install

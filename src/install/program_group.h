@@ -5,7 +5,7 @@
 
 #include "platform/file_system.h"
 
-namespace velmora {
+namespace velmora::install {
 
 // Empties an existing program group folder as the hidden file list does: the folder becomes the
 // current directory (raises "I/O error %d" when it cannot), then its plain files (read-only and
@@ -13,4 +13,4 @@ namespace velmora {
 // last to the first in sorted order. Failed deletions are ignored. Leaves the group folder current.
 void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder);
 
-}  // namespace velmora
+}  // namespace velmora::install

@@ -1,7 +1,7 @@
 // One shell link: what goes into it (target, description, working directory) and its save.
 #include "install/shortcut.h"
 
-namespace velmora {
+namespace velmora::install {
 
 namespace {
 
@@ -19,4 +19,4 @@ OsError MakeShortcut(ShellLinks& links, const std::string& linkPath, const std::
     return links.save({linkPath, targetPath, targetPath, folderPartOf(targetPath)});
 }
 
-}  // namespace velmora
+}  // namespace velmora::install

@@ -5,11 +5,11 @@
 
 #include "platform/shell_links.h"
 
-namespace velmora {
+namespace velmora::install {
 
 // Writes one shell link: the target, the target as description, and the target's folder part
 // (with its trailing backslash) as working directory. Never raises: returns the save's failure
 // (0 when made), which the run logs and otherwise ignores.
 OsError MakeShortcut(ShellLinks& links, const std::string& linkPath, const std::string& targetPath);
 
-}  // namespace velmora
+}  // namespace velmora::install

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace velmora {
+namespace velmora::install {
 
 bool linkMade(const LinkOutcome& outcome) { return outcome.notMade.empty() && outcome.error == os_error::kSuccess; }
 
@@ -66,4 +66,4 @@ std::string folderNotReported(const char* folder) {
     return std::string("the host did not report the folder ") + folder;
 }
 
-}  // namespace velmora
+}  // namespace velmora::install

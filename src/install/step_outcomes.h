@@ -14,7 +14,7 @@
 #include "platform/registry.h"
 #include "platform/shell_links.h"
 
-namespace velmora {
+namespace velmora::install {
 
 // One link: made, failed to save (the shell-link port's error), or not tried because a folder
 // it needs was not reported by the host.
@@ -63,4 +63,4 @@ std::string markLogLine(bool incomplete, OsError error, const Registry& registry
 // lines name it (e.g. "CommonPrograms").
 std::string folderNotReported(const char* folder);
 
-}  // namespace velmora
+}  // namespace velmora::install

@@ -8,7 +8,7 @@
 #include "common/product.h"
 #include "install/manifest_step.h"
 
-namespace velmora {
+namespace velmora::install {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::vector<std::string> logLinesOf(const TempCleanupOutcome& outcome) {
     return lines;
 }
 
-}  // namespace velmora
+}  // namespace velmora::install

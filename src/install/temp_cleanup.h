@@ -8,7 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/link_check.h"
 
-namespace velmora {
+namespace velmora::install {
 
 // What the cleanup did, for the log.
 struct TempCleanupOutcome {
@@ -34,4 +34,4 @@ TempCleanupOutcome ClearTempFolder(FileSystem& fileSystem, const std::string& in
 // temp folder.
 std::vector<std::string> logLinesOf(const TempCleanupOutcome& outcome);
 
-}  // namespace velmora
+}  // namespace velmora::install

@@ -48,8 +48,8 @@ install::InstallPlan TfmMain::CaptureInstallPlan() const {
     plan.folders = systemFolders();
     plan.links.desktopShortcut = cbCreateDesktopShortcut.checked();
     plan.links.startMenuItems = cbCreateStartMenuItems.checked();
-    if (rbCurrentUser.checked()) plan.links.scope = LinkScope::CurrentUser;
-    else if (rbAllUsers.checked()) plan.links.scope = LinkScope::AllUsers;
+    if (rbCurrentUser.checked()) plan.links.scope = install::LinkScope::CurrentUser;
+    else if (rbAllUsers.checked()) plan.links.scope = install::LinkScope::AllUsers;
     plan.demoData = cbDemoData.checked();
     plan.heldFiles = heldFilesRoad;
     return plan;

@@ -215,7 +215,7 @@ void TfmMain::btCancelClick() {
 }
 
 void TfmMain::ClearTempFolder() {
-    for (const std::string& line : logLinesOf(velmora::ClearTempFolder(services_.fileSystem, FInstallDir)))
+    for (const std::string& line : install::logLinesOf(install::ClearTempFolder(services_.fileSystem, FInstallDir)))
         noteInstallStep(line);
 }
 

@@ -12,25 +12,26 @@ namespace velmora::testing {
 // An error a step raises ends the handler and is shown by the default error handler.
 
 // The three link steps, in the install run's order; each link's outcome, as far as they came.
-inline std::vector<LinkOutcome> runLinkSteps(ui::Application& application, const LinkPlan& plan,
-                                             FileSystem& fileSystem, ShellLinks& links) {
-    std::vector<LinkOutcome> outcomes;
+inline std::vector<install::LinkOutcome> runLinkSteps(ui::Application& application, const install::LinkPlan& plan,
+                                                      FileSystem& fileSystem, ShellLinks& links) {
+    std::vector<install::LinkOutcome> outcomes;
     application.runHandler([&] {
-        MakeStartupLink(plan, fileSystem, links, outcomes);
-        MakeDesktopLinks(plan, fileSystem, links, outcomes);
-        MakeProgramGroup(plan, fileSystem, links, outcomes);
+        install::MakeStartupLink(plan, fileSystem, links, outcomes);
+        install::MakeDesktopLinks(plan, fileSystem, links, outcomes);
+        install::MakeProgramGroup(plan, fileSystem, links, outcomes);
     });
     return outcomes;
 }
 
 // The registration, with the plan's install directory and System folder, to its last act (the
 // install directory made current again); each component's outcome.
-inline std::vector<RegistrationOutcome> runRegistration(ui::Application& application, const LinkPlan& plan,
-                                                        FileSystem& fileSystem, ProgramLauncher& launcher) {
-    std::vector<RegistrationOutcome> outcomes;
+inline std::vector<install::RegistrationOutcome> runRegistration(ui::Application& application,
+                                                                 const install::LinkPlan& plan, FileSystem& fileSystem,
+                                                                 ProgramLauncher& launcher) {
+    std::vector<install::RegistrationOutcome> outcomes;
     application.runHandler([&] {
-        outcomes = RegisterComponents(plan.installDir, plan.folders.system, fileSystem, launcher);
-        MakeInstallDirCurrentAgain(plan.installDir, fileSystem);
+        outcomes = install::RegisterComponents(plan.installDir, plan.folders.system, fileSystem, launcher);
+        install::MakeInstallDirCurrentAgain(plan.installDir, fileSystem);
     });
     return outcomes;
 }

@@ -30,7 +30,7 @@ template <typename Sandbox>
 class TempCleanupContract : public ::testing::Test {
 public:
     // Runs the case in a sandbox of its own, with the install directory <sandbox>\inst.
-    static TempCleanupOutcome run(const TempCleanupCase& c) {
+    static install::TempCleanupOutcome run(const TempCleanupCase& c) {
         Sandbox sandbox;
         const std::string installDir = sandbox.root() + "\\inst";
         const std::string temp = installDir + "\\temp";
@@ -46,7 +46,7 @@ public:
         for (const TempEntry& entry : c.entries)
             if (entry.attributes) sandbox.setAttributes(temp + "\\" + entry.name, entry.attributes);
 
-        const TempCleanupOutcome outcome = ClearTempFolder(sandbox.fileSystem(), installDir);
+        const install::TempCleanupOutcome outcome = install::ClearTempFolder(sandbox.fileSystem(), installDir);
 
         FileSystem& fs = sandbox.fileSystem();
         for (const TempEntry& entry : c.entries)
@@ -111,7 +111,7 @@ TYPED_TEST_P(TempCleanupContract, LinksAreNeverCleanedThrough) {
     const std::string linkedTempDir = sandbox.root() + "\\linked";
     sandbox.makeFolder(linkedTempDir);
     sandbox.makeLink(linkedTempDir + "\\temp", precious, true);
-    const TempCleanupOutcome linkedTemp = ClearTempFolder(fs, linkedTempDir);
+    const install::TempCleanupOutcome linkedTemp = install::ClearTempFolder(fs, linkedTempDir);
     ASSERT_TRUE(linkedTemp.link.has_value());
     EXPECT_EQ(linkedTemp.link->path, linkedTempDir + "\\temp");
     EXPECT_TRUE(fs.isDirectory(linkedTempDir + "\\temp")) << "the link itself stays too";
@@ -121,7 +121,7 @@ TYPED_TEST_P(TempCleanupContract, LinksAreNeverCleanedThrough) {
     sandbox.makeFolder(linkedCopyDir);
     sandbox.makeFolder(linkedCopyDir + "\\temp");
     sandbox.makeLink(linkedCopyDir + "\\temp\\MainProgramList.txt", precious + "\\MainProgramList.txt", false);
-    const TempCleanupOutcome linkedCopy = ClearTempFolder(fs, linkedCopyDir);
+    const install::TempCleanupOutcome linkedCopy = install::ClearTempFolder(fs, linkedCopyDir);
     ASSERT_EQ(linkedCopy.kept.size(), 1u);
     EXPECT_EQ(linkedCopy.kept[0].why, "it is a link");
     EXPECT_FALSE(linkedCopy.removed);

@@ -43,7 +43,7 @@ std::string machinePathOf(const install::NeededFile& file) {
 // Every file a step after the extraction opens, from the steps' own lists.
 std::vector<install::NeededFile> filesTheStepsOpen() {
     std::vector<install::NeededFile> files = install::DatabaseTemplates();
-    for (std::vector<install::NeededFile> list : {LinkTargets(), RegisteredComponents()})
+    for (std::vector<install::NeededFile> list : {install::LinkTargets(), install::RegisteredComponents()})
         files.insert(files.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     return files;
 }

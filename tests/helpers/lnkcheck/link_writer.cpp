@@ -29,14 +29,14 @@ std::string shellFolder(int csidl) {
 int writeLinks(bool currentUser) {
     using namespace velmora;
     testing::RealMachine machine;
-    LinkPlan& plan = machine.plan;
+    install::LinkPlan& plan = machine.plan;
     plan.installDir = "C:\\Program Files\\Velmora";
     plan.folders.windows = shellFolder(CSIDL_WINDOWS);
     plan.folders.commonDesktop = shellFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
     plan.folders.commonPrograms = shellFolder(CSIDL_COMMON_PROGRAMS);
     plan.folders.desktop = shellFolder(CSIDL_DESKTOPDIRECTORY);
     plan.folders.programs = shellFolder(CSIDL_PROGRAMS);
-    if (currentUser) plan.options.scope = LinkScope::CurrentUser;
+    if (currentUser) plan.options.scope = install::LinkScope::CurrentUser;
 
     testing::makeFolder(plan.installDir);
     for (const char* target : {"\\VLNotivo.exe", "\\Velmora.exe", "\\VLTools.exe", "\\Velmora Users Guide.pdf",

@@ -52,16 +52,17 @@ TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
     EXPECT_TRUE(machine.driver.dialogs().empty());
     // The list the release checker asks the manifest to place is the one registered.
     std::vector<std::string> listed;
-    for (const install::NeededFile& component : RegisteredComponents()) {
+    for (const install::NeededFile& component : install::RegisteredComponents()) {
         EXPECT_EQ(component.folder, install::FileFolder::installDir) << component.name;
         listed.push_back("/s \"C:\\Program Files\\Velmora\\" + component.name + "\"");
     }
     EXPECT_EQ(listed, parameters);
 }
 
-std::vector<std::string> logLinesOf(const std::vector<RegistrationOutcome>& outcomes, const ProgramLauncher& launcher) {
+std::vector<std::string> logLinesOf(const std::vector<install::RegistrationOutcome>& outcomes,
+                                    const ProgramLauncher& launcher) {
     std::vector<std::string> lines;
-    for (const RegistrationOutcome& outcome : outcomes) lines.push_back(logLineOf(outcome, launcher));
+    for (const install::RegistrationOutcome& outcome : outcomes) lines.push_back(install::logLineOf(outcome, launcher));
     return lines;
 }
 
@@ -74,7 +75,7 @@ TEST(Registration, EachComponentsOutcomeIsLoggedAndNoneStopsTheOther) {
         if (++calls == 1) return osFailure(os_error::kFileNotFound);
         return 5u;  // regsvr32's code for a failed DllRegisterServer
     };
-    const std::vector<RegistrationOutcome> outcomes = machine.runRegistration();
+    const std::vector<install::RegistrationOutcome> outcomes = machine.runRegistration();
     EXPECT_EQ(machine.launcher.starts.size(), 2u);
     EXPECT_TRUE(machine.driver.dialogs().empty());
     EXPECT_EQ(logLinesOf(outcomes, machine.launcher),

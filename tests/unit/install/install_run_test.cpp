@@ -247,7 +247,7 @@ TEST(InstallRun, OverwriteQuestionIsYesForAnExistingFileOnly) {
                           Case{"C:\\Dir\\folder", false, false}}) {
         std::string path = c.path;
         bool confirm = c.confirmIn;
-        uzSetupConfirmOverwrite(fs, path, confirm);
+        install::uzSetupConfirmOverwrite(fs, path, confirm);
         EXPECT_EQ(confirm, c.confirmOut) << c.path << " with " << c.confirmIn;
         EXPECT_EQ(path, c.path);
     }

@@ -101,7 +101,7 @@ TEST(LinkSteps, TheListedTargetsAreWhatTheLinksPointAt) {
     std::set<std::string> pointedAt;
     for (const ShellLink& link : machine.shellLinks.saved) pointedAt.insert(link.targetPath);
     std::set<std::string> listed;
-    for (const install::NeededFile& target : LinkTargets()) {
+    for (const install::NeededFile& target : install::LinkTargets()) {
         const bool inWindows = target.folder == install::FileFolder::windows;
         EXPECT_TRUE(listed.insert((inWindows ? "C:\\windows\\" : "C:\\Program Files\\Velmora\\") + target.name).second)
             << target.name << " is listed twice";
@@ -165,10 +165,10 @@ TEST(LinkSteps, EachLinkReportsWhetherItWasMadeAndWhyNot) {
     machine.chooseCurrentUser();
     ASSERT_EQ(machine.fileSystem.removeDirectory(kUserPrograms), 0u);
     machine.shellLinks.refusal = os_error::kPathNotFound;  // what the shell says without the folder
-    const std::vector<LinkOutcome> outcomes = machine.runLinkSteps();
+    const std::vector<install::LinkOutcome> outcomes = machine.runLinkSteps();
 
     std::vector<std::string> made, failed;
-    for (const LinkOutcome& outcome : outcomes) {
+    for (const install::LinkOutcome& outcome : outcomes) {
         EXPECT_EQ(outcome.notMade, "") << outcome.link;
         (outcome.error ? failed : made).push_back(outcome.link);
         if (outcome.error) {
@@ -219,11 +219,11 @@ TEST(LinkSteps, ALinkWhoseFolderTheHostDidNotReportIsNotMadeAtTheRoot) {
         LinkTestMachine machine;
         if (c.currentUser) machine.chooseCurrentUser();
         machine.plan.folders.*c.cleared = "";
-        const std::vector<LinkOutcome> outcomes = machine.runLinkSteps();
+        const std::vector<install::LinkOutcome> outcomes = machine.runLinkSteps();
 
         std::vector<std::string> notMade;
-        for (const LinkOutcome& outcome : outcomes)
-            if (!outcome.notMade.empty()) notMade.push_back(logLineOf(outcome, machine.shellLinks));
+        for (const install::LinkOutcome& outcome : outcomes)
+            if (!outcome.notMade.empty()) notMade.push_back(install::logLineOf(outcome, machine.shellLinks));
         EXPECT_EQ(notMade, c.lines) << c.name;
         EXPECT_EQ(machine.savedLinkPaths().size(), c.made) << c.name;
         for (const std::string& path : machine.savedLinkPaths())
@@ -319,12 +319,13 @@ TEST(LinkSteps, LinksInTheLinkFoldersAreNeverWrittenThrough) {
     fs.makeLink(desktopLink, "C:\\Clinic\\contract.pdf", Kind::file);
     fs.makeLink(kCommonPrograms + "\\Velmora", "C:\\Clinic", Kind::folder);
 
-    const std::vector<LinkOutcome> outcomes = machine.runLinkSteps();
+    const std::vector<install::LinkOutcome> outcomes = machine.runLinkSteps();
 
     for (const std::string& file : clinics) EXPECT_EQ(fs.readFile(file), "clinic's") << file;
     EXPECT_EQ(machine.savedLinkPaths(), (std::vector<std::string>{"C:\\users\\Public\\Desktop\\Velmora Tools.lnk"}));
     std::vector<std::string> lines;
-    for (const LinkOutcome& outcome : outcomes) lines.push_back(logLineOf(outcome, machine.shellLinks));
+    for (const install::LinkOutcome& outcome : outcomes)
+        lines.push_back(install::logLineOf(outcome, machine.shellLinks));
     const std::string group = kCommonPrograms + "\\Velmora";
     std::vector<std::string> expected = {
         "link " + kStartupLink + ": not made: " + startup + " is a link to C:\\Clinic\\Start: nothing is written through it",

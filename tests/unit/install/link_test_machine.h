@@ -76,17 +76,19 @@ public:
                         kCommonPrograms,
                         "C:\\users\\tester\\Desktop",
                         kUserPrograms};
-        plan.options = {true, true, LinkScope::AllUsers};
+        plan.options = {true, true, install::LinkScope::AllUsers};
         EXPECT_EQ(fileSystem.setCurrentDirectory(kInstallDir), 0u);
     }
 
-    void chooseCurrentUser() { plan.options.scope = LinkScope::CurrentUser; }
+    void chooseCurrentUser() { plan.options.scope = install::LinkScope::CurrentUser; }
     void setOptions(bool desktop, bool startMenu) {
         plan.options.desktopShortcut = desktop;
         plan.options.startMenuItems = startMenu;
     }
-    std::vector<LinkOutcome> runLinkSteps() { return testing::runLinkSteps(application, plan, fileSystem, shellLinks); }
-    std::vector<RegistrationOutcome> runRegistration() {
+    std::vector<install::LinkOutcome> runLinkSteps() {
+        return testing::runLinkSteps(application, plan, fileSystem, shellLinks);
+    }
+    std::vector<install::RegistrationOutcome> runRegistration() {
         return testing::runRegistration(application, plan, fileSystem, launcher);
     }
     std::vector<std::string> savedLinkPaths() const {
@@ -98,7 +100,7 @@ public:
     ObservedFileSystem fileSystem;
     fakes::FakeShellLinks shellLinks;
     fakes::FakeLauncher launcher;
-    LinkPlan plan;
+    install::LinkPlan plan;
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};  // shows a step's error as the wizard's handler does
 };

@@ -7,7 +7,7 @@
 
 #include "install/step_outcomes.h"
 
-namespace velmora {
+namespace velmora::install {
 namespace {
 
 // Ports that word their errors in a way of their own, so the lines show whose words they carry.
@@ -79,4 +79,4 @@ TEST(StepOutcomes, EachOutcomeBecomesOneLineWithItsReasonInTheReportingPortsWord
 }
 
 }  // namespace
-}  // namespace velmora
+}  // namespace velmora::install

@@ -31,38 +31,38 @@ TEST(TempCleanup, AManifestsCopyWithBitsBeyondTheKnownOnesStays) {
 // The log names each entry that stayed and why, and whether the folder went.
 TEST(TempCleanup, TheLogNamesWhatStayed) {
     using namespace file_attr;
-    const TempCleanupOutcome kept = TempCleanupContract<MemorySandbox>::run(
+    const install::TempCleanupOutcome kept = TempCleanupContract<MemorySandbox>::run(
         {"a clinic's own temp folder", true,
          {{"MainProgramList.txt", false, 0, false},
           {"patients-2026.csv", false, 0, true},
           {"MainProgramList.TXT.bak", false, kNormal, true}},
          true});
     const std::string temp = "C:\\sandbox\\inst\\temp";
-    std::vector<std::string> lines = logLinesOf(kept);
+    std::vector<std::string> lines = install::logLinesOf(kept);
     ASSERT_FALSE(lines.empty());
     std::sort(lines.begin(), lines.end() - 1);  // the entries in the listing's order, the folder last
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "temp folder: kept " + temp + "\\MainProgramList.TXT.bak: the setup did not put it there",
                          "temp folder: kept " + temp + "\\patients-2026.csv: the setup did not put it there",
                          "temp folder: " + temp + " kept"}));
-    const TempCleanupOutcome readOnly =
+    const install::TempCleanupOutcome readOnly =
         TempCleanupContract<MemorySandbox>::run({"a read-only copy", true, {{"MainProgramList.txt", false, kReadOnly, true}}, true});
-    EXPECT_EQ(logLinesOf(readOnly).front(),
+    EXPECT_EQ(install::logLinesOf(readOnly).front(),
               "temp folder: kept " + temp + "\\MainProgramList.txt: not deleted: Access is denied.");
-    const TempCleanupOutcome removed =
+    const install::TempCleanupOutcome removed =
         TempCleanupContract<MemorySandbox>::run({"the copy alone", true, {{"MainProgramList.txt", false, 0, false}}, false});
-    EXPECT_EQ(logLinesOf(removed), (std::vector<std::string>{"temp folder: " + temp + " removed"}));
-    EXPECT_TRUE(logLinesOf(TempCleanupContract<MemorySandbox>::run({"none", false, {}, false})).empty());
+    EXPECT_EQ(install::logLinesOf(removed), (std::vector<std::string>{"temp folder: " + temp + " removed"}));
+    EXPECT_TRUE(install::logLinesOf(TempCleanupContract<MemorySandbox>::run({"none", false, {}, false})).empty());
 }
 
 // An empty install directory is unknown, not the root of the current drive.
 TEST(TempCleanup, AnEmptyInstallDirectoryTouchesNothing) {
     memory::MemoryFileSystem fs;
     fs.writeFile("C:\\temp\\someone-elses.txt", "keep");
-    ClearTempFolder(fs, "");
+    install::ClearTempFolder(fs, "");
     EXPECT_EQ(fs.readFile("C:\\temp\\someone-elses.txt"), "keep");
     EXPECT_EQ(fs.deleteFile("C:\\temp\\someone-elses.txt"), 0u);
-    ClearTempFolder(fs, "");
+    install::ClearTempFolder(fs, "");
     EXPECT_TRUE(fs.isDirectory("C:\\temp")) << "not even an empty \\temp is removed";
 }
 

@@ -12,13 +12,13 @@ TEST(InstallPage, TheRunIsHandedTheOptionsAsCheckedAndTheFoldersAsHeld) {
     struct Case {
         const char* what;
         bool desktop, startMenu, currentUser, allUsers, demoData;
-        LinkScope scope;
+        install::LinkScope scope;
     };
-    for (const Case& c : {Case{"as designed", true, true, false, true, true, LinkScope::AllUsers},
+    for (const Case& c : {Case{"as designed", true, true, false, true, true, install::LinkScope::AllUsers},
                           Case{"current user, desktop only, no demo data", true, false, true, false, false,
-                               LinkScope::CurrentUser},
+                               install::LinkScope::CurrentUser},
                           Case{"start menu only, neither scope button checked", false, true, false, false, true,
-                               LinkScope::None}}) {
+                               install::LinkScope::None}}) {
         WizardHarness h;
         TfmMain& form = h.start();
         form.cbCreateDesktopShortcut.setChecked(c.desktop);

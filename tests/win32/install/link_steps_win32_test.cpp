@@ -35,7 +35,7 @@ protected:
             ASSERT_TRUE(writeTestFile(installDir() + target, "x"));
         ASSERT_TRUE(writeTestFile(r + "\\windows\\VLRemove.exe", "x"));
 
-        LinkPlan& plan = machine.plan;
+        install::LinkPlan& plan = machine.plan;
         plan.installDir = installDir();
         plan.folders.windows = r + "\\windows";
         plan.folders.commonDesktop = r + "\\Public\\Desktop";
@@ -101,7 +101,7 @@ TEST_F(LinkStepsOnWindows, EveryLinkOfTheTableInBothScopes) {
     };
     for (const Scope& scope : scopes) {
         SCOPED_TRACE(scope.name);
-        if (scope.currentUser) machine.plan.options.scope = LinkScope::CurrentUser;
+        if (scope.currentUser) machine.plan.options.scope = install::LinkScope::CurrentUser;
         runLinkSteps();
         EXPECT_TRUE(machine.driver.dialogs().empty());
         for (const ExpectedLink& link : linkTable(scope.desktop, scope.programs))
@@ -134,7 +134,7 @@ TEST_F(LinkStepsOnWindows, AnExistingGroupKeepsReadOnlyHiddenAndSubfolderAndLose
     ASSERT_TRUE(makeFolder(group));
     ASSERT_TRUE(makeFolder(group + "\\Sub"));
     ASSERT_TRUE(writeTestFile(group + "\\Sub\\inner.lnk", "x"));
-    ASSERT_EQ(MakeShortcut(machine.shellLinks, group + "\\Velmora 2005.lnk", "C:\\Old\\Velmora.exe"), 0u);
+    ASSERT_EQ(install::MakeShortcut(machine.shellLinks, group + "\\Velmora 2005.lnk", "C:\\Old\\Velmora.exe"), 0u);
     ASSERT_TRUE(readLink(group + "\\Velmora 2005.lnk"));
     ASSERT_TRUE(writeTestFile(group + "\\readonly.txt", "x", FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(writeTestFile(group + "\\hidden.lnk", "x", FILE_ATTRIBUTE_HIDDEN));
@@ -154,7 +154,7 @@ TEST_F(LinkStepsOnWindows, AnExistingGroupKeepsReadOnlyHiddenAndSubfolderAndLose
 TEST_F(LinkStepsOnWindows, AMissingStartMenuFolderMeansNoGroupLinksAndNoMessage) {
     const std::string programs = root.path() + "\\tester\\Programs";
     ASSERT_TRUE(RemoveDirectoryW(win32::widen(programs).c_str()));
-    machine.plan.options.scope = LinkScope::CurrentUser;
+    machine.plan.options.scope = install::LinkScope::CurrentUser;
     runLinkSteps();
     EXPECT_TRUE(machine.driver.dialogs().empty());
     EXPECT_EQ(GetFileAttributesW(win32::widen(programs).c_str()), INVALID_FILE_ATTRIBUTES);
@@ -182,7 +182,7 @@ TEST_F(LinkStepsOnWindows, TheShellLinkAdapterSavesAnyCharactersAndFailsQuietly)
     ASSERT_TRUE(makeFolder(folder));
     const std::string target = folder + "\\Velmora Café.exe";
     ASSERT_TRUE(writeTestFile(target, "x"));
-    ASSERT_EQ(MakeShortcut(machine.shellLinks, folder + "\\Velmora Café.lnk", target), 0u);
+    ASSERT_EQ(install::MakeShortcut(machine.shellLinks, folder + "\\Velmora Café.lnk", target), 0u);
     expectLinkTo(folder + "\\Velmora Café.lnk", target);
 
     struct Case {

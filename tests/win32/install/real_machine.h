@@ -14,8 +14,10 @@ namespace velmora::testing {
 
 class RealMachine {
 public:
-    std::vector<LinkOutcome> runLinkSteps() { return testing::runLinkSteps(application, plan, fileSystem, shellLinks); }
-    std::vector<RegistrationOutcome> runRegistration() {
+    std::vector<install::LinkOutcome> runLinkSteps() {
+        return testing::runLinkSteps(application, plan, fileSystem, shellLinks);
+    }
+    std::vector<install::RegistrationOutcome> runRegistration() {
         return testing::runRegistration(application, plan, fileSystem, launcher);
     }
 
@@ -23,7 +25,7 @@ public:
     win32::ShellLauncher launcher;
     win32::ComShellLinks shellLinks;
     // The wizard's design options (both boxes checked, all users); the tests set the folders.
-    LinkPlan plan{{}, {}, {true, true, LinkScope::AllUsers}};
+    install::LinkPlan plan{{}, {}, {true, true, install::LinkScope::AllUsers}};
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
 };
