@@ -11,7 +11,7 @@ set(VELMORA_FOLDER_LEVELS
   "src/common"
   "src/platform"
   "src/zip src/platform/memory src/platform/fakes src/platform/posix src/platform/win32"
-  "src/host src/database"
+  "src/host src/database src/log"
   "src/install src/database/win32"
   "src/ui"
   "src/wizard src/ui/win32"
@@ -41,7 +41,7 @@ set(VELMORA_LAYERS
   # on the ports: the ZIP reader; the in-memory machine (tests, fuzzing, the release checker), the
   # fakes (tests only: VELMORA_TEST_SIDE_TARGETS) and the POSIX adapter (the native tools)
   "velmora_zip velmora_memory velmora_fakes velmora_posix"
-  # the portable core: toolkit, wizard and its steps, host, install, database, unattended
+  # the portable core: toolkit, wizard and its steps, host, install, database, the log, unattended
   "velmora_core"
   # the Win32 adapters, the ADO engine, the renderer
   "velmora_win32"

@@ -13,7 +13,7 @@ namespace velmora {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& reason, unattended::SetupLog& log, bool noBoxes) {
+[[noreturn]] void refuse(const std::string& reason, log::SetupLog& log, bool noBoxes) {
     const std::string text = reason + ". Nothing was installed.";
     log.note("archive: refused: " + text);
     if (!noBoxes)
@@ -25,7 +25,7 @@ namespace {
 }  // namespace
 
 void checkArchiveBinding(const TextResult<ArchiveBinding>& binding, zip::Unzipper& unzipper, FileSystem& fileSystem,
-                         const std::string& programPath, unattended::SetupLog& log, bool noBoxes) {
+                         const std::string& programPath, log::SetupLog& log, bool noBoxes) {
     if (!binding)
         refuse("Setup cannot read the archive binding in \"" + programPath + "\": " + binding.failure(), log, noBoxes);
     if (binding->state != ArchiveBinding::State::bound) {

@@ -6,8 +6,8 @@
 
 #include "common/text_result.h"
 #include "host/archive_binding.h"
+#include "log/setup_log.h"
 #include "platform/file_system.h"
-#include "unattended/setup_log.h"
 #include "zip/unzipper.h"
 
 namespace velmora {
@@ -20,6 +20,6 @@ namespace velmora {
 // error box, and the program ends with kExitArchiveMismatch (ProgramEnded) before anything is
 // installed. No archive open: FormCreate told why, and nothing can ever be extracted.
 void checkArchiveBinding(const TextResult<ArchiveBinding>& binding, zip::Unzipper& unzipper, FileSystem& fileSystem,
-                         const std::string& programPath, unattended::SetupLog& log, bool noBoxes);
+                         const std::string& programPath, log::SetupLog& log, bool noBoxes);
 
 }  // namespace velmora

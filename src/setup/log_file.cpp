@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "log/daily_log.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/text.h"
-#include "unattended/daily_log.h"
 
 namespace velmora {
 
@@ -61,7 +61,7 @@ LogFile LogFile::newInTempFolder(const LocalTime& today) {
         return log;
     }
     const OsResult<std::string> created =
-        unattended::createDailyLog(win32::narrow(*temp), today, [&log](const std::string& path) -> OsError {
+        log::createDailyLog(win32::narrow(*temp), today, [&log](const std::string& path) -> OsError {
             log.file_.reset(openForAppending(win32::widen(path), CREATE_NEW));
             return log.file_.valid() ? os_error::kSuccess : win32::lastError();
         });

@@ -18,7 +18,7 @@ public:
     // Opens the file /LOG names for appending, creating it when it is missing.
     static LogFile appendingTo(const std::string& path);
     // Creates a new log in the user's temp folder, named for `today` and the first free number
-    // (see unattended/daily_log.h), so that no earlier log is ever written over.
+    // (see log/daily_log.h), so that no earlier log is ever written over.
     static LogFile newInTempFolder(const LocalTime& today);
 
     bool isOpen() const { return file_.valid(); }

@@ -31,7 +31,7 @@ SetupMutex::SetupMutex() : mutex_(CreateMutexW(nullptr, FALSE, kSetupMutexName))
     error_ = error ? static_cast<OsError>(error) : os_error::kInvalidParameter;
 }
 
-std::optional<int> standAsideForAnotherSetup(const SetupMutex& mutex, unattended::SetupLog& log, Dialogs& dialogs) {
+std::optional<int> standAsideForAnotherSetup(const SetupMutex& mutex, log::SetupLog& log, Dialogs& dialogs) {
     const std::string name = win32::narrow(kSetupMutexName);
     switch (mutex.outcome()) {
         case SetupMutex::Outcome::ours: return std::nullopt;

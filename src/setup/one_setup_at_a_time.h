@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "log/setup_log.h"
 #include "platform/dialogs.h"
 #include "platform/win32/scoped_handle.h"
-#include "unattended/setup_log.h"
 
 namespace velmora {
 
@@ -37,6 +37,6 @@ private:
 // For a run that is not the one setup on the machine: the log says why, the box says so (through
 // `dialogs`, which log it and leave it out where boxes are suppressed), and the exit code is
 // given; nothing for the run that holds the mutex.
-std::optional<int> standAsideForAnotherSetup(const SetupMutex& mutex, unattended::SetupLog& log, Dialogs& dialogs);
+std::optional<int> standAsideForAnotherSetup(const SetupMutex& mutex, log::SetupLog& log, Dialogs& dialogs);
 
 }  // namespace velmora

@@ -21,6 +21,8 @@
 #include "common/settings.h"
 #include "host/archive_password.h"
 #include "host/program_path.h"
+#include "log/exit_code_meaning.h"
+#include "log/logging_dialogs.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/os_error_text.h"
 #include "platform/win32/scoped_handle.h"
@@ -29,18 +31,17 @@
 #include "setup/delay_load_failure.h"
 #include "setup/host_adapters.h"
 #include "setup/log_file.h"
+#include "setup/one_setup_at_a_time.h"
 #include "setup/own_archive_binding.h"
 #include "setup/taken_variable.h"
-#include "setup/one_setup_at_a_time.h"
 #include "ui/application.h"
 #include "ui/user_actions.h"
 #include "ui/win32/dialogs.h"
 #include "ui/win32/renderer.h"
-#include "unattended/closed_wizard.h"
 #include "unattended/headless_host.h"
-#include "unattended/logging_dialogs.h"
 #include "unattended/switches.h"
 #include "unattended/unattended_install.h"
+#include "wizard/closed_wizard.h"
 #include "wizard/main_form.h"
 
 namespace velmora {
@@ -117,7 +118,7 @@ bool rawCommandLineAsksForNoMessageBoxes() {
 
 // The folders the host reported, one line each, so that a log names the places the run writes to
 // ("(not reported)" for a folder the host left out).
-void logGatheredFolders(unattended::SetupLog& log, const SetupState& state) {
+void logGatheredFolders(log::SetupLog& log, const SetupState& state) {
     const struct {
         const char* name;
         const std::string& path;
@@ -173,7 +174,7 @@ private:
     void logExit(int exitCode, const std::string& meaning = {}) {
         if (log_)
             log_->note("exit " + std::to_string(exitCode) + " (" +
-                       (meaning.empty() ? unattended::exitCodeMeaning(exitCode) : meaning) + ")");
+                       (meaning.empty() ? log::exitCodeMeaning(exitCode) : meaning) + ")");
     }
 
     bool windowShown() const { return switches_.mode != RunMode::VerySilent; }
@@ -192,7 +193,7 @@ private:
     std::vector<std::string> arguments_;
     unattended::Switches switches_;
     std::optional<LogFile> logFile_;
-    std::optional<unattended::SetupLog> log_;
+    std::optional<log::SetupLog> log_;
     std::optional<DelayLoadFailureGuard> delayLoadFailures_;
     // The host.
     std::optional<ComApartment> com_;
@@ -201,7 +202,7 @@ private:
     std::optional<Services> services_;
     std::optional<win32::Win32Renderer> renderer_;
     std::optional<win32::Win32Dialogs> nativeDialogs_;
-    std::optional<unattended::LoggingDialogs> dialogs_;
+    std::optional<log::LoggingDialogs> dialogs_;
     // Before the window and the first step: held to the program's end, so that a second setup
     // stands aside while this one runs.
     std::optional<SetupMutex> setupMutex_;
@@ -324,7 +325,7 @@ SetupProgram::Ending SetupProgram::runWizard() {
         logGatheredFolders(*log_, form);
         if (switches_.mode == RunMode::Interactive) {
             renderer_->runMessageLoop();
-            return {kExitCompleted, unattended::closedWizardMeaning(form)};
+            return {kExitCompleted, closedWizardMeaning(form)};
         }
         ui::UserActions actions(*application_, form);
         unattended::UnattendedInstall install(form, actions, switches_, *log_, [this] {

@@ -4,20 +4,17 @@
 
 #include <functional>
 
+#include "log/setup_log.h"
 #include "ui/user_actions.h"
-#include "unattended/setup_log.h"
 #include "unattended/switches.h"
 #include "wizard/main_form.h"
 
 namespace velmora::unattended {
 
-// The log's words for an exit code (see common/exit_codes.h).
-const char* exitCodeMeaning(int exitCode);
-
 class UnattendedInstall {
 public:
     // `closed` tells whether the main window has been closed (Cancel clicked in a shown window).
-    UnattendedInstall(TfmMain& form, ui::UserActions& actions, const Switches& switches, SetupLog& log,
+    UnattendedInstall(TfmMain& form, ui::UserActions& actions, const Switches& switches, log::SetupLog& log,
                       std::function<bool()> closed)
         : form_(form), actions_(actions), switches_(switches), log_(log), closed_(std::move(closed)) {}
 
@@ -38,7 +35,7 @@ private:
     TfmMain& form_;
     ui::UserActions& actions_;
     const Switches& switches_;
-    SetupLog& log_;
+    log::SetupLog& log_;
     std::function<bool()> closed_;
 };
 

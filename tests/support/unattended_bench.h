@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/error.h"
+#include "log/logging_dialogs.h"
 #include "support/wizard_harness.h"
 #include "ui/user_actions.h"
-#include "unattended/logging_dialogs.h"
 #include "unattended/unattended_install.h"
 
 namespace velmora::testing {
@@ -48,8 +48,8 @@ struct UnattendedBench {
     unattended::Switches switches;
     std::function<void(TfmMain&)> prepare;  // changes the created form before the run
     std::vector<std::string> lines;
-    unattended::SetupLog log{[this](const std::string& line) { lines.push_back(line); }};
-    unattended::LoggingDialogs dialogs{h.driver, log, switches.suppressMessageBoxes};
+    log::SetupLog log{[this](const std::string& line) { lines.push_back(line); }};
+    log::LoggingDialogs dialogs{h.driver, log, switches.suppressMessageBoxes};
 };
 
 inline unattended::Switches silent() {

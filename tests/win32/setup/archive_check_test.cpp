@@ -40,7 +40,7 @@ protected:
 
     // The exit code the check ended the program with; 0 when it went on.
     int check(const TextResult<ArchiveBinding>& binding) {
-        unattended::SetupLog log([this](const std::string& line) { lines_.push_back(line); });
+        log::SetupLog log([this](const std::string& line) { lines_.push_back(line); });
         try {
             checkArchiveBinding(binding, unzipper_, fileSystem_, program_, log, true);
         } catch (const ProgramEnded& end) {

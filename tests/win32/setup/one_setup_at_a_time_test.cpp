@@ -11,19 +11,19 @@
 
 #include "common/exit_codes.h"
 #include "common/product.h"
+#include "log/logging_dialogs.h"
 #include "platform/win32/scoped_handle.h"
 #include "setup/one_setup_at_a_time.h"
 #include "support/scripted_driver.h"
-#include "unattended/logging_dialogs.h"
 
 namespace velmora {
 namespace {
 
 struct StartingSetup {
     std::vector<std::string> lines;
-    unattended::SetupLog log{[this](const std::string& line) { lines.push_back(line); }};
+    log::SetupLog log{[this](const std::string& line) { lines.push_back(line); }};
     testing::ScriptedDriver driver;
-    unattended::LoggingDialogs dialogs{driver, log, false};
+    log::LoggingDialogs dialogs{driver, log, false};
 };
 
 TEST(OneSetupAtATime, ASecondSetupStandsAsideWhileTheFirstRuns) {

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/os_result.h"
 
-namespace velmora::unattended {
+namespace velmora::log {
 
 // The numbers a day's logs take, from 1; past the last the search gives up.
 inline constexpr int kDailyLogsPerDay = 999;
@@ -23,4 +23,4 @@ std::string dailyLogName(const LocalTime& today, int number);
 OsResult<std::string> createDailyLog(const std::string& folder, const LocalTime& today,
                                      const std::function<OsError(const std::string& path)>& createNew);
 
-}  // namespace velmora::unattended
+}  // namespace velmora::log

@@ -1,9 +1,9 @@
 // The log a run writes where /LOG names no file: its name and the search for a free one.
-#include "unattended/daily_log.h"
+#include "log/daily_log.h"
 
 #include <cstdio>
 
-namespace velmora::unattended {
+namespace velmora::log {
 
 std::string dailyLogName(const LocalTime& today, int number) {
     char name[64];
@@ -24,4 +24,4 @@ OsResult<std::string> createDailyLog(const std::string& folder, const LocalTime&
     return osFailure(os_error::kFileExists);
 }
 
-}  // namespace velmora::unattended
+}  // namespace velmora::log

@@ -1,10 +1,10 @@
 // How a wizard that its user walked ended.
-#include "unattended/closed_wizard.h"
+#include "wizard/closed_wizard.h"
 
 #include "common/exit_codes.h"
-#include "unattended/unattended_install.h"
+#include "log/exit_code_meaning.h"
 
-namespace velmora::unattended {
+namespace velmora {
 
 std::string closedWizardMeaning(const TfmMain& form) {
     const ui::Page* page = form.pcSetup.activePage();
@@ -12,9 +12,9 @@ std::string closedWizardMeaning(const TfmMain& form) {
     // stored leaves it there with Next shown and nothing reported.
     if (page == &form.tsSetupComplete && !form.btNext.visible()) {
         if (form.FUpdateInstall) return "Nothing to Update, closed";
-        return exitCodeMeaning(form.installOutcome().notDone.empty() ? kExitCompleted : kExitPartlyInstalled);
+        return log::exitCodeMeaning(form.installOutcome().notDone.empty() ? kExitCompleted : kExitPartlyInstalled);
     }
     return "closed by its user on " + page->name();  // the window always shows a page
 }
 
-}  // namespace velmora::unattended
+}  // namespace velmora

@@ -1,7 +1,7 @@
-// Message boxes as an unattended run meets them.
-#include "unattended/logging_dialogs.h"
+// Message boxes as a run meets them.
+#include "log/logging_dialogs.h"
 
-namespace velmora::unattended {
+namespace velmora::log {
 
 DialogAnswer defaultAnswer(DialogKind kind) { return kind == DialogKind::Error ? DialogAnswer::Ok : DialogAnswer::Yes; }
 
@@ -11,4 +11,4 @@ DialogAnswer LoggingDialogs::show(DialogKind kind, const std::string& caption, c
     return answer;
 }
 
-}  // namespace velmora::unattended
+}  // namespace velmora::log

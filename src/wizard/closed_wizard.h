@@ -5,11 +5,11 @@
 
 #include "wizard/main_form.h"
 
-namespace velmora::unattended {
+namespace velmora {
 
 // What the window showed when its user closed it: the installation completed (whole, or with
 // parts that failed), "Nothing to Update", or the page it was closed on without an outcome
 // ("closed by its user on tsLicenseAgreement").
 std::string closedWizardMeaning(const TfmMain& form);
 
-}  // namespace velmora::unattended
+}  // namespace velmora

@@ -3,10 +3,10 @@
 // without being shown.
 #pragma once
 
+#include "log/setup_log.h"
 #include "platform/dialogs.h"
-#include "unattended/setup_log.h"
 
-namespace velmora::unattended {
+namespace velmora::log {
 
 // The answer a suppressed box takes: OK for an error; Yes for a question (whether to create the
 // chosen install directory; in the wizard, whether to go on without files in use).
@@ -27,4 +27,4 @@ private:
     bool suppress_;
 };
 
-}  // namespace velmora::unattended
+}  // namespace velmora::log

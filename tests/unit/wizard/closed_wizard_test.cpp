@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "support/wizard_harness.h"
-#include "unattended/closed_wizard.h"
+#include "wizard/closed_wizard.h"
 
-namespace velmora::unattended {
+namespace velmora {
 namespace {
 
 using testing::WizardHarness;
@@ -52,4 +52,4 @@ TEST(ClosedWizard, TheLogSaysWhatTheWindowShowedWhenItsUserClosedIt) {
 }
 
 }  // namespace
-}  // namespace velmora::unattended
+}  // namespace velmora

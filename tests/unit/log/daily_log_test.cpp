@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/os_error.h"
-#include "unattended/daily_log.h"
+#include "log/daily_log.h"
 
-namespace velmora::unattended {
+namespace velmora::log {
 namespace {
 
 const LocalTime kToday{2026, 12, 16, 9, 30, 0};
@@ -85,4 +85,4 @@ TEST(DailyLog, TheFirstFreeNumberIsCreatedAndNoTakenNameIsEverOpened) {
 }
 
 }  // namespace
-}  // namespace velmora::unattended
+}  // namespace velmora::log

@@ -8,7 +8,7 @@
 
 #include "platform/dialogs.h"
 
-namespace velmora::unattended {
+namespace velmora::log {
 
 class SetupLog {
 public:
@@ -32,4 +32,4 @@ private:
 
 const char* answerName(DialogAnswer answer);
 
-}  // namespace velmora::unattended
+}  // namespace velmora::log

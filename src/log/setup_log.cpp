@@ -1,7 +1,7 @@
 // The log of a setup run.
-#include "unattended/setup_log.h"
+#include "log/setup_log.h"
 
-namespace velmora::unattended {
+namespace velmora::log {
 
 namespace {
 
@@ -37,4 +37,4 @@ void SetupLog::outcome(const std::string& title, const std::string& details) {
     write("outcome \"" + escaped(title) + "\" \"" + escaped(details) + "\"");
 }
 
-}  // namespace velmora::unattended
+}  // namespace velmora::log
