@@ -51,7 +51,7 @@ RecordWriteOutcome WriteInstallationRecord(const std::string& installDir, Regist
     return outcome;
 }
 
-OsError MarkInstallationRecord(bool incomplete, Registry& registry) {
+OsError markInstallationRecord(bool incomplete, Registry& registry) {
     const auto key = registry.openLocalMachine(kRecordKeyPath);
     if (!key) return key.error();
     if (incomplete) return (*key)->writeDword(kIncompleteMark, 1);
@@ -81,7 +81,7 @@ std::optional<std::uint32_t> readNumber(RegistryKey& key, const char* name) {
 
 }  // namespace
 
-InstalledRecord ReadInstallationRecord(RegistryKey& key) {
+InstalledRecord readInstallationRecord(RegistryKey& key) {
     InstalledRecord record;
     const auto mark = readNumber(key, kIncompleteMark);
     record.incomplete = mark && *mark != 0;

@@ -39,7 +39,7 @@ RecordWriteOutcome WriteInstallationRecord(const std::string& installDir, Regist
 
 // Writes the mark (`incomplete`) or removes it, a missing mark being no failure: 0, or the
 // registry's error (that of opening the key when it cannot be opened).
-OsError MarkInstallationRecord(bool incomplete, Registry& registry);
+OsError markInstallationRecord(bool incomplete, Registry& registry);
 
 // What the show handler takes from an existing record.
 struct InstalledRecord {
@@ -55,6 +55,6 @@ struct InstalledRecord {
 // REG_EXPAND_SZ, taken as stored), then MajorVersion, MinorVersion, ReleaseNumber and
 // BuildNumber as REG_DWORD. The first read that fails (a missing number, any value of another
 // type) ends the reading silently; what was read before it stays. The mark is read besides.
-InstalledRecord ReadInstallationRecord(RegistryKey& key);
+InstalledRecord readInstallationRecord(RegistryKey& key);
 
 }  // namespace velmora

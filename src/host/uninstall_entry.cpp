@@ -3,7 +3,7 @@
 
 namespace velmora {
 
-UninstallEntryOutcome WriteUninstallEntry(const uninstall_entry::Facts& facts, Registry& registry) {
+UninstallEntryOutcome writeUninstallEntry(const uninstall_entry::Facts& facts, Registry& registry) {
     UninstallEntryOutcome outcome;
     const auto key = registry.createLocalMachine(uninstall_entry::kKeyPath);
     if (!key) {

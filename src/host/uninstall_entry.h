@@ -20,6 +20,6 @@ struct UninstallEntryOutcome {
 
 // Creates the key (or opens it, and overwrites its values) and writes every value in order; the
 // first failure ends the writing and is named. Never raises: the run goes on without the entry.
-UninstallEntryOutcome WriteUninstallEntry(const uninstall_entry::Facts& facts, Registry& registry);
+UninstallEntryOutcome writeUninstallEntry(const uninstall_entry::Facts& facts, Registry& registry);
 
 }  // namespace velmora

@@ -15,14 +15,14 @@ constexpr const char* kRegistrationTool = "\\regsvr32.exe";
 
 }  // namespace
 
-std::vector<NeededFile> RegisteredComponents() {
+std::vector<NeededFile> registeredComponents() {
     std::vector<NeededFile> components;
     for (const char* component : kComponents)
         components.push_back({component, install::FileFolder::installDir, "the component registration registers it"});
     return components;
 }
 
-std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDir, const std::string& systemDir,
+std::vector<RegistrationOutcome> registerComponents(const std::string& installDir, const std::string& systemDir,
                                                     FileSystem& fileSystem, ProgramLauncher& launcher) {
     std::vector<RegistrationOutcome> outcomes;
     // A failure is ignored here: every path below is a full one, and the run's last step makes the
@@ -33,7 +33,7 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
     // the setup program's own folder and in the current folder, which the run has just filled
     // from the archive. Without a known System folder the tool cannot be found: nothing is
     // started, and the log says why.
-    for (const NeededFile& component : RegisteredComponents()) {
+    for (const NeededFile& component : registeredComponents()) {
         RegistrationOutcome& outcome = outcomes.emplace_back();
         outcome.component = component.name;
         if (systemDir.empty()) {
@@ -65,7 +65,7 @@ std::vector<RegistrationOutcome> RegisterComponents(const std::string& installDi
     return outcomes;
 }
 
-void MakeInstallDirCurrentAgain(const std::string& installDir, FileSystem& fileSystem) {
+void makeInstallDirCurrentAgain(const std::string& installDir, FileSystem& fileSystem) {
     if (const OsError error = fileSystem.setCurrentDirectory(installDir))
         throw Error("I/O error " + std::to_string(error.code()));
 }

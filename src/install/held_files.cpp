@@ -40,7 +40,7 @@ void askToClose(const std::vector<std::string>& held, FileHolders& holders, Inst
 
 }  // namespace
 
-std::vector<std::string> FilesToReplace(const Manifest& manifest, const zip::Unzipper& unzipper,
+std::vector<std::string> filesToReplace(const Manifest& manifest, const zip::Unzipper& unzipper,
                                         const std::string& installDir, const std::string& windowsFolder,
                                         FileSystem& fileSystem) {
     std::vector<std::string> files;
@@ -56,7 +56,7 @@ std::vector<std::string> FilesToReplace(const Manifest& manifest, const zip::Unz
     return files;
 }
 
-std::vector<std::string> SettleHeldFiles(const std::vector<std::string>& files, HeldFilesRoad road,
+std::vector<std::string> settleHeldFiles(const std::vector<std::string>& files, HeldFilesRoad road,
                                          FileHolders& holders, InstallProgress& progress) {
     std::vector<std::string> held = heldAmong(files, holders);
     bool askedToClose = false;

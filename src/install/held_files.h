@@ -24,7 +24,7 @@ enum class HeldFilesRoad {
 // The existing files that the manifest's lines will replace, each once, in the manifest's order:
 // every file the unzipper would write for a line (unzipper.h) whose path names a file already
 // there. A <Windows> line without a reported Windows folder replaces nothing.
-std::vector<std::string> FilesToReplace(const Manifest& manifest, const zip::Unzipper& unzipper,
+std::vector<std::string> filesToReplace(const Manifest& manifest, const zip::Unzipper& unzipper,
                                         const std::string& installDir, const std::string& windowsFolder,
                                         FileSystem& fileSystem);
 
@@ -32,7 +32,7 @@ std::vector<std::string> FilesToReplace(const Manifest& manifest, const zip::Unz
 // each look's held files through `progress`: the user's answer (progress.lookAgainAtHeldFiles)
 // decides whether to look again; the holders are asked to close at most once. Returns the files
 // still held when the run goes on: their extraction fails as any other that cannot replace a file.
-std::vector<std::string> SettleHeldFiles(const std::vector<std::string>& files, HeldFilesRoad road,
+std::vector<std::string> settleHeldFiles(const std::vector<std::string>& files, HeldFilesRoad road,
                                          FileHolders& holders, InstallProgress& progress);
 
 }  // namespace velmora::install

@@ -104,7 +104,7 @@ private:
         progress_.showCurrentProcess("Installing Velmora Program Files...");
         // Before the first line's extraction: a file another program holds open would be left as
         // it was.
-        SettleHeldFiles(FilesToReplace(manifest, ports_.unzipper, plan_.installDir, plan_.folders.windows, fileSystem_),
+        settleHeldFiles(filesToReplace(manifest, ports_.unzipper, plan_.installDir, plan_.folders.windows, fileSystem_),
                         plan_.heldFiles, ports_.fileHolders, progress_);
     }
 
@@ -140,9 +140,9 @@ private:
     // and the log says why.
     void makeProductDatabase() {
         const DatabaseOutcome database =
-            InstallProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData, progress_);
+            installProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData, progress_);
         const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
-                                 DatabaseTemplateName(plan_.demoData);
+                                 databaseTemplateName(plan_.demoData);
         // Named as kept only once it is there, with the companions that went with it.
         if (!database.keptAs.empty()) {
             std::string kept = std::string("database: existing ") + (product::kDatabaseFile + 1) + " backed up as " +
@@ -163,23 +163,23 @@ private:
         progress_.showCurrentProcess("Creating Start Menu & Desktop Links...");
         const LinkPlan links{plan_.installDir, plan_.folders, plan_.links};
         std::vector<LinkOutcome> outcomes;
-        MakeStartupLink(links, fileSystem_, ports_.shellLinks, outcomes);
-        MakeDesktopLinks(links, fileSystem_, ports_.shellLinks, outcomes);
+        makeStartupLink(links, fileSystem_, ports_.shellLinks, outcomes);
+        makeDesktopLinks(links, fileSystem_, ports_.shellLinks, outcomes);
         progress_.advanceOverall();
         noteEach(outcomes, ports_.shellLinks, linkMade, outcome_.notDone.linksNotMade);
         outcomes.clear();
         // Noted before a group that raises, so the log holds every link made until then.
-        MakeProgramGroup(links, fileSystem_, ports_.shellLinks, outcomes);
+        makeProgramGroup(links, fileSystem_, ports_.shellLinks, outcomes);
         noteEach(outcomes, ports_.shellLinks, linkMade, outcome_.notDone.linksNotMade);
         progress_.advanceOverall();
     }
 
     void registerComponents() {
         progress_.showCurrentProcess("Registering Components...");
-        noteEach(RegisterComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher),
+        noteEach(install::registerComponents(plan_.installDir, plan_.folders.system, fileSystem_, ports_.launcher),
                  ports_.launcher, componentRegistered, outcome_.notDone.componentsNotRegistered);
         // After the outcomes are noted, so that the log holds them when this raises.
-        MakeInstallDirCurrentAgain(plan_.installDir, fileSystem_);
+        makeInstallDirCurrentAgain(plan_.installDir, fileSystem_);
     }
 
     void writeInstallationRecord() {
@@ -192,7 +192,7 @@ private:
         std::uint64_t installedBytes = 0;
         for (const auto& [path, size] : installedSizes_) installedBytes += size;
         const UninstallEntryOutcome entry =
-            WriteUninstallEntry({plan_.installDir, plan_.folders.windows, installedBytes}, ports_.registry);
+            velmora::writeUninstallEntry({plan_.installDir, plan_.folders.windows, installedBytes}, ports_.registry);
         progress_.noteStep(logLineOf(entry, ports_.registry));
         outcome_.notDone.uninstallEntryIncomplete = !entry.complete();
     }
@@ -202,7 +202,7 @@ private:
     // written or removed leaves the record saying what did not happen: it is counted.
     void markInstallationRecord() {
         const bool incomplete = !outcome_.notDone.empty();
-        const OsError error = MarkInstallationRecord(incomplete, ports_.registry);
+        const OsError error = velmora::markInstallationRecord(incomplete, ports_.registry);
         const std::string line = markLogLine(incomplete, error, ports_.registry);
         if (!line.empty()) progress_.noteStep(line);
         if (error) outcome_.notDone.recordIncomplete = true;

@@ -50,7 +50,7 @@ std::vector<LinkSpec> linksAt(LinkPlace place) {
     return links;
 }
 
-// "the desktop link "Velmora 2006.lnk"": what needs a link's target, in LinkTargets.
+// "the desktop link "Velmora 2006.lnk"": what needs a link's target, in linkTargets.
 std::string describeLink(const LinkSpec& link) {
     const std::string name = link.linkName + std::string(link.linkName).find_last_of('\\') + 1;
     switch (link.place) {
@@ -121,7 +121,7 @@ void makeLink(const LinkPlan& plan, const LinkSpec& link, const std::string& hos
 
 }  // namespace
 
-std::vector<NeededFile> LinkTargets() {
+std::vector<NeededFile> linkTargets() {
     std::vector<NeededFile> targets;
     std::vector<int> linkCounts;
     for (const LinkSpec& link : kLinks) {
@@ -141,7 +141,7 @@ std::vector<NeededFile> LinkTargets() {
     return targets;
 }
 
-void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+void makeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                      std::vector<LinkOutcome>& outcomes) {
     // Always the all-users Startup folder, whatever scope is chosen: the agent runs for everyone.
     // The folder is not created: when it is missing the save fails and no link is made.
@@ -154,7 +154,7 @@ void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& l
     }
 }
 
-void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+void makeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                       std::vector<LinkOutcome>& outcomes) {
     if (!plan.options.desktopShortcut) return;
     const HostFolder desktop = desktopFolderOf(plan);
@@ -165,7 +165,7 @@ void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     }
 }
 
-void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+void makeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                       std::vector<LinkOutcome>& outcomes) {
     if (!plan.options.startMenuItems) return;
     const HostFolder programs = programsFolderOf(plan);
@@ -187,7 +187,7 @@ void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     }
 
     if (fileSystem.isDirectory(group)) {
-        ClearProgramGroup(fileSystem, group);  // raises "I/O error %d"
+        clearProgramGroup(fileSystem, group);  // raises "I/O error %d"
         // Clearing moved the current directory into the group; the run works relative to the
         // install directory. A failure shows at the run's last step, which makes it current again
         // with the call that reports.

@@ -33,20 +33,20 @@ struct LinkPlan {
 
 // The files the links point at, each once with every link that points at it, from the table the
 // steps make their links from.
-std::vector<NeededFile> LinkTargets();
+std::vector<NeededFile> linkTargets();
 
 // Each step adds one outcome per link it tried to `outcomes`; a link that cannot be made is
 // otherwise ignored.
 
 // The start-up link in the all-users Startup folder (always made).
-void MakeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+void makeStartupLink(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                      std::vector<LinkOutcome>& outcomes);
 // The two desktop links, when the option asks for them, in the chosen scope.
-void MakeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+void makeDesktopLinks(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                       std::vector<LinkOutcome>& outcomes);
 // The start-menu program group, when the option asks for it; raises "I/O error %d" when an
 // existing group folder cannot be made the current directory.
-void MakeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
+void makeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& links,
                       std::vector<LinkOutcome>& outcomes);
 
 }  // namespace velmora::install

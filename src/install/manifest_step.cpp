@@ -107,7 +107,7 @@ private:
     // Once per folder (lines often share one), before the run writes there.
     void removeLeftovers(const std::string& folder) {
         if (!sweptFolders_.insert(ascii::toUpper(folder)).second) return;
-        for (const LeftoverOutcome& leftover : RemoveStagedLeftovers(in_.fileSystem, folder))
+        for (const LeftoverOutcome& leftover : removeStagedLeftovers(in_.fileSystem, folder))
             observer_.leftoverFound(leftover);
     }
 

@@ -11,8 +11,8 @@ enum class FileFolder {
     windows,     // the Windows folder the host reported
 };
 
-// Each step that opens files of the payload lists them (LinkTargets, RegisteredComponents,
-// DatabaseTemplates) from the table it works from, so that the release checker asks for exactly
+// Each step that opens files of the payload lists them (linkTargets, registeredComponents,
+// databaseTemplates) from the table it works from, so that the release checker asks for exactly
 // the files the steps open.
 struct NeededFile {
     std::string name;  // the file's name, without a folder

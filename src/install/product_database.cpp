@@ -33,7 +33,7 @@ DosDateTime dosStampOf(const LocalTime& time) {
 TextResult<std::string> freeBackupPath(FileSystem& fileSystem, const LocalTime& time, const std::string& installDir,
                                        const std::string& database) {
     for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
-        const std::string backup = installDir + "\\" + DatabaseBackupName(time, attempt);
+        const std::string backup = installDir + "\\" + databaseBackupName(time, attempt);
         if (databaseNamesFree(fileSystem, backup)) return backup;
     }
     return textFailure("cannot keep the existing " + database + ": every backup name of this minute is taken");
@@ -59,15 +59,15 @@ const CompanionKind* orphanJournal(const std::vector<CompanionKind>& companions)
 
 }  // namespace
 
-const char* DatabaseTemplateName(bool demoData) { return demoData ? "demodb.mdb" : "blankdb.mdb"; }
+const char* databaseTemplateName(bool demoData) { return demoData ? "demodb.mdb" : "blankdb.mdb"; }
 
-std::vector<NeededFile> DatabaseTemplates() {
+std::vector<NeededFile> databaseTemplates() {
     const std::string copied = std::string("the database step copies it to ") + (product::kDatabaseFile + 1);
-    return {{DatabaseTemplateName(true), FileFolder::installDir, copied + " when sample data is chosen"},
-            {DatabaseTemplateName(false), FileFolder::installDir, copied + " without sample data"}};
+    return {{databaseTemplateName(true), FileFolder::installDir, copied + " when sample data is chosen"},
+            {databaseTemplateName(false), FileFolder::installDir, copied + " without sample data"}};
 }
 
-std::string DatabaseBackupName(const LocalTime& time, int attempt) {
+std::string databaseBackupName(const LocalTime& time, int attempt) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", time.year, time.month, time.day, time.hour,
                   time.minute);
@@ -79,9 +79,9 @@ std::string DatabaseBackupName(const LocalTime& time, int attempt) {
     return name + kBackupExtension;
 }
 
-DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
+DatabaseOutcome installProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
                                        bool demoData, InstallProgress& progress) {
-    const std::string templateName = DatabaseTemplateName(demoData);
+    const std::string templateName = databaseTemplateName(demoData);
     DatabaseSwap swap{installDir + product::kDatabaseFile, {}, {}};
     const std::string& database = swap.database;
     const bool existing = fileSystem.isFile(database);

@@ -24,16 +24,16 @@ namespace velmora::install {
 // overwritten, a database that appears while the copy is written is never replaced, and the new
 // database never takes a name beside which an old journal lies. Never raises: the run goes on
 // without it.
-DatabaseOutcome InstallProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
+DatabaseOutcome installProductDatabase(FileSystem& fileSystem, Clock& clock, const std::string& installDir,
                                        bool demoData, InstallProgress& progress);
 
 // The template's file name in the install directory: "demodb.mdb" or "blankdb.mdb".
-const char* DatabaseTemplateName(bool demoData);
+const char* databaseTemplateName(bool demoData);
 
 // Both templates, with the choice that copies each.
-std::vector<NeededFile> DatabaseTemplates();
+std::vector<NeededFile> databaseTemplates();
 
 // The backup's name for the moment `time` and the attempt `attempt` (1 for the plain name).
-std::string DatabaseBackupName(const LocalTime& time, int attempt);
+std::string databaseBackupName(const LocalTime& time, int attempt);
 
 }  // namespace velmora::install

@@ -34,7 +34,7 @@ std::vector<std::string> listedFileNames(FileSystem& fileSystem, const std::stri
 
 }  // namespace
 
-void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder) {
+void clearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder) {
     // Making the folder current is the folder list's change of directory, which raises the
     // input/output error; nothing has been deleted at that point.
     if (const OsError error = fileSystem.setCurrentDirectory(groupFolder))

@@ -11,6 +11,6 @@ namespace velmora::install {
 // current directory (raises "I/O error %d" when it cannot), then its plain files (read-only and
 // archive ones included; hidden, system, subfolders and links not) are deleted by name, from the
 // last to the first in sorted order. Failed deletions are ignored. Leaves the group folder current.
-void ClearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder);
+void clearProgramGroup(FileSystem& fileSystem, const std::string& groupFolder);
 
 }  // namespace velmora::install

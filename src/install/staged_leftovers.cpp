@@ -6,7 +6,7 @@
 
 namespace velmora::install {
 
-std::vector<LeftoverOutcome> RemoveStagedLeftovers(FileSystem& fileSystem, const std::string& folder) {
+std::vector<LeftoverOutcome> removeStagedLeftovers(FileSystem& fileSystem, const std::string& folder) {
     std::vector<LeftoverOutcome> outcomes;
     const std::string prefix = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
     const auto entries = fileSystem.list(prefix + kStagedFilePattern);

@@ -20,7 +20,7 @@ struct LeftoverOutcome {
 // holds each of its staged files open without delete sharing until it is committed or given
 // up, so the file of a setup still running refuses the deletion (32) and is kept: the system
 // itself tells a leftover from a file in use. A folder that cannot be listed has nothing found.
-std::vector<LeftoverOutcome> RemoveStagedLeftovers(FileSystem& fileSystem, const std::string& folder);
+std::vector<LeftoverOutcome> removeStagedLeftovers(FileSystem& fileSystem, const std::string& folder);
 
 // The outcome as one line of the setup log, in the file system's words.
 std::string logLineOf(const LeftoverOutcome& outcome, const FileSystem& fileSystem);

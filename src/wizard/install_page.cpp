@@ -42,7 +42,7 @@ bool InstallPageProgress::lookAgainAtHeldFiles(const std::vector<std::string>& f
 
 // The options are read here, once: while the run works its page is the file page, so the
 // install-directory page's boxes and buttons cannot change under it.
-install::InstallPlan TfmMain::CaptureInstallPlan() const {
+install::InstallPlan TfmMain::captureInstallPlan() const {
     install::InstallPlan plan;
     plan.installDir = FInstallDir;
     plan.folders = systemFolders();
@@ -56,7 +56,7 @@ install::InstallPlan TfmMain::CaptureInstallPlan() const {
 }
 
 void TfmMain::RunInstallation() {
-    const install::InstallPlan plan = CaptureInstallPlan();
+    const install::InstallPlan plan = captureInstallPlan();
     install::InstallPorts ports{services_.fileSystem, services_.registry, services_.shellLinks, services_.launcher,
                                 uzSetup, services_.clock, services_.ansiCodePage, services_.fileHolders};
     try {

@@ -145,7 +145,7 @@ void TfmMain::FormShow() {
 
     // A record of this version that a run marked incomplete turns the update into a new
     // installation into the recorded directory.
-    if (FUpdateInstall) ShowUpdateRoad();
+    if (FUpdateInstall) showUpdateRoad();
     if (FNewInstall) {
         laIntro.setCaption("Click the 'Next >' button to continue the installation.");
         btNext.setEnabled(true);

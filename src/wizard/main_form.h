@@ -62,14 +62,14 @@ public:
     // Work done on the pages.
     InstallDirOutcome SettleInstallDir();  // raises "Cannot create <path>"
     // What the install run needs from the window and the setup state, as plain values.
-    install::InstallPlan CaptureInstallPlan() const;
+    install::InstallPlan captureInstallPlan() const;
     // The install run on the captured plan; its fatal ends show their box and end the program.
     void RunInstallation();
     void OpenTherapistRecord();
     void PostTherapistRecord();
     // FormShow's update branch; for a record of this version marked incomplete, the road of a new
     // installation into the recorded directory instead (FNewInstall set, FUpdateInstall cleared).
-    void ShowUpdateRoad();
+    void showUpdateRoad();
     void ClearTempFolder();  // the setup's own files out of the temp folder under FInstallDir, and it removed
 
     ui::Application& application() { return application_; }

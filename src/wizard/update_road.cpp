@@ -29,14 +29,14 @@ void showNothingToUpdate(TfmMain& form, const char* details) {
 
 }  // namespace
 
-void TfmMain::ShowUpdateRoad() {
+void TfmMain::showUpdateRoad() {
     const InstalledRecord record = [&] {
         const auto key = services_.registry.openLocalMachine(kRecordKeyPath);
         if (!key) {
             application_.messageDialog(DialogKind::Error, kSettingsMissing);
             application_.endAtOnce();
         }
-        return ReadInstallationRecord(**key);
+        return readInstallationRecord(**key);
     }();  // the key is closed before the pages change
     FInstallDir = record.installDir;
 

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto opened = registry.openLocalMachine(kKeyPath);
     FUZZ_CHECK(opened.ok(), "the record key did not open");
     velmora::RegistryKey& key = **opened;
-    const velmora::InstalledRecord record = velmora::ReadInstallationRecord(key);
+    const velmora::InstalledRecord record = velmora::readInstallationRecord(key);
     if (record.version) {
         for (int i = 2; i < 6; ++i) {
             const auto number = key.read(kValueNames[i]);

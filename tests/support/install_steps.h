@@ -16,9 +16,9 @@ inline std::vector<install::LinkOutcome> runLinkSteps(ui::Application& applicati
                                                       FileSystem& fileSystem, ShellLinks& links) {
     std::vector<install::LinkOutcome> outcomes;
     application.runHandler([&] {
-        install::MakeStartupLink(plan, fileSystem, links, outcomes);
-        install::MakeDesktopLinks(plan, fileSystem, links, outcomes);
-        install::MakeProgramGroup(plan, fileSystem, links, outcomes);
+        install::makeStartupLink(plan, fileSystem, links, outcomes);
+        install::makeDesktopLinks(plan, fileSystem, links, outcomes);
+        install::makeProgramGroup(plan, fileSystem, links, outcomes);
     });
     return outcomes;
 }
@@ -30,8 +30,8 @@ inline std::vector<install::RegistrationOutcome> runRegistration(ui::Application
                                                                  ProgramLauncher& launcher) {
     std::vector<install::RegistrationOutcome> outcomes;
     application.runHandler([&] {
-        outcomes = install::RegisterComponents(plan.installDir, plan.folders.system, fileSystem, launcher);
-        install::MakeInstallDirCurrentAgain(plan.installDir, fileSystem);
+        outcomes = install::registerComponents(plan.installDir, plan.folders.system, fileSystem, launcher);
+        install::makeInstallDirCurrentAgain(plan.installDir, fileSystem);
     });
     return outcomes;
 }

@@ -42,8 +42,8 @@ std::string machinePathOf(const install::NeededFile& file) {
 
 // Every file a step after the extraction opens, from the steps' own lists.
 std::vector<install::NeededFile> filesTheStepsOpen() {
-    std::vector<install::NeededFile> files = install::DatabaseTemplates();
-    for (std::vector<install::NeededFile> list : {install::LinkTargets(), install::RegisteredComponents()})
+    std::vector<install::NeededFile> files = install::databaseTemplates();
+    for (std::vector<install::NeededFile> list : {install::linkTargets(), install::registeredComponents()})
         files.insert(files.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     return files;
 }
@@ -148,7 +148,7 @@ void InstallPlay::manifestRead(const install::ManifestText& text, const install:
                       install::describeTextCut(*text.cut) +
                           ": the install run reads nothing after it, so whatever follows is never installed");
     // The templates are small; the winner's data is what the database step copies.
-    for (const install::NeededFile& name : install::DatabaseTemplates()) machine_.keepContentOf(machinePathOf(name));
+    for (const install::NeededFile& name : install::databaseTemplates()) machine_.keepContentOf(machinePathOf(name));
     checkLinesWithoutTab(text.utf8, manifest);
 }
 
@@ -301,7 +301,7 @@ void InstallPlay::checkNeededFiles() {
 }
 
 void InstallPlay::checkTemplates() {
-    for (const install::NeededFile& databaseTemplate : install::DatabaseTemplates()) {
+    for (const install::NeededFile& databaseTemplate : install::databaseTemplates()) {
         const std::string path = machinePathOf(databaseTemplate);
         const std::optional<std::string> data = machine_.contentOf(path);
         if (!data) continue;

@@ -139,7 +139,7 @@ TEST(InstallationRecord, ReadingStopsAtTheFirstFailureAndKeepsWhatItRead) {
         for (const auto& [name, value] : c.values) registry.setValue(kKey, name, value);
         const auto key = registry.openLocalMachine(kKey);
         ASSERT_TRUE(key);
-        const InstalledRecord record = ReadInstallationRecord(**key);
+        const InstalledRecord record = readInstallationRecord(**key);
         EXPECT_EQ(record.installDir, c.installDir) << c.what;
         EXPECT_EQ(record.currentVersion, c.currentVersion) << c.what;
         EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;
@@ -153,12 +153,12 @@ TEST(InstallationRecord, ReadingStopsAtTheFirstFailureAndKeepsWhatItRead) {
 // was there. The mark is read on its own: a record whose version cannot be read still tells it.
 TEST(InstallationRecord, TheMarkOfAnIncompleteRunIsWrittenRemovedAndReadOnItsOwn) {
     fakes::FakeRegistry registry;
-    EXPECT_EQ(MarkInstallationRecord(true, registry), os_error::kFileNotFound) << "no record, no mark";
+    EXPECT_EQ(markInstallationRecord(true, registry), os_error::kFileNotFound) << "no record, no mark";
     registry.setValue(kKey, "InstallDir", {reg_type::kDword, {}, 1});  // stops the reading at once
-    const auto read = [&] { return ReadInstallationRecord(**registry.openLocalMachine(kKey)); };
+    const auto read = [&] { return readInstallationRecord(**registry.openLocalMachine(kKey)); };
     EXPECT_FALSE(read().incomplete);
 
-    EXPECT_EQ(MarkInstallationRecord(true, registry), os_error::kSuccess);
+    EXPECT_EQ(markInstallationRecord(true, registry), os_error::kSuccess);
     const RegistryValue& mark = registry.key(kKey)->values.at("INSTALLATIONINCOMPLETE");
     EXPECT_EQ(mark.type, reg_type::kDword);
     EXPECT_EQ(mark.number, 1u);
@@ -166,7 +166,7 @@ TEST(InstallationRecord, TheMarkOfAnIncompleteRunIsWrittenRemovedAndReadOnItsOwn
     EXPECT_FALSE(read().version.has_value());
 
     for (int removal = 0; removal < 2; ++removal) {  // the second finds nothing to remove
-        EXPECT_EQ(MarkInstallationRecord(false, registry), os_error::kSuccess) << removal;
+        EXPECT_EQ(markInstallationRecord(false, registry), os_error::kSuccess) << removal;
         EXPECT_FALSE(read().incomplete) << removal;
     }
     for (const RegistryValue& other :
@@ -175,7 +175,7 @@ TEST(InstallationRecord, TheMarkOfAnIncompleteRunIsWrittenRemovedAndReadOnItsOwn
         EXPECT_FALSE(read().incomplete) << "a mark of 0, or of another type, marks nothing";
     }
     registry.failWritesFrom = registry.writes + 1;
-    EXPECT_EQ(MarkInstallationRecord(false, registry), os_error::kAccessDenied) << "a removal that fails is told";
+    EXPECT_EQ(markInstallationRecord(false, registry), os_error::kAccessDenied) << "a removal that fails is told";
 }
 
 }  // namespace

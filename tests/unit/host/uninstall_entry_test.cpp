@@ -24,7 +24,7 @@ TEST(UninstallEntry, WritesEveryValueOfWindowsListInOrder) {
     fakes::FakeRegistry registry;
     registry.setValue(kKey, "DisplayName", text("an older name"));  // an earlier version's entry
     const UninstallEntryOutcome outcome =
-        WriteUninstallEntry({"C:\\Program Files\\Velmora", "C:\\windows", 1025}, registry);
+        writeUninstallEntry({"C:\\Program Files\\Velmora", "C:\\windows", 1025}, registry);
     EXPECT_TRUE(outcome.complete());
     fakes::FakeRegistry::Key& key = *registry.key(kKey);
     EXPECT_EQ(key.writeOrder, (std::vector<std::string>{"DisplayName", "DisplayVersion", "Publisher", "InstallLocation",
@@ -57,7 +57,7 @@ TEST(UninstallEntry, EachWayItFallsShortIsTold) {
         fakes::FakeRegistry registry;
         registry.denyCreate = c.denyCreate;
         registry.failWritesFrom = c.failWritesFrom;
-        const UninstallEntryOutcome outcome = WriteUninstallEntry({"C:\\V", c.windowsFolder, 0}, registry);
+        const UninstallEntryOutcome outcome = writeUninstallEntry({"C:\\V", c.windowsFolder, 0}, registry);
         EXPECT_FALSE(outcome.complete()) << c.what;
         EXPECT_EQ(outcome.keyMade, c.keyMade) << c.what;
         EXPECT_EQ(outcome.failedValue, c.failedValue) << c.what;

@@ -52,7 +52,7 @@ TEST(Registration, RegistersBothComponentsSilentlyOneAfterTheOther) {
     EXPECT_TRUE(machine.driver.dialogs().empty());
     // The list the release checker asks the manifest to place is the one registered.
     std::vector<std::string> listed;
-    for (const install::NeededFile& component : install::RegisteredComponents()) {
+    for (const install::NeededFile& component : install::registeredComponents()) {
         EXPECT_EQ(component.folder, install::FileFolder::installDir) << component.name;
         listed.push_back("/s \"C:\\Program Files\\Velmora\\" + component.name + "\"");
     }

@@ -46,7 +46,7 @@ struct Machine {
         return result;
     }
     install::DatabaseOutcome install(bool demoData = false) {
-        return install::InstallProductDatabase(fs, clock, kDatabaseDir, demoData, notes);
+        return install::installProductDatabase(fs, clock, kDatabaseDir, demoData, notes);
     }
     FaultyFileSystem fs;
     fakes::FakeClock clock;

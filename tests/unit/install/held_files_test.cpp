@@ -35,9 +35,9 @@ TEST(HeldFiles, TheFilesLookedAtAreTheExistingOnesTheManifestReplaces) {
         "\tVelmora.exe; VLTools.exe; Docs\\\r\n\\Reports\t*.rpt\r\n\\Old\t*.rpt\r\n<Windows>\tVLRemove.exe\r\n"
         "\tVELMORA.EXE\r\n");
 
-    EXPECT_EQ(install::FilesToReplace(manifest, unzipper, kInstallDir, "C:\\windows", fs),
+    EXPECT_EQ(install::filesToReplace(manifest, unzipper, kInstallDir, "C:\\windows", fs),
               (std::vector<std::string>{in("Velmora.exe"), in("Reports\\a.rpt"), "C:\\windows\\VLRemove.exe"}));
-    EXPECT_EQ(install::FilesToReplace(manifest, unzipper, kInstallDir, "", fs),
+    EXPECT_EQ(install::filesToReplace(manifest, unzipper, kInstallDir, "", fs),
               (std::vector<std::string>{in("Velmora.exe"), in("Reports\\a.rpt")}));
 }
 

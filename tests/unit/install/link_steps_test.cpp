@@ -101,7 +101,7 @@ TEST(LinkSteps, TheListedTargetsAreWhatTheLinksPointAt) {
     std::set<std::string> pointedAt;
     for (const ShellLink& link : machine.shellLinks.saved) pointedAt.insert(link.targetPath);
     std::set<std::string> listed;
-    for (const install::NeededFile& target : install::LinkTargets()) {
+    for (const install::NeededFile& target : install::linkTargets()) {
         const bool inWindows = target.folder == install::FileFolder::windows;
         EXPECT_TRUE(listed.insert((inWindows ? "C:\\windows\\" : "C:\\Program Files\\Velmora\\") + target.name).second)
             << target.name << " is listed twice";

@@ -267,9 +267,9 @@ TEST(ProductDatabase, BackupsOfOneMinuteNeverOverwriteEachOther) {
 
 TEST(ProductDatabase, BackupNamesCarryTheLocalMinuteAndASuffixAfterTheFirst) {
     const LocalTime newYear{2027, 1, 2, 0, 5, 59};
-    EXPECT_EQ(install::DatabaseBackupName(newYear, 1), "vl_data.2027-01-02_0005.mdb");
-    EXPECT_EQ(install::DatabaseBackupName(newYear, 2), "vl_data.2027-01-02_0005_2.mdb");
-    EXPECT_EQ(install::DatabaseBackupName(newYear, 12), "vl_data.2027-01-02_0005_12.mdb");
+    EXPECT_EQ(install::databaseBackupName(newYear, 1), "vl_data.2027-01-02_0005.mdb");
+    EXPECT_EQ(install::databaseBackupName(newYear, 2), "vl_data.2027-01-02_0005_2.mdb");
+    EXPECT_EQ(install::databaseBackupName(newYear, 12), "vl_data.2027-01-02_0005_12.mdb");
 }
 
 }  // namespace

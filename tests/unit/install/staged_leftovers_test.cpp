@@ -49,7 +49,7 @@ TEST(StagedLeftovers, OnlyOurOwnStagedFilesThatNoSetupHoldsAreRemoved) {
 
     std::map<std::string, OsError> found;
     testing::NotedSteps log;
-    for (const install::LeftoverOutcome& leftover : install::RemoveStagedLeftovers(fs, kDir)) {
+    for (const install::LeftoverOutcome& leftover : install::removeStagedLeftovers(fs, kDir)) {
         found[leftover.path] = leftover.error;
         log.noteStep(install::logLineOf(leftover, fs));
     }

@@ -28,7 +28,7 @@ TEST(InstallPage, TheRunIsHandedTheOptionsAsCheckedAndTheFoldersAsHeld) {
         form.cbDemoData.setChecked(c.demoData);
         form.FInstallDir = "D:\\Clinic Software\\";  // as typed: the backslash stays
 
-        const install::InstallPlan plan = form.CaptureInstallPlan();
+        const install::InstallPlan plan = form.captureInstallPlan();
         EXPECT_EQ(plan.installDir, "D:\\Clinic Software\\") << c.what;
         EXPECT_EQ(plan.links.desktopShortcut, c.desktop) << c.what;
         EXPECT_EQ(plan.links.startMenuItems, c.startMenu) << c.what;

@@ -122,7 +122,7 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
 
     const auto key = registry.openLocalMachine(kRecordKeyPath);
     ASSERT_TRUE(key) << registry.describeError(key.error());
-    const InstalledRecord record = ReadInstallationRecord(**key);
+    const InstalledRecord record = readInstallationRecord(**key);
     EXPECT_EQ(record.installDir, installDir);
     EXPECT_EQ(record.currentVersion, "2.0.1.023");
     ASSERT_TRUE(record.version);
@@ -200,7 +200,7 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
         c.store();
         const auto key = registry.openLocalMachine(kRecordKeyPath);
         ASSERT_TRUE(key) << c.what << ": " << registry.describeError(key.error());
-        const InstalledRecord record = ReadInstallationRecord(**key);
+        const InstalledRecord record = readInstallationRecord(**key);
         EXPECT_EQ(record.installDir, c.installDir) << c.what;
         EXPECT_EQ(record.version.has_value(), c.versionRead) << c.what;
     }

@@ -115,7 +115,7 @@ TEST(PreparedFoldersOnWin32, ADatabaseThatIsALinkIsLeftAsItIs) {
     ASSERT_TRUE(dir.links.make(dir.installDir + "\\vl_data.mdb", dir.precious + "\\precious.docx", false));
     fakes::FakeClock clock;
     testing::NotedSteps log;
-    const install::DatabaseOutcome outcome = install::InstallProductDatabase(dir.fileSystem, clock, dir.installDir, false, log);
+    const install::DatabaseOutcome outcome = install::installProductDatabase(dir.fileSystem, clock, dir.installDir, false, log);
     EXPECT_FALSE(outcome.copied);
     EXPECT_NE(outcome.failure.find(" is a link to "), std::string::npos) << outcome.failure;
     EXPECT_TRUE(dir.preciousIntact());

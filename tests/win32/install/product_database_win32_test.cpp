@@ -35,9 +35,9 @@ TEST(ProductDatabaseOnWin32, ReinstallationsKeepEachDatabaseUnderItsOwnDatedName
     fakes::FakeClock clock;
     testing::NotedSteps log;
 
-    const auto first = install::InstallProductDatabase(fileSystem, clock, dir, false, log);
+    const auto first = install::installProductDatabase(fileSystem, clock, dir, false, log);
     ASSERT_TRUE(writeTestFile(dir + "\\vl_data.mdb", "second clinic data"));
-    const auto second = install::InstallProductDatabase(fileSystem, clock, dir, false, log);
+    const auto second = install::installProductDatabase(fileSystem, clock, dir, false, log);
 
     EXPECT_TRUE(first.copied) << first.failure;
     EXPECT_TRUE(second.copied) << second.failure;
@@ -78,7 +78,7 @@ TEST(ProductDatabaseOnWin32, ADatabaseInUseByAnotherProgramIsLeftAsItWas) {
                                                              GENERIC_READ | GENERIC_WRITE, c.sharing, nullptr,
                                                              OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(held.valid()) << c.what << ": " << GetLastError();
-            outcome = install::InstallProductDatabase(fileSystem, clock, dir, true, log);
+            outcome = install::installProductDatabase(fileSystem, clock, dir, true, log);
         }
         EXPECT_FALSE(outcome.copied) << c.what;
         EXPECT_NE(outcome.failure.find("(in use by another program)"), std::string::npos)
@@ -108,7 +108,7 @@ TEST(ProductDatabaseOnWin32, AHotJournalGoesWithTheDatabaseAndTheBackupOpensWith
     fakes::FakeClock clock;
     testing::NotedSteps log;
 
-    const install::DatabaseOutcome outcome = install::InstallProductDatabase(fileSystem, clock, dir, false, log);
+    const install::DatabaseOutcome outcome = install::installProductDatabase(fileSystem, clock, dir, false, log);
 
     const std::string backup = dir + "\\vl_data.2026-12-16_0930.mdb";
     ASSERT_TRUE(outcome.copied) << outcome.failure;
