@@ -7,38 +7,38 @@ namespace velmora {
 
 namespace {
 
-std::string cannotRead(const FileSystem& fileSystem, const std::string& path, OsError error) {
-    return "Setup cannot read its settings file \"" + path + "\": " + fileSystem.describeError(error) + " (" +
-           std::to_string(error.code()) + ")";
+TextFailure cannotRead(const FileSystem& fileSystem, const std::string& path, OsError error) {
+    return textFailure("Setup cannot read its settings file \"" + path + "\": " + fileSystem.describeError(error) +
+                       " (" + std::to_string(error.code()) + ")");
 }
 
 ArchivePassword noPassword(const std::string& path, const char* why) {
-    return {"", PasswordSource::none, "", "no archive password: the settings file \"" + path + "\" " + why};
+    return {"", PasswordSource::none, "no archive password: the settings file \"" + path + "\" " + why};
 }
 
 }  // namespace
 
-ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
-                                    const std::string& settingsPath) {
-    if (environmentValue) return {*environmentValue, PasswordSource::environment, ""};
+TextResult<ArchivePassword> loadArchivePassword(FileSystem& fileSystem,
+                                                const std::optional<std::string>& environmentValue,
+                                                const std::string& settingsPath) {
+    if (environmentValue) return ArchivePassword{*environmentValue, PasswordSource::environment, ""};
     const auto opened = fileSystem.openForReading(settingsPath);
     if (!opened) {
         if (opened.error() == os_error::kFileNotFound || opened.error() == os_error::kPathNotFound)
             return noPassword(settingsPath, "is missing");
-        return {"", PasswordSource::none, cannotRead(fileSystem, settingsPath, opened.error())};
+        return cannotRead(fileSystem, settingsPath, opened.error());
     }
     InputFile& file = **opened;
     if (file.size() > kSettingsFileLimit)
-        return {"", PasswordSource::none,
-                "Setup's settings file \"" + settingsPath + "\" is larger than 64 KiB (" + std::to_string(file.size()) +
-                    " bytes): it is not read"};
+        return textFailure("Setup's settings file \"" + settingsPath + "\" is larger than 64 KiB (" +
+                           std::to_string(file.size()) + " bytes): it is not read");
     std::string text(static_cast<std::size_t>(file.size()), '\0');
     const OsResult<std::size_t> read = file.readAt(0, text.data(), text.size());
-    if (!read) return {"", PasswordSource::none, cannotRead(fileSystem, settingsPath, read.error())};
+    if (!read) return cannotRead(fileSystem, settingsPath, read.error());
     text.resize(*read);
     std::optional<std::string> value = iniValue(text, "Setup", "ArchivePassword");
     if (!value) return noPassword(settingsPath, "gives no ArchivePassword in [Setup]");
-    return {std::move(*value), PasswordSource::settingsFile, ""};
+    return ArchivePassword{std::move(*value), PasswordSource::settingsFile, ""};
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/text_result.h"
 #include "platform/file_system.h"
 
 namespace velmora {
@@ -21,19 +22,18 @@ enum class PasswordSource {
 struct ArchivePassword {
     std::string password;
     PasswordSource source = PasswordSource::none;
-    // Empty, or why the settings file could not be used, naming it: a settings file that is there
-    // but cannot be read must not pass as an empty password (the run would then fail later as if
-    // the archive held no manifest).
-    std::string problem;
-    // Empty, or, when neither gives a password and nothing stops the start, why, naming the
-    // settings file: the log says it at start, before encrypted entries fail for want of it.
+    // Empty, or, when neither gives a password, why, naming the settings file: the log says it at
+    // start, before encrypted entries fail for want of it.
     std::string absence;
 };
 
 // The password from `environmentValue` when it is set (even empty); else [Setup] ArchivePassword
-// of the file at `settingsPath`. A missing file gives an empty password and no problem, as a
-// missing key does.
-ArchivePassword loadArchivePassword(FileSystem& fileSystem, const std::optional<std::string>& environmentValue,
-                                    const std::string& settingsPath);
+// of the file at `settingsPath`. A missing file gives an empty password, as a missing key does.
+// Fails, naming the file and why, for a settings file that is there but cannot be used: it must
+// not pass as an empty password (the run would then fail later as if the archive held no
+// manifest).
+TextResult<ArchivePassword> loadArchivePassword(FileSystem& fileSystem,
+                                                const std::optional<std::string>& environmentValue,
+                                                const std::string& settingsPath);
 
 }  // namespace velmora

@@ -226,19 +226,19 @@ std::optional<int> SetupProgram::openLogAndReadSwitches() {
     // process): none that this one starts inherits the archive password.
     passwordVariable_.emplace(takeEnvironmentVariable(kPasswordVariable));
     arguments_ = commandLineArguments();
-    const unattended::ParsedSwitches parsed = unattended::parseSwitches(arguments_);
-    switches_ = parsed.switches;
     // Opened before the command line is judged, so that a mistyped switch in a run without
-    // boxes is still told somewhere (a /LOG read before the mistake is honoured).
+    // boxes is still told somewhere: where its /LOG asks, wherever that stands.
     std::vector<std::string> firstLines;
-    logFile_.emplace(openSetupLog(switches_.logFile, firstLines));
+    logFile_.emplace(openSetupLog(unattended::logFileAskedFor(arguments_), firstLines));
     log_.emplace([this](const std::string& line) { logFile_->writeLine(line); });
     for (const std::string& line : firstLines) log_->note(line);
-    if (!parsed.error.empty()) {
-        log_->note("cannot start: " + parsed.error);
-        reportBadCommandLine(arguments_, parsed.error);
+    const TextResult<unattended::Switches> parsed = unattended::parseSwitches(arguments_);
+    if (!parsed) {
+        log_->note("cannot start: " + parsed.failure());
+        reportBadCommandLine(arguments_, parsed.failure());
         return kExitCannotStart;
     }
+    switches_ = *parsed;
     // A system DLL missing when it is first called, wherever that is: the program ends there.
     delayLoadFailures_.emplace([this](const std::string& reason) {
         log_->note("cannot continue: " + reason);
@@ -268,13 +268,13 @@ std::optional<int> SetupProgram::makeHost() {
     // In its plain form before anything is found from it: Setup.ini here, Setup.zip in FormCreate.
     programPath_ = plainProgramPath(win32::narrow(ownProgramPath()));
     const std::string sourceDir = programPath_.substr(0, programPath_.find_last_of('\\'));
-    const ArchivePassword archive =
+    const TextResult<ArchivePassword> archive =
         loadArchivePassword(adapters.fileSystem, **passwordVariable_, sourceDir + kSettingsFile);
-    if (!archive.problem.empty()) return cannotStart(archive.problem);
-    if (!archive.absence.empty()) log_->note(archive.absence);
+    if (!archive) return cannotStart(archive.failure());
+    if (!archive->absence.empty()) log_->note(archive->absence);
     services_.emplace(Services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,
                                adapters.shellLinks, adapters.clock, *adapters.database, adapters.ansiCodePage,
-                               adapters.fileHolders, programPath_, archive.password, logFile_->path()});
+                               adapters.fileHolders, programPath_, archive->password, logFile_->path()});
 
     renderer_.emplace(instance_);
     nativeDialogs_.emplace([this] { return renderer_->mainWindow(); });

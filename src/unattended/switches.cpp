@@ -32,7 +32,7 @@ std::string taskNames(std::string_view separator) {
 }
 
 // "desktopicon,startmenu,demodata": exactly the listed boxes are checked.
-std::optional<Tasks> parseTasks(const std::string& list, std::string& error) {
+TextResult<Tasks> parseTasks(const std::string& list) {
     Tasks tasks;
     std::size_t start = 0;
     while (start <= list.size()) {
@@ -42,12 +42,10 @@ std::optional<Tasks> parseTasks(const std::string& list, std::string& error) {
         const auto known = std::find_if(std::begin(kTasks), std::end(kTasks), [&task](const TaskDefinition& known) {
             return ascii::equalIgnoringCase(known.name, task);
         });
-        if (known != std::end(kTasks)) {
+        if (known != std::end(kTasks))
             tasks.*known->box = true;
-        } else if (!task.empty()) {
-            error = "Unknown task \"" + task + "\" (known: " + taskNames(", ") + ")";
-            return std::nullopt;
-        }
+        else if (!task.empty())
+            return textFailure("Unknown task \"" + task + "\" (known: " + taskNames(", ") + ")");
         start = end + 1;
     }
     return tasks;
@@ -55,8 +53,7 @@ std::optional<Tasks> parseTasks(const std::string& list, std::string& error) {
 
 // What the switches seen so far make of the command line.
 struct Parse {
-    Switches& switches;
-    std::string& error;
+    Switches switches;
     bool currentUser = false;
     bool allUsers = false;
 };
@@ -65,35 +62,69 @@ struct SwitchDefinition {
     std::string_view name;  // upper case, without its mark
     // How the help shows the value ("\"folder\""); empty for a switch that takes none.
     std::string valueExample;
-    // What the switch does; `value` is empty for a switch without one.
-    void (*apply)(Parse& parse, const std::string& value);
+    // What the switch makes of the parse so far, or why its value cannot be used; `value` is
+    // empty for a switch without one.
+    TextResult<Parse> (*apply)(Parse parse, const std::string& value);
 };
 
 // Every switch, in the order the help lists them.
 std::span<const SwitchDefinition> switchDefinitions() {
     static const SwitchDefinition definitions[] = {
         {"SILENT", {},
-         [](Parse& p, const std::string&) {
+         [](Parse p, const std::string&) -> TextResult<Parse> {
              if (p.switches.mode != RunMode::VerySilent) p.switches.mode = RunMode::Silent;
+             return p;
          }},
-        {"VERYSILENT", {}, [](Parse& p, const std::string&) { p.switches.mode = RunMode::VerySilent; }},
+        {"VERYSILENT", {},
+         [](Parse p, const std::string&) -> TextResult<Parse> {
+             p.switches.mode = RunMode::VerySilent;
+             return p;
+         }},
         // Read with VERYSILENT by the one rule (asksForNoMessageBoxes).
-        {"SUPPRESSMSGBOXES", {}, [](Parse&, const std::string&) {}},
-        {"DIR", "\"folder\"", [](Parse& p, const std::string& value) { p.switches.installDir = value; }},
-        {"TASKS", std::string("\"").append(taskNames(",")).append("\""),
-         [](Parse& p, const std::string& value) { p.switches.tasks = parseTasks(value, p.error); }},
-        {"CURRENTUSER", {}, [](Parse& p, const std::string&) { p.currentUser = true; }},
-        {"ALLUSERS", {}, [](Parse& p, const std::string&) { p.allUsers = true; }},
-        {"THERAPIST", "\"name\"", [](Parse& p, const std::string& value) { p.switches.therapist = value; }},
-        {"RUN", {}, [](Parse& p, const std::string&) { p.switches.runProduct = true; }},
-        {"LOG", "\"file\"",
-         [](Parse& p, const std::string& value) {
-             if (value.empty())
-                 p.error = "The switch /LOG needs a file name";
-             else
-                 p.switches.logFile = value;
+        {"SUPPRESSMSGBOXES", {}, [](Parse p, const std::string&) -> TextResult<Parse> { return p; }},
+        {"DIR", "\"folder\"",
+         [](Parse p, const std::string& value) -> TextResult<Parse> {
+             p.switches.installDir = value;
+             return p;
          }},
-        {"CLOSEAPPLICATIONS", {}, [](Parse& p, const std::string&) { p.switches.closeApplications = true; }},
+        {"TASKS", std::string("\"").append(taskNames(",")).append("\""),
+         [](Parse p, const std::string& value) -> TextResult<Parse> {
+             TextResult<Tasks> tasks = parseTasks(value);
+             if (!tasks) return textFailure(tasks.failure());
+             p.switches.tasks = *tasks;
+             return p;
+         }},
+        {"CURRENTUSER", {},
+         [](Parse p, const std::string&) -> TextResult<Parse> {
+             p.currentUser = true;
+             return p;
+         }},
+        {"ALLUSERS", {},
+         [](Parse p, const std::string&) -> TextResult<Parse> {
+             p.allUsers = true;
+             return p;
+         }},
+        {"THERAPIST", "\"name\"",
+         [](Parse p, const std::string& value) -> TextResult<Parse> {
+             p.switches.therapist = value;
+             return p;
+         }},
+        {"RUN", {},
+         [](Parse p, const std::string&) -> TextResult<Parse> {
+             p.switches.runProduct = true;
+             return p;
+         }},
+        // Where the log goes is read before the parse, by the one rule (logFileAskedFor).
+        {"LOG", "\"file\"",
+         [](Parse p, const std::string& value) -> TextResult<Parse> {
+             if (value.empty()) return textFailure("The switch /LOG needs a file name");
+             return p;
+         }},
+        {"CLOSEAPPLICATIONS", {},
+         [](Parse p, const std::string&) -> TextResult<Parse> {
+             p.switches.closeApplications = true;
+             return p;
+         }},
     };
     return definitions;
 }
@@ -135,39 +166,40 @@ std::vector<std::string> splitAtBlanks(std::string_view commandLine) {
     return words;
 }
 
-ParsedSwitches parseSwitches(const std::vector<std::string>& arguments) {
-    ParsedSwitches parsed;
-    Parse parse{parsed.switches, parsed.error};
-    parsed.switches.suppressMessageBoxes = asksForNoMessageBoxes(arguments);
+std::optional<std::string> logFileAskedFor(const std::vector<std::string>& arguments) {
+    std::optional<std::string> named;
+    for (const std::string& argument : arguments) {
+        if (switchName(argument) != "LOG") continue;
+        const auto equals = argument.find('=');
+        if (equals != std::string::npos && equals + 1 < argument.size()) named = argument.substr(equals + 1);
+    }
+    return named;
+}
+
+TextResult<Switches> parseSwitches(const std::vector<std::string>& arguments) {
+    Parse parse;
+    parse.switches.suppressMessageBoxes = asksForNoMessageBoxes(arguments);
     for (const std::string& argument : arguments) {
         const std::string name = switchName(argument);
-        if (name.empty()) {
-            parsed.error = "Unexpected argument \"" + argument + "\"";
-            return parsed;
-        }
+        if (name.empty()) return textFailure("Unexpected argument \"" + argument + "\"");
         const SwitchDefinition* definition = findSwitch(name);
-        if (!definition) {
-            parsed.error = "Unknown switch \"" + argument + "\"";
-            return parsed;
-        }
+        if (!definition) return textFailure("Unknown switch \"" + argument + "\"");
         const bool takesValue = !definition->valueExample.empty();
         const auto equals = argument.find('=');
-        if (takesValue != (equals != std::string::npos)) {
-            parsed.error = takesValue ? "The switch /" + name + " needs a value (/" + name + "=...)"
-                                      : "The switch /" + name + " takes no value";
-            return parsed;
-        }
-        definition->apply(parse, takesValue ? argument.substr(equals + 1) : std::string());
-        if (!parsed.error.empty()) return parsed;
+        if (takesValue != (equals != std::string::npos))
+            return textFailure(takesValue ? "The switch /" + name + " needs a value (/" + name + "=...)"
+                                          : "The switch /" + name + " takes no value");
+        TextResult<Parse> applied =
+            definition->apply(std::move(parse), takesValue ? argument.substr(equals + 1) : std::string());
+        if (!applied) return textFailure(applied.failure());
+        parse = std::move(*applied);
     }
-    if (parse.currentUser && parse.allUsers) {
-        parsed.error = "The switches /CURRENTUSER and /ALLUSERS exclude each other";
-        return parsed;
-    }
-    parsed.switches.scope = parse.currentUser ? Scope::CurrentUser
-                            : parse.allUsers  ? Scope::AllUsers
-                                              : Scope::AsDesigned;
-    return parsed;
+    if (parse.currentUser && parse.allUsers)
+        return textFailure("The switches /CURRENTUSER and /ALLUSERS exclude each other");
+    parse.switches.scope = parse.currentUser ? Scope::CurrentUser
+                           : parse.allUsers  ? Scope::AllUsers
+                                             : Scope::AsDesigned;
+    return parse.switches;
 }
 
 std::string switchesHelp() {

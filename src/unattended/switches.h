@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_result.h"
+
 namespace velmora::unattended {
 
 enum class RunMode {
@@ -32,20 +34,14 @@ struct Switches {
     Scope scope = Scope::AsDesigned;
     std::optional<std::string> therapist;
     bool runProduct = false;
-    std::optional<std::string> logFile;
     // Programs that hold the product's files open are asked to close before the extraction.
     bool closeApplications = false;
 };
 
-// The parsed switches, or the reason they cannot be used.
-struct ParsedSwitches {
-    Switches switches;
-    std::string error;  // empty when the command line is good
-};
-
 // Parses the program's arguments (without the program name), as the shell splits them: a switch
-// "/DIR=C:\My Folder" arrives whole once its quotes are gone. Switch names ignore case.
-ParsedSwitches parseSwitches(const std::vector<std::string>& arguments);
+// "/DIR=C:\My Folder" arrives whole once its quotes are gone. Switch names ignore case. The
+// switches, or why the command line cannot be used.
+TextResult<Switches> parseSwitches(const std::vector<std::string>& arguments);
 
 // What a bad command line is answered with: every switch the parser knows, each as it is typed
 // ("Switches: /SILENT, ..., /DIR=\"folder\", ...").
@@ -61,6 +57,11 @@ std::string switchName(std::string_view argument);
 // parse, asks it directly, so that a roll-out with a mistyped switch ends with its exit code
 // instead of waiting at a box.
 bool asksForNoMessageBoxes(const std::vector<std::string>& arguments);
+
+// The one rule for where the log goes: the file the last /LOG="file" names, in either form (a
+// /LOG without a file is passed over). Read before the parse judges the command line, so that a
+// bad one is still logged where it asks, wherever its /LOG stands.
+std::optional<std::string> logFileAskedFor(const std::vector<std::string>& arguments);
 
 // A raw command line split at blanks with its quotes dropped: enough for asksForNoMessageBoxes
 // where the shell's splitting cannot be used yet.

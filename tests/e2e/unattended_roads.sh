@@ -519,9 +519,17 @@ case "$road" in
     setup 4 '/DIR=Q:\Velmora'
     logged 'message error "Velmora 2006 Standard Edition Setup" "Cannot create Q:\Velmora." -> OK' ;;
   very-silent-fatal)
-    # The stops that end the program: a settings file it cannot read, before the window; a
-    # nested folder before its parent, in the install run.
-    make_dist; rm "$work/dist/Setup.ini"; mkdir "$work/dist/Setup.ini"
+    # The stops that end the program: a mistyped switch, and a settings file it cannot read,
+    # before the window; a nested folder before its parent, in the install run.
+    make_dist
+    # The /LOG after the mistake still names the log, and no box waits.
+    status=0
+    timeout 120 "$WINE_LOADER" "$program" /VERYSILENT /TYPO "$log_switch" >"$work/wine.log" 2>&1 || status=$?
+    expect_eq "$status" 1 "exit code of a mistyped switch"
+    logged 'cannot start: Unknown switch "/TYPO"'
+    logged "exit 1 (the setup could not start)"
+    rm -f "$log"
+    rm "$work/dist/Setup.ini"; mkdir "$work/dist/Setup.ini"
     setup 1
     logged 'cannot start: Setup cannot read its settings file'
     rm -rf "$work/dist"

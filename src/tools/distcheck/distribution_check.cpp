@@ -184,19 +184,20 @@ private:
     // from starting at all, so nothing more is played.
     bool readPassword() {
         const std::string settings = pathInDistribution(kSettingsName);
-        password_ = loadArchivePassword(in_.fileSystem, std::nullopt, settings);
-        if (!password_.problem.empty()) {
-            report_.error("settings-unreadable", 0, std::string(kProgramName) + " does not start: " + password_.problem);
+        TextResult<ArchivePassword> read = loadArchivePassword(in_.fileSystem, std::nullopt, settings);
+        if (!read) {
+            report_.error("settings-unreadable", 0, std::string(kProgramName) + " does not start: " + read.failure());
             return false;
         }
+        password_ = std::move(*read);
         PasswordReport& source = report_.password;
         source.source = password_.source == PasswordSource::settingsFile ? PasswordReport::Source::settingsFile
                                                                          : PasswordReport::Source::none;
         if (!in_.passwordVariable) return true;
         // What Setup.exe would use on this machine, by its own rule.
-        const ArchivePassword here = loadArchivePassword(in_.fileSystem, in_.passwordVariable, settings);
-        source.environment = here.password == password_.password ? PasswordReport::Environment::same
-                                                                 : PasswordReport::Environment::different;
+        const TextResult<ArchivePassword> here = loadArchivePassword(in_.fileSystem, in_.passwordVariable, settings);
+        source.environment = here && here->password == password_.password ? PasswordReport::Environment::same
+                                                                          : PasswordReport::Environment::different;
         if (source.environment == PasswordReport::Environment::different)
             report_.error("password-differs", 0,
                           std::string(kPasswordVariable) + " is set and differs from " +

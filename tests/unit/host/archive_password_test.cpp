@@ -41,11 +41,11 @@ TEST(ArchivePassword, TheEnvironmentWinsElseTheFileElseNothing) {
          "no archive password: the settings file \"C:\\Dist\\Other.ini\" is missing"},
     };
     for (const Case& c : cases) {
-        const ArchivePassword result = loadArchivePassword(fs, c.environment, c.settingsPath);
-        EXPECT_EQ(result.password, c.password) << c.what;
-        EXPECT_EQ(result.source, c.source) << c.what;
-        EXPECT_EQ(result.problem, "") << c.what;
-        EXPECT_EQ(result.absence, c.absence) << c.what;
+        const TextResult<ArchivePassword> result = loadArchivePassword(fs, c.environment, c.settingsPath);
+        ASSERT_TRUE(result) << c.what << ": " << result.failure();
+        EXPECT_EQ(result->password, c.password) << c.what;
+        EXPECT_EQ(result->source, c.source) << c.what;
+        EXPECT_EQ(result->absence, c.absence) << c.what;
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
     struct Case {
         const char* what;
         std::function<void(testing::FaultyFileSystem&)> arrange;
-        std::string problem;
+        std::string failure;
     };
     // The file system's words for the error (the in-memory machine's: Windows' English texts), the file and the number.
     auto cannotRead = [](OsError error) {
@@ -79,12 +79,13 @@ TEST(ArchivePassword, ASettingsFileThatCannotBeUsedIsNamedWithTheReason) {
         testing::FaultyFileSystem fs;
         fs.writeFile(kIni, "[Setup]\r\nArchivePassword=from-file\r\n");
         c.arrange(fs);
-        const ArchivePassword result = loadArchivePassword(fs, std::nullopt, kIni);
-        EXPECT_EQ(result.problem, c.problem) << c.what;
-        EXPECT_EQ(result.password, "") << c.what;
-        EXPECT_EQ(result.source, PasswordSource::none) << c.what;
-        // The environment's value needs no file: the same fault is then no problem.
-        EXPECT_EQ(loadArchivePassword(fs, "from-env", kIni).problem, "") << c.what;
+        const TextResult<ArchivePassword> result = loadArchivePassword(fs, std::nullopt, kIni);
+        ASSERT_FALSE(result) << c.what;
+        EXPECT_EQ(result.failure(), c.failure) << c.what;
+        // The environment's value needs no file: the same fault is then no failure.
+        const TextResult<ArchivePassword> fromEnvironment = loadArchivePassword(fs, "from-env", kIni);
+        ASSERT_TRUE(fromEnvironment) << c.what;
+        EXPECT_EQ(fromEnvironment->password, "from-env") << c.what;
     }
 }
 

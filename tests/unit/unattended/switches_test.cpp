@@ -7,12 +7,13 @@ namespace velmora::unattended {
 namespace {
 
 TEST(Switches, AFullUnattendedCommandLine) {
-    const ParsedSwitches parsed = parseSwitches({"/verysilent", "/SUPPRESSMSGBOXES", "/DIR=D:\\My Apps\\Velmora",
-                                                 "/TASKS= desktopicon , DemoData", "/CurrentUser",
-                                                 "/THERAPIST=Dr Ann O'Neil; MD", "/RUN", "/LOG=C:\\setup.log",
-                                                 "/closeApplications"});
-    ASSERT_EQ(parsed.error, "");
-    const Switches& s = parsed.switches;
+    const std::vector<std::string> arguments = {"/verysilent", "/SUPPRESSMSGBOXES", "/DIR=D:\\My Apps\\Velmora",
+                                                "/TASKS= desktopicon , DemoData", "/CurrentUser",
+                                                "/THERAPIST=Dr Ann O'Neil; MD", "/RUN", "/LOG=C:\\setup.log",
+                                                "/closeApplications"};
+    const TextResult<Switches> parsed = parseSwitches(arguments);
+    ASSERT_TRUE(parsed) << parsed.failure();
+    const Switches& s = *parsed;
     EXPECT_EQ(s.mode, RunMode::VerySilent);
     EXPECT_TRUE(s.suppressMessageBoxes);
     EXPECT_EQ(s.installDir, "D:\\My Apps\\Velmora");
@@ -23,28 +24,29 @@ TEST(Switches, AFullUnattendedCommandLine) {
     EXPECT_EQ(s.scope, Scope::CurrentUser);
     EXPECT_EQ(s.therapist, "Dr Ann O'Neil; MD");
     EXPECT_TRUE(s.runProduct);
-    EXPECT_EQ(s.logFile, "C:\\setup.log");
+    EXPECT_EQ(logFileAskedFor(arguments), "C:\\setup.log");
     EXPECT_TRUE(s.closeApplications);
 }
 
 TEST(Switches, NoSwitchesIsTheWizardAsDesigned) {
-    const ParsedSwitches parsed = parseSwitches({});
-    EXPECT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.switches.mode, RunMode::Interactive);
-    EXPECT_FALSE(parsed.switches.tasks);
-    EXPECT_EQ(parsed.switches.scope, Scope::AsDesigned);
-    EXPECT_FALSE(parsed.switches.suppressMessageBoxes);
-    EXPECT_FALSE(parsed.switches.closeApplications);
+    const TextResult<Switches> parsed = parseSwitches({});
+    ASSERT_TRUE(parsed) << parsed.failure();
+    EXPECT_EQ(parsed->mode, RunMode::Interactive);
+    EXPECT_FALSE(parsed->tasks);
+    EXPECT_EQ(parsed->scope, Scope::AsDesigned);
+    EXPECT_FALSE(parsed->suppressMessageBoxes);
+    EXPECT_FALSE(parsed->closeApplications);
+    EXPECT_FALSE(logFileAskedFor({}));
 }
 
 TEST(Switches, ModesAndEmptyTaskList) {
-    EXPECT_EQ(parseSwitches({"/SILENT"}).switches.mode, RunMode::Silent);
-    EXPECT_EQ(parseSwitches({"/SILENT", "/VERYSILENT"}).switches.mode, RunMode::VerySilent);
-    EXPECT_EQ(parseSwitches({"/VERYSILENT", "/SILENT"}).switches.mode, RunMode::VerySilent);
-    const ParsedSwitches none = parseSwitches({"/TASKS="});
-    ASSERT_TRUE(none.switches.tasks);
-    EXPECT_FALSE(none.switches.tasks->desktopIcon || none.switches.tasks->startMenu || none.switches.tasks->demoData);
-    EXPECT_EQ(parseSwitches({"/ALLUSERS"}).switches.scope, Scope::AllUsers);
+    EXPECT_EQ(parseSwitches({"/SILENT"})->mode, RunMode::Silent);
+    EXPECT_EQ(parseSwitches({"/SILENT", "/VERYSILENT"})->mode, RunMode::VerySilent);
+    EXPECT_EQ(parseSwitches({"/VERYSILENT", "/SILENT"})->mode, RunMode::VerySilent);
+    const TextResult<Switches> none = parseSwitches({"/TASKS="});
+    ASSERT_TRUE(none && none->tasks);
+    EXPECT_FALSE(none->tasks->desktopIcon || none->tasks->startMenu || none->tasks->demoData);
+    EXPECT_EQ(parseSwitches({"/ALLUSERS"})->scope, Scope::AllUsers);
 }
 
 TEST(Switches, BadCommandLinesAreRefusedWithAReason) {
@@ -61,7 +63,31 @@ TEST(Switches, BadCommandLinesAreRefusedWithAReason) {
         {{"/CURRENTUSER", "/ALLUSERS"}, "The switches /CURRENTUSER and /ALLUSERS exclude each other"},
         {{"/LOG="}, "The switch /LOG needs a file name"},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseSwitches(c.arguments).error, c.error) << c.arguments[0];
+    for (const Case& c : cases) {
+        const TextResult<Switches> parsed = parseSwitches(c.arguments);
+        ASSERT_FALSE(parsed) << c.arguments[0];
+        EXPECT_EQ(parsed.failure(), c.error) << c.arguments[0];
+    }
+}
+
+// A bad command line is still logged where it asks: the log's file is read before the parse judges
+// the command line, whatever stands before or after its /LOG; the last /LOG that names a file wins.
+TEST(Switches, TheLogGoesWhereTheCommandLineAsksEvenBesideAMistake) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> logFile;
+    };
+    const Case cases[] = {
+        {{"/typo", "/LOG=C:\\after.log"}, "C:\\after.log"},
+        {{"-log=C:\\before.log", "install"}, "C:\\before.log"},
+        {{"/LOG=C:\\first.log", "/SILENT", "/Log=C:\\second.log"}, "C:\\second.log"},
+        {{"/LOG=C:\\named.log", "/LOG="}, "C:\\named.log"},
+        {{"/LOG"}, std::nullopt},
+        {{"/LOG="}, std::nullopt},
+        {{"LOG=C:\\not-a-switch.log"}, std::nullopt},
+        {{"/LOGFILE=C:\\another-name.log"}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(logFileAskedFor(c.arguments), c.logFile) << c.arguments[0];
 }
 
 // One rule for every box: the box that reports a bad command line is skipped by it, so a roll-out
@@ -86,13 +112,15 @@ TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(asksForNoMessageBoxes(c.arguments), c.noBoxes) << c.arguments[0];
-        const ParsedSwitches parsed = parseSwitches(c.arguments);
-        if (parsed.error.empty()) {
-            EXPECT_EQ(parsed.switches.suppressMessageBoxes, c.noBoxes) << c.arguments[0];
+        const TextResult<Switches> parsed = parseSwitches(c.arguments);
+        if (parsed) {
+            EXPECT_EQ(parsed->suppressMessageBoxes, c.noBoxes) << c.arguments[0];
         }
         // Whatever the parse says, the form of the switch never decides: both marks parse alike.
-        EXPECT_EQ(parseSwitches({c.arguments[0]}).switches.mode,
-                  parseSwitches({"/" + c.arguments[0].substr(1)}).switches.mode) << c.arguments[0];
+        const TextResult<Switches> dash = parseSwitches({c.arguments[0]});
+        const TextResult<Switches> slash = parseSwitches({"/" + c.arguments[0].substr(1)});
+        ASSERT_EQ(dash.ok(), slash.ok()) << c.arguments[0];
+        if (dash) EXPECT_EQ(dash->mode, slash->mode) << c.arguments[0];
     }
 }
 
@@ -109,7 +137,8 @@ TEST(Switches, TheHelpListsEverySwitchAsItIsTyped) {
     items.erase(items.begin());
     for (std::string& item : items) {
         if (item.back() == ',') item.pop_back();
-        EXPECT_EQ(parseSwitches({item}).error, "") << item;
+        const TextResult<Switches> parsed = parseSwitches({item});
+        EXPECT_TRUE(parsed) << item << ": " << parsed.failure();
     }
 }
 

@@ -320,9 +320,9 @@ TEST(UnattendedInstall, ATypedMissingDirectoryIsCreatedWithTheDefaultAnswerOrRef
     for (const Case& c : {Case{{"/VERYSILENT", "/DIR=C:\\Apps\\Velmora"}, false},
                           Case{{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/DIR=C:\\Apps\\Velmora"}, false},
                           Case{{"/SILENT", "/DIR=C:\\Apps\\Velmora"}, true}}) {
-        const ParsedSwitches parsed = parseSwitches(c.arguments);
-        ASSERT_EQ(parsed.error, "");
-        UnattendedBench b(parsed.switches);
+        const TextResult<Switches> parsed = parseSwitches(c.arguments);
+        ASSERT_TRUE(parsed) << parsed.failure();
+        UnattendedBench b(*parsed);
         b.h.addMinimalArchive();
         // With Yes the run goes on; the in-memory machine holds no practice database there, so it stops on the
         // therapist page.
