@@ -177,7 +177,8 @@ else
   run_config win64 -DVELMORA_WINE_TESTS=ON
 fi
 run_bench
-# Any Wine process of this build left running (a test ended by its timeout) ends here, by name.
+# Any Wine process of a prefix in build/ left running (a test ended by its timeout) ends here,
+# through its prefix's server or by its id.
 cmake/wine-stop-under.sh "$root/build"
 
 echo
