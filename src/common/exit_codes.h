@@ -1,4 +1,5 @@
-// The exit codes of Setup.exe (documented in the README), for every layer that ends the program.
+// The exit codes of Setup.exe (documented in docs/using-setup.md), for every layer that ends the
+// program.
 #pragma once
 
 namespace velmora {
