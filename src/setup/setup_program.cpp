@@ -21,6 +21,7 @@
 #include "host/program_path.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/os_error_text.h"
+#include "platform/win32/processors.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "setup/archive_check.h"
@@ -227,6 +228,9 @@ int runSetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch) {
     renderer.beforeEndingAtOnce = [&log](int exitCode) { logExit(log, exitCode); };
 
     TfmMain form(application, services);
+    // With a second processor the archive's entries are decoded on a worker while this thread
+    // writes the files: the install run's steps and their order stay as they are.
+    form.uzSetup.setDecodeAhead(win32::processorsThisProcessMayUse() > 1);
     form.pcSetup.onPageChange = [&log, &form](ui::Page& page) {
         log.pageEntered(page.name());
         // The install run is about to write there: the directory as settled.
