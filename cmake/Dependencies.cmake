@@ -2,6 +2,8 @@
 
 set(ZLIB_USE_STATIC_LIBS ON)  # else the exe would need zlib1.dll
 find_package(ZLIB REQUIRED)
+# The reader decodes ahead on a worker thread (std::thread: winpthreads in the static mingw build).
+find_package(Threads REQUIRED)
 
 if(WIN32)
   # The SQLite amalgamation, fetched and hash-checked by scripts/fetch-sqlite.sh.

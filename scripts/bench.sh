@@ -3,8 +3,8 @@
 # cannot run), makes a large encrypted archive and the other inputs under build/bench, measures
 # our reader natively, the real Setup.exe install run under Wine, unzip, 7z and the in-memory
 # limit, the peak memory, the mask-matching share, the window-shown time, the start's archive
-# check and whole silent installs beside NSIS's of the same payloads (tests/bench/bench_peers.sh),
-# and prints the figures against the targets.
+# check and whole silent installs beside NSIS's and an MSI package's of the same payloads
+# (tests/bench/bench_peers.sh), and prints the figures against the targets.
 # Not a test of speed: it exits 0 once it has measured every figure, whether each target is met
 # or MISSED, and 1 when a figure could not be measured.
 #
@@ -251,7 +251,8 @@ unmeasured() {
   local name value
   for name in ours_rate unzip_rate seven_rate limit_rate wine_rate ours_peak ours_big_peak unzip_peak \
               manifest_seconds minimal_window_s setup_window_s system_parts_window_s mask_share \
-              archive_check_s sample_ours_s sample_nsis_s large_ours_s large_nsis_s; do
+              archive_check_s sample_ours_s sample_nsis_s large_ours_s large_nsis_s \
+              ${has_msi:+sample_msi_s large_msi_s}; do
     value=${!name:-}
     awk -v v="$value" -v share="$([ "$name" = mask_share ] && echo 1)" \
       'BEGIN { exit !(v ~ /^[0-9]+(\.[0-9]+)?$/ && (share || v + 0 > 0)) }' || echo "$name"

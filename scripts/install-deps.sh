@@ -12,7 +12,7 @@ packages=(
   wine wine32:i386 wine64 xvfb xauth fonts-wine xdotool imagemagick x11-utils
   liblnk-utils sqlite3 libsqlite3-dev zip unzip p7zip-full ca-certificates
   clang libclang-rt-14-dev python3 time file binutils-mingw-w64-i686
-  libssl-dev osslsigncode ccache nsis
+  libssl-dev osslsigncode ccache nsis wixl
 )
 # npm only fetches the SQLite amalgamation; a Node.js install may already bring its own npm,
 # and Debian's npm package conflicts with such an install.

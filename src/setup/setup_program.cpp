@@ -25,6 +25,7 @@
 #include "log/logging_dialogs.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/os_error_text.h"
+#include "platform/win32/processors.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/text.h"
 #include "setup/archive_check.h"
@@ -289,6 +290,9 @@ std::optional<int> SetupProgram::makeHost() {
 std::optional<int> SetupProgram::wireForm() {
     renderer_->beforeEndingAtOnce = [this](int exitCode) { logExit(exitCode); };
     TfmMain& form = form_.emplace(*application_, *services_);
+    // With a second processor the archive's entries are decoded on a worker while this thread
+    // writes the files: the install run's steps and their order stay as they are.
+    form.uzSetup.setDecodeAhead(win32::processorsThisProcessMayUse() > 1);
     form.pcSetup.onPageChange = [this](ui::Page& page) {
         log_->pageEntered(page.name());
         // The install run is about to write there: the directory as settled.

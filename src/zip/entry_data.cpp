@@ -5,10 +5,12 @@
 #include <new>
 #include <span>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include <zlib.h>
 
+#include "zip/decode_ahead.h"
 #include "zip/entry_problem.h"
 #include "zip/entry_rules.h"
 #include "zip/zip_format.h"
@@ -176,14 +178,64 @@ void inflateInto(DecryptStage& source, z_stream& stream, std::span<std::uint8_t>
 
 }  // namespace
 
-EntryDataReader::EntryDataReader() = default;
+EntryDataReader::EntryDataReader(std::size_t blockSize) : blockSize_(blockSize) {}
 EntryDataReader::~EntryDataReader() = default;
+
+void EntryDataReader::planAhead(InputFile& file, const std::vector<const CentralEntry*>& entries,
+                                std::string_view password) {
+    endPlan();
+    std::vector<const CentralEntry*> encrypted;
+    std::uint64_t compressed = 0;
+    for (const CentralEntry* entry : entries) {
+        if (entry->flags & entry_flag::kEncrypted) encrypted.push_back(entry);
+        compressed += entry->compressedSize;
+    }
+    if (decodeAhead_ && compressed >= kDecodeAheadFrom) {
+        if (!workerReader_) workerReader_.reset(new EntryDataReader(DecodeAhead::kPiece));
+        workerReader_->ahead_.plan(encrypted, password);
+        try {
+            EntryDataReader& reader = *workerReader_;
+            worker_ = std::make_unique<DecodeAhead>(
+                entries, [&reader, &file, key = std::string(password)](const CentralEntry& entry, DataSink& sink) {
+                    reader.decode(file, entry, key, sink, {});
+                });
+            workerFile_ = &file;
+            workerPassword_ = password;
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: the entries are decoded here, as without the worker.
+            workerReader_->ahead_.endPlan();
+        }
+    }
+    ahead_.plan(encrypted, password);
+}
+
+void EntryDataReader::endPlan() {
+    worker_.reset();  // stops the worker and waits for it
+    if (workerReader_) workerReader_->ahead_.endPlan();
+    workerFile_ = nullptr;
+    workerPassword_.clear();
+    ahead_.endPlan();
+}
 
 void EntryDataReader::read(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
                            const std::function<void(std::uint64_t done)>& progress) {
+    if (worker_) {
+        if (&file == workerFile_ && password == workerPassword_ && worker_->serves(entry)) {
+            worker_->read(entry, sink, progress);
+            return;
+        }
+        // Read out of the plan: the worker goes first, so that the file has one reader at a time.
+        endPlan();
+    }
+    decode(file, entry, password, sink, progress);
+}
+
+void EntryDataReader::decode(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
+                             const std::function<void(std::uint64_t done)>& progress) {
     const bool encrypted = entry.flags & entry_flag::kEncrypted;
-    if (!encrypted && !input_) input_.reset(new std::uint8_t[kBlockSize]);
-    RawWindow raw(file, entry.dataOffset, entry.compressedSize, {input_.get(), encrypted ? 0 : kBlockSize});
+    if (!encrypted && !input_) input_.reset(new std::uint8_t[blockSize_]);
+    RawWindow raw(file, entry.dataOffset, entry.compressedSize, {input_.get(), encrypted ? 0 : blockSize_});
     // The lane of an encrypted entry goes when its reading ends, however it ends.
     struct LaneEnd {
         DecryptAhead* ahead;
@@ -195,9 +247,9 @@ void EntryDataReader::read(InputFile& file, const CentralEntry& entry, std::stri
     DecryptStage decrypted(raw, ahead_, file, entry);
     CheckStage check(entry, sink, progress);
     if (entry.method == entry_method::kDeflated) {
-        if (!output_) output_.reset(new std::uint8_t[kBlockSize]);
+        if (!output_) output_.reset(new std::uint8_t[blockSize_]);
         if (!inflater_) inflater_ = std::make_unique<Inflater>();
-        inflateInto(decrypted, inflater_->reset(), {output_.get(), kBlockSize}, check);
+        inflateInto(decrypted, inflater_->reset(), {output_.get(), blockSize_}, check);
     } else {
         copyStored(decrypted, check);
     }

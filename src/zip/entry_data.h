@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "zip/decrypt_ahead.h"
 
 namespace velmora::zip {
+
+class DecodeAhead;
 
 // Where checked-so-far data goes (the staged file). A failed write throws EntryError.
 class DataSink {
@@ -27,8 +30,11 @@ public:
 class EntryDataReader {
 public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
+    // A plan with less compressed data than this is decoded on the calling thread even with
+    // decoding ahead on: starting a thread would cost more than it saves.
+    static constexpr std::uint64_t kDecodeAheadFrom = 1u << 20;
 
-    EntryDataReader();
+    EntryDataReader() : EntryDataReader(kBlockSize) {}
     ~EntryDataReader();
     EntryDataReader(const EntryDataReader&) = delete;
     EntryDataReader& operator=(const EntryDataReader&) = delete;
@@ -41,22 +47,43 @@ public:
     void read(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
               const std::function<void(std::uint64_t done)>& progress);
 
-    // The encrypted entries that will be read next, in archive order, with the password they
-    // will be read with: their data is decrypted beside the entry being read (decrypt_ahead.h).
-    // Reading others, or in another order, stays correct and only loses that.
-    void planAhead(const std::vector<const CentralEntry*>& entries, std::string_view password) {
-        ahead_.plan(entries, password);
-    }
-    void endPlan() { ahead_.endPlan(); }
+    // The entries whose data will be read next from `file`, in archive order, with the password
+    // they will be read with: the encrypted ones are decrypted beside the entry being read
+    // (decrypt_ahead.h) and, with decoding ahead on, all of them are decoded on a worker thread
+    // while the caller writes (decode_ahead.h). Reading others, or in another order, stays
+    // correct and only loses that. `file` is read only by the worker until endPlan.
+    void planAhead(InputFile& file, const std::vector<const CentralEntry*>& entries, std::string_view password);
+    void endPlan();
+
+    // Whether a plan's entries are decoded on a worker thread: worth it where the process may run
+    // on more than one processor. Off until asked for.
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
 
 private:
     class Inflater;
-    // kBlockSize each, made at first use and left uninitialised: each stage writes a byte
+    // Blocks of `blockSize` bytes: the worker's reader hands its output to the worker's ring in
+    // pieces, not to a file, and needs no larger ones.
+    explicit EntryDataReader(std::size_t blockSize);
+    // The entry's stages on this thread, beside the planned encrypted entries.
+    void decode(InputFile& file, const CentralEntry& entry, std::string_view password, DataSink& sink,
+                const std::function<void(std::uint64_t done)>& progress);
+
+    // blockSize_ each, made at first use and left uninitialised: each stage writes a byte
     // before anything reads it.
+    const std::size_t blockSize_;
     std::unique_ptr<std::uint8_t[]> input_;
     std::unique_ptr<std::uint8_t[]> output_;
     std::unique_ptr<Inflater> inflater_;
     DecryptAhead ahead_;
+
+    bool decodeAhead_ = false;
+    // The plan's worker, with the reader it runs the stages on (its own buffers and lanes), the
+    // file and the password it reads with; declared after that reader, which it uses until it
+    // has stopped.
+    std::unique_ptr<EntryDataReader> workerReader_;
+    std::unique_ptr<DecodeAhead> worker_;
+    const InputFile* workerFile_ = nullptr;
+    std::string workerPassword_;
 };
 
 }  // namespace velmora::zip

@@ -8,7 +8,6 @@
 #include "zip/entry_names.h"
 #include "zip/entry_rules.h"
 #include "zip/mask.h"
-#include "zip/zip_format.h"
 
 namespace velmora::zip {
 
@@ -60,7 +59,13 @@ void Unzipper::setFileName(const std::string& path) {
     matchNames.reserve(archive->entries().size());
     for (const CentralEntry& entry : archive->entries()) matchNames.emplace_back(entry.name);
     matchNames_ = std::move(matchNames);
+    archive->dataReader().setDecodeAhead(decodeAhead_);
     archive_ = std::move(archive);
+}
+
+void Unzipper::setDecodeAhead(bool on) {
+    decodeAhead_ = on;
+    if (archive_) archive_->dataReader().setDecodeAhead(on);
 }
 
 bool Unzipper::isOpen() const { return archive_ != nullptr; }
@@ -80,15 +85,14 @@ void Unzipper::extractFiles(const std::string& maskText, ExtractionObserver& obs
     const MaskList mask(maskText);
     const std::vector<CentralEntry>& entries = archive_->entries();
     std::vector<bool> selected(entries.size());
-    // The encrypted entries this call will read, so that their decryption can run side by side.
-    std::vector<const CentralEntry*> encryptedReads;
+    // The entries whose data this call will read, so that their decoding can run ahead.
+    std::vector<const CentralEntry*> reads;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         selected[i] = mask.selects(matchNames_[i]);
-        if (selected[i] && (entries[i].flags & entry_flag::kEncrypted) && dataWillBeRead(entries[i], !password_.empty()))
-            encryptedReads.push_back(&entries[i]);
+        if (selected[i] && dataWillBeRead(entries[i], !password_.empty())) reads.push_back(&entries[i]);
     }
     EntryDataReader& reader = archive_->dataReader();
-    reader.planAhead(encryptedReads, password_);
+    reader.planAhead(archive_->file(), reads, password_);
     struct PlanEnd {
         EntryDataReader& reader;
         ~PlanEnd() { reader.endPlan(); }

@@ -50,6 +50,11 @@ public:
 
     void setPassword(std::string password) { password_ = std::move(password); }
 
+    // Whether each extraction decodes its entries on a worker thread while this one writes them
+    // (see decode_ahead.h): worth it where the process may run on more than one processor. Off
+    // until asked for; it changes nothing of what an extraction does or reports.
+    void setDecodeAhead(bool on);
+
     void setBaseDirectory(const std::string& folder);
     const std::string& baseDirectory() const { return baseDirectory_; }
 
@@ -75,6 +80,7 @@ private:
     std::string password_;
     std::string baseDirectory_;
     int meterBlocks_ = 0;
+    bool decodeAhead_ = false;
 };
 
 }  // namespace velmora::zip

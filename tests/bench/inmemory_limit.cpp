@@ -17,7 +17,6 @@
 #include "zip/archive.h"
 #include "zip/entry_data.h"
 #include "zip/entry_rules.h"
-#include "zip/zip_format.h"
 
 namespace {
 
@@ -64,18 +63,14 @@ int main(int argc, char** argv) {
         MemoryInput input(std::move(bytes));
         const std::string password = velmora::bench::passwordFromEnvironment();
         std::vector<const CentralEntry*> files;
-        std::vector<const CentralEntry*> encrypted;
-        for (const CentralEntry& entry : archive->entries()) {
-            if (velmora::zip::isFolderEntry(entry)) continue;
-            files.push_back(&entry);
-            if (entry.flags & velmora::zip::entry_flag::kEncrypted) encrypted.push_back(&entry);
-        }
+        for (const CentralEntry& entry : archive->entries())
+            if (!velmora::zip::isFolderEntry(entry)) files.push_back(&entry);
         velmora::zip::EntryDataReader reader;
         std::vector<double> rates;
         for (int run = 0; run < runs; ++run) {
             const auto start = std::chrono::steady_clock::now();
             CountingSink sink;
-            reader.planAhead(encrypted, password);
+            reader.planAhead(input, files, password);
             // Throws on any mismatch, so that a figure is never reported for work that went wrong.
             for (const CentralEntry* entry : files) reader.read(input, *entry, password, sink, {});
             reader.endPlan();

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/processors.h"
 #include "tools/zipcheck/zipcheck.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
         const char* value = std::getenv(name.c_str());
         return value ? std::optional<std::string>(value) : std::nullopt;
     };
-    return velmora::tools::runZipCheck(arguments, fileSystem, environment, std::cout, std::cerr);
+    // With a second processor the entries are decoded on a worker while this thread writes them.
+    const bool decodeAhead = velmora::posix::processorsThisProcessMayUse() > 1;
+    return velmora::tools::runZipCheck(arguments, fileSystem, environment, decodeAhead, std::cout, std::cerr);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
+#include "platform/win32/processors.h"
 #include "tools/zipcheck/zipcheck.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -14,5 +15,7 @@ int wmain(int argc, wchar_t** argv) {
         const wchar_t* value = _wgetenv(velmora::win32::widen(name).c_str());
         return value ? std::optional<std::string>(velmora::win32::narrow(value)) : std::nullopt;
     };
-    return velmora::tools::runZipCheck(arguments, fileSystem, environment, std::cout, std::cerr);
+    // With a second processor the entries are decoded on a worker while this thread writes them.
+    const bool decodeAhead = velmora::win32::processorsThisProcessMayUse() > 1;
+    return velmora::tools::runZipCheck(arguments, fileSystem, environment, decodeAhead, std::cout, std::cerr);
 }

@@ -60,7 +60,7 @@ private:
 }  // namespace
 
 int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem,
-                const EnvironmentLookup& environment, std::ostream& out, std::ostream& err) {
+                const EnvironmentLookup& environment, bool decodeAhead, std::ostream& out, std::ostream& err) {
     const std::optional<Options> options = parse(arguments, err);
     if (!options) {
         err << kUsage;
@@ -80,6 +80,7 @@ int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSyste
 
     zip::Unzipper unzipper(fileSystem);
     unzipper.setPassword(password);
+    unzipper.setDecodeAhead(decodeAhead);
     EveryEntryReport report(out);
     try {
         unzipper.setFileName(archive);

@@ -22,8 +22,9 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 // `zipcheck [--password-env NAME] [--mask MASK] ARCHIVE TARGET_DIR`, arguments after the program
 // name. Prints "extracted NAME" or "skipped NAME: REASON" for every entry, in the archive's order.
 // The password is read from the named variable, never from the command line, where other users
-// of the machine could see it.
+// of the machine could see it. `decodeAhead`: entries are decoded on a worker thread while this
+// one writes them (Unzipper::setDecodeAhead).
 int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem,
-                const EnvironmentLookup& environment, std::ostream& out, std::ostream& err);
+                const EnvironmentLookup& environment, bool decodeAhead, std::ostream& out, std::ostream& err);
 
 }  // namespace velmora::tools

@@ -16,6 +16,7 @@
 namespace velmora {
 namespace {
 
+using testing::noise;
 using testing::UnzipRig;
 using testing::ZipEntry;
 using testing::ZipWriter;
@@ -23,13 +24,6 @@ using zip::DecryptAhead;
 using zip::DecryptionLane;
 using zip::EntryProblem;
 using zip::ZipCryptoDecryptor;
-
-std::string noise(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
-}
 
 TEST(DecryptLanes, EachLaneGetsWhatDecryptingItAloneGives) {
     const std::vector<std::vector<std::size_t>> cases = {

@@ -2,6 +2,7 @@
 // and a record of every outcome and meter change.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ namespace velmora::testing {
 
 inline constexpr const char* kArchivePath = "C:\\Dist\\Setup.zip";
 inline constexpr const char* kTargetFolder = "C:\\out";
+
+// `size` bytes that do not compress, the same for each seed on every run.
+inline std::string noise(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
 
 struct UnzipRig {
     testing::FaultyFileSystem fs;

@@ -1,0 +1,16 @@
+// The processors of the process's affinity set.
+#include "platform/posix/processors.h"
+
+#include <sched.h>
+
+namespace velmora::posix {
+
+unsigned processorsThisProcessMayUse() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+}  // namespace velmora::posix
