@@ -19,7 +19,8 @@ HRESULT record(const wchar_t* state) {
     DWORD sequence = 0;
     DWORD size = sizeof sequence;
     DWORD type = 0;
-    if (RegQueryValueExW(key, L"Sequence", nullptr, &type, reinterpret_cast<BYTE*>(&sequence), &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(key, L"Sequence", nullptr, &type, reinterpret_cast<BYTE*>(&sequence), &size) !=
+            ERROR_SUCCESS ||
         type != REG_DWORD)
         sequence = 0;
     ++sequence;

@@ -28,8 +28,7 @@ std::string settingsText(const std::string& fileBytes) {
     return fileBytes;
 }
 
-std::optional<std::string> iniValue(const std::string& iniFile, const std::string& section,
-                                    const std::string& key) {
+std::optional<std::string> iniValue(const std::string& iniFile, const std::string& section, const std::string& key) {
     const std::string text = settingsText(iniFile);
     bool inSection = false;
     std::size_t start = 0;
@@ -41,15 +40,17 @@ std::optional<std::string> iniValue(const std::string& iniFile, const std::strin
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
-            inSection = close != std::string::npos && ascii::equalIgnoringCase(trimmed(line.substr(1, close - 1)), section);
+            inSection = close != std::string::npos &&
+                        ascii::equalIgnoringCase(trimmed(line.substr(1, close - 1)), section);
             continue;
         }
         const auto equals = line.find('=');
-        if (!inSection || equals == std::string::npos || !ascii::equalIgnoringCase(trimmed(line.substr(0, equals)), key))
+        if (!inSection || equals == std::string::npos ||
+            !ascii::equalIgnoringCase(trimmed(line.substr(0, equals)), key))
             continue;
         std::string value = trimmed(line.substr(equals + 1));
-        if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
-                                  (value.front() == '\'' && value.back() == '\'')))
+        if (value.size() >= 2 &&
+            ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\'')))
             value = value.substr(1, value.size() - 2);
         return value;
     }

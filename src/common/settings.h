@@ -20,7 +20,6 @@ std::string settingsText(const std::string& fileBytes);
 // section and key compared without regard to case, the value trimmed of blanks and of one pair of
 // surrounding quotes; lines starting with ";" are comments. nullopt when the section or key is
 // missing.
-std::optional<std::string> iniValue(const std::string& iniFile, const std::string& section,
-                                    const std::string& key);
+std::optional<std::string> iniValue(const std::string& iniFile, const std::string& section, const std::string& key);
 
 }  // namespace velmora

@@ -21,10 +21,8 @@ std::uint32_t kilobytesOf(std::uint64_t bytes) {
 }  // namespace
 
 std::vector<Value> valuesOf(const Facts& facts) {
-    std::vector<Value> values{text("DisplayName", product::kProductName),
-                              text("DisplayVersion", product::kVersionText),
-                              text("Publisher", product::kPublisher),
-                              text("InstallLocation", facts.installDir),
+    std::vector<Value> values{text("DisplayName", product::kProductName), text("DisplayVersion", product::kVersionText),
+                              text("Publisher", product::kPublisher), text("InstallLocation", facts.installDir),
                               text("DisplayIcon", facts.installDir + product::kProgramFile)};
     // A command line, as Windows starts it: quoted, since the path may hold spaces.
     if (!facts.windowsFolder.empty())

@@ -26,8 +26,8 @@ struct Value {
 
 // What the run knows when it writes the entry.
 struct Facts {
-    std::string installDir;     // as settled
-    std::string windowsFolder;  // as the host reported it; empty when it did not
+    std::string installDir;            // as settled
+    std::string windowsFolder;         // as the host reported it; empty when it did not
     std::uint64_t installedBytes = 0;  // the files this run installed
 };
 

@@ -13,7 +13,16 @@
 namespace velmora::db {
 
 // The access a connection asks for (ADO's connect modes).
-enum class ConnectMode { Unknown, Read, Write, ReadWrite, ShareDenyRead, ShareDenyWrite, ShareExclusive, ShareDenyNone };
+enum class ConnectMode {
+    Unknown,
+    Read,
+    Write,
+    ReadWrite,
+    ShareDenyRead,
+    ShareDenyWrite,
+    ShareExclusive,
+    ShareDenyNone
+};
 
 // What a column holds, as far as binding a field object to it is concerned.
 enum class ColumnKind {

@@ -58,9 +58,9 @@ std::unique_ptr<DatabaseSession> EngineChooser::connect(const std::string& given
     const DatabaseFileFormat format = detectDatabaseFileFormat(fileSystem_, path);
     const std::string named = connectionStringValue(givenConnectionString, connection_key::kProvider);
     const std::string provider = format == DatabaseFileFormat::Ace ? aceProviderFor(named) : named;
-    const std::string connectionString =
-        provider == named ? givenConnectionString
-                          : withConnectionValue(givenConnectionString, connection_key::kProvider, provider);
+    const std::string connectionString = provider == named ? givenConnectionString
+                                                           : withConnectionValue(givenConnectionString,
+                                                                                 connection_key::kProvider, provider);
     const bool registered = !provider.empty() && providerRegistered_(provider);
 
     if (format == DatabaseFileFormat::Sqlite) return embeddedEngine_.connect(connectionString, mode);
@@ -69,8 +69,8 @@ std::unique_ptr<DatabaseSession> EngineChooser::connect(const std::string& given
         if (provider.empty())
             throw Error("The database '" + path + "' is " + formatName(format) +
                         " database, and the connection names no provider to open it.");
-        throw Error("The database '" + path + "' is " + formatName(format) + " database, but its provider " +
-                    provider + " is not installed on this computer.");
+        throw Error("The database '" + path + "' is " + formatName(format) + " database, but its provider " + provider +
+                    " is not installed on this computer.");
     }
     if (registered) return providerEngine_.connect(connectionString, mode);
     if (ascii::equalIgnoringCase(provider, kJetProvider)) return embeddedEngine_.connect(connectionString, mode);

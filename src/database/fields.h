@@ -15,7 +15,10 @@ class Field {
 public:
     // `name` is the object's own name (e.g. "tblTherapistClinic_Id"); `fieldName` the column's.
     Field(std::string name, std::string fieldName, int size, bool readOnly)
-        : name_(std::move(name)), fieldName_(std::move(fieldName)), size_(size), readOnly_(readOnly) {}
+        : name_(std::move(name)),
+          fieldName_(std::move(fieldName)),
+          size_(size),
+          readOnly_(readOnly) {}
     virtual ~Field() = default;
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
@@ -75,7 +78,9 @@ public:
 
 protected:
     IntegerFieldBase(std::string name, std::string fieldName, bool readOnly, std::int32_t min, std::int32_t max)
-        : Field(std::move(name), std::move(fieldName), 0, readOnly), min_(min), max_(max) {}
+        : Field(std::move(name), std::move(fieldName), 0, readOnly),
+          min_(min),
+          max_(max) {}
 
 private:
     std::int32_t min_;

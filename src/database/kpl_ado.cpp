@@ -14,7 +14,8 @@ constexpr const char* kEncryptOn = "Jet OLEDB:Encrypt Database=True";
 }  // namespace
 
 TKPL_ADOConnection::TKPL_ADOConnection(db::DatabaseEngine* engine, FileSystem& fileSystem)
-    : db::Connection(engine), fileSystem_(fileSystem) {
+    : db::Connection(engine),
+      fileSystem_(fileSystem) {
     setProvider(db::kJetProvider);
     setLoginPrompt(false);
     setCheckReadOnly(false);

@@ -16,7 +16,8 @@ bool isNotFound(int systemError) { return systemError == 2 || systemError == 3; 
 class SqliteSession : public DatabaseSession {
 public:
     SqliteSession(sqlite::DatabaseHandle database, std::string path)
-        : database_(std::move(database)), path_(std::move(path)) {}
+        : database_(std::move(database)),
+          path_(std::move(path)) {}
 
     std::unique_ptr<TableCursor> openTable(const std::string& tableName) override {
         return openSqliteTable(database_.get(), path_, tableName);

@@ -29,7 +29,8 @@ std::vector<ColumnInfo> readColumns(sqlite3* db, const std::string& tableName) {
     for (const Declared& column : declared) keyColumns += column.primaryKey ? 1 : 0;
     std::vector<ColumnInfo> columns;
     for (const Declared& column : declared)
-        columns.push_back({column.name, sqlite::columnKindOfDeclaredType(column.type, column.primaryKey && keyColumns == 1)});
+        columns.push_back(
+            {column.name, sqlite::columnKindOfDeclaredType(column.type, column.primaryKey && keyColumns == 1)});
     return columns;
 }
 
@@ -47,7 +48,10 @@ auto runGuarded(const std::string& path, const std::string& context, Work&& work
 class SqliteTableCursor : public TableCursor {
 public:
     SqliteTableCursor(sqlite3* db, std::string path, std::string tableName, std::vector<ColumnInfo> columns)
-        : db_(db), path_(std::move(path)), tableName_(std::move(tableName)), columns_(std::move(columns)),
+        : db_(db),
+          path_(std::move(path)),
+          tableName_(std::move(tableName)),
+          columns_(std::move(columns)),
           table_(sqlite::quoteIdentifier(tableName_)) {
         for (const ColumnInfo& column : columns_) {
             if (!selectList_.empty()) selectList_ += ", ";
@@ -116,8 +120,9 @@ public:
                 names += (i ? ", " : "") + sqlite::quoteIdentifier(columns_.at(changes[i].column).name);
                 slots += (i ? ", ?" : "?") + std::to_string(i + 1);
             }
-            Statement insert(db_, changes.empty() ? "INSERT INTO " + table_ + " DEFAULT VALUES"
-                                                  : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + slots + ")");
+            Statement insert(db_, changes.empty()
+                                      ? "INSERT INTO " + table_ + " DEFAULT VALUES"
+                                      : "INSERT INTO " + table_ + " (" + names + ") VALUES (" + slots + ")");
             bindChanges(insert, changes);
             insert.step();
             const std::int64_t rowId = sqlite3_last_insert_rowid(db_);
@@ -142,7 +147,8 @@ private:
 
     Record recordOf(const Statement& row, int firstColumn) const {
         Record record;
-        for (std::size_t i = 0; i < columns_.size(); ++i) record.push_back(row.column(firstColumn + static_cast<int>(i)));
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            record.push_back(row.column(firstColumn + static_cast<int>(i)));
         return record;
     }
 

@@ -129,8 +129,7 @@ void Table::Post() {
     for (const auto& field : fields_)
         if (field->modified()) changes.push_back({field->column(), field->value()});
     // On failure the cursor raises before anything changes here.
-    const Record stored =
-        state_ == DataSetState::Edit ? records.storeEdit(changes) : records.storeInsert(changes);
+    const Record stored = state_ == DataSetState::Edit ? records.storeEdit(changes) : records.storeInsert(changes);
     loadRecord(&stored);
     state_ = DataSetState::Browse;
     notifyChanged();

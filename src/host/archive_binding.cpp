@@ -33,7 +33,9 @@ public:
         if (offset > file_.size() || file_.size() - offset < length)
             return "it ends before its headers say (" + std::to_string(file_.size()) + " bytes)";
         const OsResult<std::size_t> got = file_.readAt(offset, into, length);
-        if (!got) return "cannot read it: " + fileSystem_.describeError(got.error()) + " (" + std::to_string(got.error().code()) + ")";
+        if (!got)
+            return "cannot read it: " + fileSystem_.describeError(got.error()) + " (" +
+                   std::to_string(got.error().code()) + ")";
         if (*got != length) return "it ended while being read";
         return std::nullopt;
     }
@@ -70,7 +72,8 @@ TextResult<ArchiveBinding> readProgramBinding(InputFile& program, const FileSyst
     if (std::memcmp(coff, "PE\0\0", 4) != 0) return textFailure("not a Windows program (no PE header)");
     const std::uint16_t sectionCount = le16(coff + 6);
     const std::uint16_t optionalHeaderSize = le16(coff + 20);
-    if (sectionCount > kMostSections) return textFailure("its headers name " + std::to_string(sectionCount) + " sections");
+    if (sectionCount > kMostSections)
+        return textFailure("its headers name " + std::to_string(sectionCount) + " sections");
 
     std::optional<std::uint32_t> blockAt;
     const std::uint64_t sections = static_cast<std::uint64_t>(pe) + kCoffHeaderSize + optionalHeaderSize;
@@ -84,7 +87,8 @@ TextResult<ArchiveBinding> readProgramBinding(InputFile& program, const FileSyst
         if (std::strcmp(name, archive_binding::kSectionName) != 0) continue;
         if (blockAt) return textFailure(std::string("it has two sections named ") + archive_binding::kSectionName);
         if (le32(header + 16) < archive_binding::kBlockSize)
-            return textFailure(std::string("its section ") + archive_binding::kSectionName + " is too small for the block");
+            return textFailure(std::string("its section ") + archive_binding::kSectionName +
+                               " is too small for the block");
         blockAt = le32(header + 20);
     }
     if (!blockAt) return ArchiveBinding{};
@@ -106,7 +110,8 @@ ArchiveJudgement judgeArchive(const ArchiveBinding& binding, InputFile& archive,
         return judgement;
     }
     judgement.actual = hexOf(*digest);
-    judgement.verdict = *digest == binding.digest ? ArchiveJudgement::Verdict::matches : ArchiveJudgement::Verdict::differs;
+    judgement.verdict = *digest == binding.digest ? ArchiveJudgement::Verdict::matches
+                                                  : ArchiveJudgement::Verdict::differs;
     return judgement;
 }
 

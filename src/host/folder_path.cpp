@@ -43,8 +43,7 @@ void CreateFolderPath(FileSystem& fileSystem, const std::string& path) {
         // A level that cannot be made shows up below, as the failure of the last one.
         if (!fileSystem.isDirectory(made)) fileSystem.createDirectory(made).ignore();
     }
-    if (fileSystem.createDirectory(path) != 0 && !fileSystem.isDirectory(path))
-        throw Error("Cannot create " + path);
+    if (fileSystem.createDirectory(path) != 0 && !fileSystem.isDirectory(path)) throw Error("Cannot create " + path);
 }
 
 }  // namespace velmora

@@ -10,9 +10,7 @@
 
 namespace velmora {
 
-bool InstallationRecordExists(Registry& registry) {
-    return registry.openLocalMachine(kRecordKeyPath).ok();
-}
+bool InstallationRecordExists(Registry& registry) { return registry.openLocalMachine(kRecordKeyPath).ok(); }
 
 RecordWriteOutcome WriteInstallationRecord(const std::string& installDir, Registry& registry) {
     {
@@ -93,9 +91,9 @@ InstalledRecord readInstallationRecord(RegistryKey& key) {
     record.currentVersion = *currentVersion;
     VersionParts version;
     const std::pair<const char*, std::uint32_t*> parts[] = {{"MajorVersion", &version.major},
-                                                           {"MinorVersion", &version.minor},
-                                                           {"ReleaseNumber", &version.release},
-                                                           {"BuildNumber", &version.build}};
+                                                            {"MinorVersion", &version.minor},
+                                                            {"ReleaseNumber", &version.release},
+                                                            {"BuildNumber", &version.build}};
     for (const auto& [name, part] : parts) {
         const auto number = readNumber(key, name);
         if (!number) return record;

@@ -10,13 +10,11 @@ namespace {
 
 // One full pass over the list: every entry that begins with `nameWithEquals` sets the field,
 // so the last occurrence decides. An entry shorter than the name never matches.
-void takeLastMatch(const std::vector<std::string>& entries, const std::string& nameWithEquals,
-                   std::string& field) {
+void takeLastMatch(const std::vector<std::string>& entries, const std::string& nameWithEquals, std::string& field) {
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& entry = entries[i];
-        if (entry.compare(0, nameWithEquals.size(), nameWithEquals) == 0 &&
-            entry.size() >= nameWithEquals.size())
+        if (entry.compare(0, nameWithEquals.size(), nameWithEquals) == 0 && entry.size() >= nameWithEquals.size())
             field = entry.substr(entry.find('=') + 1);
     }
 }

@@ -10,10 +10,10 @@ namespace velmora {
 
 // How far the writing of the entry came.
 struct UninstallEntryOutcome {
-    bool keyMade = false;        // the key was created or opened
-    std::string failedValue;     // the value whose write failed and ended the writing
+    bool keyMade = false;                // the key was created or opened
+    std::string failedValue;             // the value whose write failed and ended the writing
     OsError error = os_error::kSuccess;  // the registry's failure (of the key when !keyMade)
-    bool removerUnknown = false;  // UninstallString was left out: the host reported no Windows folder
+    bool removerUnknown = false;         // UninstallString was left out: the host reported no Windows folder
 
     bool complete() const { return error == os_error::kSuccess && !removerUnknown; }
 };

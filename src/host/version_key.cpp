@@ -14,8 +14,7 @@ std::string padded(std::uint32_t part, std::size_t width) {
 }  // namespace
 
 std::string FormatVersionKey(const VersionParts& version) {
-    return padded(version.major, 2) + padded(version.minor, 2) + padded(version.release, 2) +
-           padded(version.build, 3);
+    return padded(version.major, 2) + padded(version.minor, 2) + padded(version.release, 2) + padded(version.build, 3);
 }
 
 std::string FormatVersionKey(std::int32_t major, std::int32_t minor, std::int32_t release, std::int32_t build) {

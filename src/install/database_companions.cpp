@@ -5,10 +5,8 @@ namespace velmora::install {
 
 const std::vector<CompanionKind>& companionKinds() {
     static const std::vector<CompanionKind> kinds{
-        {"-journal", false, CompanionHolds::rows},
-        {"-wal", false, CompanionHolds::rows},
-        {"-shm", false, CompanionHolds::openers},
-        {".ldb", true, CompanionHolds::openers},
+        {"-journal", false, CompanionHolds::rows},  {"-wal", false, CompanionHolds::rows},
+        {"-shm", false, CompanionHolds::openers},   {".ldb", true, CompanionHolds::openers},
         {".laccdb", true, CompanionHolds::openers},
     };
     return kinds;

@@ -70,7 +70,10 @@ std::string copyDurably(FileSystem& fileSystem, const std::string& from, const s
 class CompanionSwap {
 public:
     CompanionSwap(FileSystem& fileSystem, StagedFile& copy, const DosDateTime& stamp, const DatabaseSwap& swap)
-        : fileSystem_(fileSystem), copy_(copy), stamp_(stamp), swap_(swap) {}
+        : fileSystem_(fileSystem),
+          copy_(copy),
+          stamp_(stamp),
+          swap_(swap) {}
 
     DatabaseOutcome run() {
         // The lock files first: they hold no rows, so moving them changes nothing of the data,

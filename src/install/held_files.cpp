@@ -33,8 +33,7 @@ void askToClose(const std::vector<std::string>& held, FileHolders& holders, Inst
     for (const std::string& program : request.programs) asked += (asked.empty() ? "" : ", ") + program;
     std::string line = "closing applications: asked " + (asked.empty() ? "the programs that hold them" : asked) +
                        " to close";
-    if (request.error)
-        line += ": failed: " + describeStepFailure(request.error, holders.describeError(request.error));
+    if (request.error) line += ": failed: " + describeStepFailure(request.error, holders.describeError(request.error));
     progress.noteStep(line);
 }
 

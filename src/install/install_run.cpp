@@ -33,7 +33,10 @@ constexpr int kFixedProgressSteps = 4;
 class InstallRun : private ManifestStepObserver {
 public:
     InstallRun(const InstallPlan& plan, InstallPorts& ports, InstallProgress& progress)
-        : plan_(plan), ports_(ports), progress_(progress), fileSystem_(ports.fileSystem) {}
+        : plan_(plan),
+          ports_(ports),
+          progress_(progress),
+          fileSystem_(ports.fileSystem) {}
 
     InstallOutcome run() {
         startProgress();
@@ -64,7 +67,8 @@ private:
     // is on the disk when the two differ.
     void noteWhereTheInstallDirectoryIs() {
         const auto inspected = fileSystem_.inspect(plan_.installDir);
-        if (!inspected || inspected->finalPath.empty() || ascii::equalIgnoringCase(inspected->finalPath, plan_.installDir))
+        if (!inspected || inspected->finalPath.empty() ||
+            ascii::equalIgnoringCase(inspected->finalPath, plan_.installDir))
             return;
         progress_.noteStep("install directory: " + plan_.installDir + " is " + inspected->finalPath + " on the disk");
     }
@@ -139,8 +143,8 @@ private:
     // A failed copy (a missing template, a full disk) is not shown: the run goes on without it,
     // and the log says why.
     void makeProductDatabase() {
-        const DatabaseOutcome database =
-            installProductDatabase(fileSystem_, ports_.clock, plan_.installDir, plan_.demoData, progress_);
+        const DatabaseOutcome database = installProductDatabase(fileSystem_, ports_.clock, plan_.installDir,
+                                                                plan_.demoData, progress_);
         const std::string step = std::string("database: ") + (product::kDatabaseFile + 1) + " from " +
                                  databaseTemplateName(plan_.demoData);
         // Named as kept only once it is there, with the companions that went with it.
@@ -191,8 +195,8 @@ private:
     void writeUninstallEntry() {
         std::uint64_t installedBytes = 0;
         for (const auto& [path, size] : installedSizes_) installedBytes += size;
-        const UninstallEntryOutcome entry =
-            velmora::writeUninstallEntry({plan_.installDir, plan_.folders.windows, installedBytes}, ports_.registry);
+        const UninstallEntryOutcome entry = velmora::writeUninstallEntry(
+            {plan_.installDir, plan_.folders.windows, installedBytes}, ports_.registry);
         progress_.noteStep(logLineOf(entry, ports_.registry));
         outcome_.notDone.uninstallEntryIncomplete = !entry.complete();
     }

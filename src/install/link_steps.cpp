@@ -112,7 +112,8 @@ void makeLink(const LinkPlan& plan, const LinkSpec& link, const std::string& hos
     const std::string& targetFolder = inWindowsFolder ? plan.folders.windows : plan.installDir;
     if (inWindowsFolder && targetFolder.empty())
         return noteNotMade(linkPath, folderNotReported("Windows") + ", where its target lies", outcomes);
-    if (auto why = linkInTheWay(fileSystem, hostFolder, linkPath)) return noteNotMade(linkPath, std::move(*why), outcomes);
+    if (auto why = linkInTheWay(fileSystem, hostFolder, linkPath))
+        return noteNotMade(linkPath, std::move(*why), outcomes);
     // An old link that cannot go is written over by the save below, or makes it fail, which the
     // link's outcome reports.
     if (replace && fileSystem.isFile(linkPath)) fileSystem.deleteFile(linkPath).ignore();
@@ -137,7 +138,8 @@ std::vector<NeededFile> linkTargets() {
             ++linkCounts[static_cast<std::size_t>(known - targets.begin())];
         }
     }
-    for (std::size_t i = 0; i < targets.size(); ++i) targets[i].neededBy += linkCounts[i] == 1 ? " points at it" : " point at it";
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        targets[i].neededBy += linkCounts[i] == 1 ? " points at it" : " point at it";
     return targets;
 }
 
@@ -182,7 +184,8 @@ void makeProgramGroup(const LinkPlan& plan, FileSystem& fileSystem, ShellLinks& 
     // A group in the place of a link is neither cleared nor made: refused as a folder that cannot
     // be made, so none of its links is.
     if (auto why = linkInTheWay(fileSystem, *programs.path, group)) {
-        for (const LinkSpec& link : groupLinks) noteNotMade(group + link.linkName, "the program group " + *why, outcomes);
+        for (const LinkSpec& link : groupLinks)
+            noteNotMade(group + link.linkName, "the program group " + *why, outcomes);
         return;
     }
 

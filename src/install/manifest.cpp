@@ -80,8 +80,7 @@ Manifest readManifest(std::string_view text) {
         const std::string_view line = lines[number - 1];
         const auto tab = line.find('\t');
         if (tab == std::string_view::npos) continue;
-        manifest.entries.push_back(
-            {std::string(trim(line.substr(0, tab))), std::string(line.substr(tab + 1)), number});
+        manifest.entries.push_back({std::string(trim(line.substr(0, tab))), std::string(line.substr(tab + 1)), number});
     }
     return manifest;
 }

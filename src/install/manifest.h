@@ -16,8 +16,8 @@ inline constexpr std::string_view kWindowsFolderToken = "<Windows>";
 
 // One line of the manifest that holds a tab.
 struct ManifestEntry {
-    std::string folder;  // the text before the first tab, trimmed of characters 0 to 32
-    std::string mask;    // everything after the first tab, as it stands
+    std::string folder;    // the text before the first tab, trimmed of characters 0 to 32
+    std::string mask;      // everything after the first tab, as it stands
     std::size_t line = 0;  // its line number, from 1, for messages about it
     bool windowsFolder() const { return folder == kWindowsFolderToken; }
 };

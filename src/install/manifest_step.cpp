@@ -24,7 +24,8 @@ namespace {
 class StepExtraction : public zip::ExtractionObserver {
 public:
     StepExtraction(FileSystem& fileSystem, ManifestStepObserver& observer)
-        : fileSystem_(fileSystem), observer_(observer) {}
+        : fileSystem_(fileSystem),
+          observer_(observer) {}
 
     void confirmOverwrite(std::string& path, bool& confirm) override {
         uzSetupConfirmOverwrite(fileSystem_, path, confirm);
@@ -124,8 +125,7 @@ private:
         in_.unzipper.extractFiles(product::kManifestName, extraction);
         observer_.manifestExtracted();
         // Not written now: the open error, with the reason the earlier copy stayed, if it did.
-        if (!extraction.wroteCopy())
-            throw openError(removal == os_error::kSuccess ? os_error::kFileNotFound : removal);
+        if (!extraction.wroteCopy()) throw openError(removal == os_error::kSuccess ? os_error::kFileNotFound : removal);
     }
 
     // The file-open error of the manifest's copy, as a string list's load gives it.
@@ -140,7 +140,8 @@ private:
         const auto opened = fileSystem.openForReading(manifestCopy_);
         if (!opened) throw openError(opened.error());
         const OsResult<std::string> bytes = readAll(**opened);
-        if (!bytes) throw Error("Cannot read file \"" + manifestCopy_ + "\". " + fileSystem.describeError(bytes.error()));
+        if (!bytes)
+            throw Error("Cannot read file \"" + manifestCopy_ + "\". " + fileSystem.describeError(bytes.error()));
         std::optional<ManifestText> text = decodeManifest(*bytes, in_.ansiCodePage);
         if (!text)
             throw ManifestNotText("Cannot read file \"" + manifestCopy_ +

@@ -99,8 +99,8 @@ DatabaseOutcome installProductDatabase(FileSystem& fileSystem, Clock& clock, con
 
     // The whole copy is written and on the disk first: nothing is renamed or replaced before
     // it is complete, and the swap never puts a file in place whose data a power cut can lose.
-    TextResult<std::unique_ptr<StagedFile>> staged =
-        stageCopy(fileSystem, installDir + "\\" + templateName, templateName, database);
+    TextResult<std::unique_ptr<StagedFile>> staged = stageCopy(fileSystem, installDir + "\\" + templateName,
+                                                               templateName, database);
     if (!staged) return failed(staged.failure());
     if (const OsError error = (*staged)->flush())
         return failed(failureOf(fileSystem, "cannot write " + database, error).text);

@@ -16,8 +16,8 @@ namespace {
 
 // The file list shows plain files only: the search leaves out hidden, system, volume-label and
 // folder entries ("." and ".." among them); any other bits (read-only, archive...) are listed.
-constexpr std::uint32_t kNotListed =
-    file_attr::kHidden | file_attr::kSystem | file_attr::kVolumeLabel | file_attr::kDirectory;
+constexpr std::uint32_t kNotListed = file_attr::kHidden | file_attr::kSystem | file_attr::kVolumeLabel |
+                                     file_attr::kDirectory;
 
 std::vector<std::string> listedFileNames(FileSystem& fileSystem, const std::string& folder) {
     // A listing that fails leaves an empty list, as an empty folder would.

@@ -25,7 +25,8 @@ std::vector<LeftoverOutcome> removeStagedLeftovers(FileSystem& fileSystem, const
 std::string logLineOf(const LeftoverOutcome& outcome, const FileSystem& fileSystem) {
     if (outcome.error == os_error::kSuccess) return "leftover of an interrupted run removed: " + outcome.path;
     if (outcome.error == os_error::kSharingViolation) return "staged file of a running setup kept: " + outcome.path;
-    return "leftover of an interrupted run not removed: " + outcome.path + ": " + fileSystem.describeError(outcome.error);
+    return "leftover of an interrupted run not removed: " + outcome.path + ": " +
+           fileSystem.describeError(outcome.error);
 }
 
 }  // namespace velmora::install

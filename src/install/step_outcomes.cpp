@@ -23,7 +23,9 @@ std::string describeStepFailure(OsError code, const std::string& words) {
 
 std::string logLineOf(const LinkOutcome& outcome, const ShellLinks& links) {
     if (!outcome.notMade.empty()) return "link " + outcome.link + ": not made: " + outcome.notMade;
-    if (outcome.error) return "link " + outcome.link + ": failed: " + describeStepFailure(outcome.error, links.describeError(outcome.error));
+    if (outcome.error)
+        return "link " + outcome.link +
+               ": failed: " + describeStepFailure(outcome.error, links.describeError(outcome.error));
     return "link " + outcome.link + ": made";
 }
 
@@ -57,8 +59,8 @@ std::string logLineOf(const UninstallEntryOutcome& outcome, const Registry& regi
 std::string markLogLine(bool incomplete, OsError error, const Registry& registry) {
     const std::string head = "installation record: ";
     if (!error) return incomplete ? head + "marked incomplete (" + kIncompleteMark + ")" : std::string();
-    const std::string what =
-        incomplete ? std::string("mark it incomplete") : "remove its mark " + std::string(kIncompleteMark);
+    const std::string what = incomplete ? std::string("mark it incomplete")
+                                        : "remove its mark " + std::string(kIncompleteMark);
     return head + "cannot " + what + ": " + describeStepFailure(error, registry.describeError(error));
 }
 

@@ -23,12 +23,14 @@ std::string hex(std::uint32_t bits) {
 }
 
 // Why the setup leaves this entry where it is; nothing when it is the setup's own to delete.
-std::optional<std::string> reasonToKeep(FileSystem& fileSystem, const std::string& folder, const DirectoryEntry& entry) {
+std::optional<std::string> reasonToKeep(FileSystem& fileSystem, const std::string& folder,
+                                        const DirectoryEntry& entry) {
     if (!ascii::equalIgnoringCase(entry.name, product::kManifestName) || (entry.attributes & file_attr::kDirectory))
         return "the setup did not put it there";
     // Under Wine, deleting a link to a file deletes the file it leads to.
     if (linkAt(fileSystem, folder + "\\" + entry.name)) return "it is a link";
-    if ((entry.attributes & ~kKnownAttributes) != 0) return "its attribute bits " + hex(entry.attributes) + " are left alone";
+    if ((entry.attributes & ~kKnownAttributes) != 0)
+        return "its attribute bits " + hex(entry.attributes) + " are left alone";
     return std::nullopt;
 }
 

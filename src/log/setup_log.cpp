@@ -29,8 +29,8 @@ const char* answerName(DialogAnswer answer) {
 }
 
 void SetupLog::messageBox(DialogKind kind, const std::string& caption, const std::string& text, DialogAnswer answer) {
-    write(std::string("message ") + (kind == DialogKind::Error ? "error" : "confirmation") + " \"" +
-          escaped(caption) + "\" \"" + escaped(text) + "\" -> " + answerName(answer));
+    write(std::string("message ") + (kind == DialogKind::Error ? "error" : "confirmation") + " \"" + escaped(caption) +
+          "\" \"" + escaped(text) + "\" -> " + answerName(answer));
 }
 
 void SetupLog::outcome(const std::string& title, const std::string& details) {

@@ -12,7 +12,8 @@ namespace {
 class PathTargetFolder : public TargetFolder {
 public:
     PathTargetFolder(FileSystem& fileSystem, std::string folder)
-        : TargetFolder(std::move(folder)), fileSystem_(fileSystem) {}
+        : TargetFolder(std::move(folder)),
+          fileSystem_(fileSystem) {}
 
     bool contains(const std::string& name) override { return fileSystem_.exists(pathOf(name)); }
 

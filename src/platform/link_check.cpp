@@ -14,7 +14,9 @@ std::string joined(const std::string& folder, const std::string& name) {
 }
 
 // A bare drive ("C:") names the current folder of that drive; its root is what is meant.
-std::string folderForm(const std::string& folder) { return folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder; }
+std::string folderForm(const std::string& folder) {
+    return folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder;
+}
 
 std::string parentOf(const std::string& path) {
     const auto slash = path.find_last_of("\\/");
@@ -41,7 +43,8 @@ std::string finalPathOf(FileSystem& fileSystem, const std::string& folder) {
 // nothing when `path` does not lie below `root`.
 std::optional<std::vector<std::string>> partsBelow(const std::string& root, const std::string& path) {
     if (path.size() < root.size() || !ascii::equalIgnoringCase(path.substr(0, root.size()), root)) return std::nullopt;
-    const bool atBoundary = path.size() == root.size() || (!root.empty() && (root.back() == '\\' || root.back() == '/')) ||
+    const bool atBoundary = path.size() == root.size() ||
+                            (!root.empty() && (root.back() == '\\' || root.back() == '/')) ||
                             path[root.size()] == '\\' || path[root.size()] == '/';
     if (!atBoundary) return std::nullopt;  // C:\VelmoraX is not below C:\Velmora
     std::vector<std::string> parts;

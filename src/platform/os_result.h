@@ -36,13 +36,11 @@ class [[nodiscard]] OsResult : public ValueOr<T, OsError> {
 public:
     OsResult(T value) : Base(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
     // From anything T is made from (a std::unique_ptr<Derived> for a std::unique_ptr<Base>).
-    template <typename U,
-              typename = std::enable_if_t<!std::is_same_v<std::decay_t<U>, T> &&
-                                          !std::is_same_v<std::decay_t<U>, OsFailure> &&
-                                          !std::is_same_v<std::decay_t<U>, OsResult> &&
-                                          std::is_constructible_v<T, U&&>>>
+    template <typename U, typename = std::enable_if_t<
+                              !std::is_same_v<std::decay_t<U>, T> && !std::is_same_v<std::decay_t<U>, OsFailure> &&
+                              !std::is_same_v<std::decay_t<U>, OsResult> && std::is_constructible_v<T, U&&>>>
     OsResult(U&& value) : Base(std::in_place_index<0>, std::forward<U>(value)) {}  // NOLINT
-    OsResult(OsFailure failure) : Base(std::in_place_index<1>, failure.code) {}  // NOLINT
+    OsResult(OsFailure failure) : Base(std::in_place_index<1>, failure.code) {}    // NOLINT
 
     // The error number: 0 when the call succeeded.
     OsError error() const { return this->ok() ? os_error::kSuccess : this->failureValue(); }

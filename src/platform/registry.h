@@ -31,7 +31,7 @@ public:
     // The value, or the error (2 when it does not exist).
     virtual OsResult<RegistryValue> read(const std::string& name) = 0;
     virtual OsError writeString(const std::string& name, const std::string& value) = 0;  // REG_SZ
-    virtual OsError writeDword(const std::string& name, std::uint32_t value) = 0;       // REG_DWORD
+    virtual OsError writeDword(const std::string& name, std::uint32_t value) = 0;        // REG_DWORD
     // Removes the value: 0, or the error (2 when it does not exist).
     virtual OsError deleteValue(const std::string& name) = 0;
 };

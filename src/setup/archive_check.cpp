@@ -29,8 +29,9 @@ void checkArchiveBinding(const TextResult<ArchiveBinding>& binding, zip::Unzippe
     if (!binding)
         refuse("Setup cannot read the archive binding in \"" + programPath + "\": " + binding.failure(), log, noBoxes);
     if (binding->state != ArchiveBinding::State::bound) {
-        log.note("archive: this program is bound to no archive (a build the distribution builder did not bind): "
-                 "the archive is not checked");
+        log.note(
+            "archive: this program is bound to no archive (a build the distribution builder did not bind): "
+            "the archive is not checked");
         return;
     }
     InputFile* archive = unzipper.archiveFile();

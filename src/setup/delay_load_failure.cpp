@@ -28,10 +28,8 @@ std::string reasonFor(unsigned notification, const DelayLoadInfo& info) {
     const std::string error = win32::describeOsError(info.dwLastError) + " (" + std::to_string(info.dwLastError) + ")";
     if (notification == dliFailLoadLib) return "Cannot load " + dll + ": " + error;
     std::string function = "the function ";
-    if (info.dlp.fImportByName)
-        function += info.dlp.szProcName;
-    else
-        function.append("#").append(std::to_string(info.dlp.dwOrdinal));
+    if (info.dlp.fImportByName) function += info.dlp.szProcName;
+    else function.append("#").append(std::to_string(info.dlp.dwOrdinal));
     return "Cannot find " + function + " in " + dll + ": " + error;
 }
 
@@ -60,9 +58,7 @@ FARPROC WINAPI onDelayLoadFailure(unsigned notification, PDelayLoadInfo info) {
 
 }  // namespace
 
-DelayLoadFailureGuard::DelayLoadFailureGuard(DelayLoadFailureHandler handler) {
-    currentHandler() = std::move(handler);
-}
+DelayLoadFailureGuard::DelayLoadFailureGuard(DelayLoadFailureHandler handler) { currentHandler() = std::move(handler); }
 
 DelayLoadFailureGuard::~DelayLoadFailureGuard() { currentHandler() = nullptr; }
 

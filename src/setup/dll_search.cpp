@@ -40,8 +40,8 @@ DllSearchOutcome restrictDllSearchToSystemFolder() {
     const FARPROC found = kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr;
     if (found) {
         // Through void(*)() to say that the type is known to differ from FARPROC's.
-        const auto setDefaultDllDirectories =
-            reinterpret_cast<SetDefaultDllDirectoriesCall>(reinterpret_cast<void (*)()>(found));
+        const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesCall>(
+            reinterpret_cast<void (*)()>(found));
         if (!setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
             // The call exists and refused: the weaker form below would hide a fault of this system.
             outcome.error = GetLastError();

@@ -10,9 +10,9 @@
 namespace velmora {
 
 enum class DllSearch {
-    SystemFolderOnly,             // SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)
-    ProgramFolderStillSearched,   // that call is missing: only the current folder left the search
-    Unrestricted,                 // neither call succeeded
+    SystemFolderOnly,            // SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)
+    ProgramFolderStillSearched,  // that call is missing: only the current folder left the search
+    Unrestricted,                // neither call succeeded
 };
 
 struct DllSearchOutcome {

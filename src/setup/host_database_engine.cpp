@@ -17,9 +17,8 @@ public:
     HostDatabaseEngine(FileSystem& fileSystem, win32::AdoObjectFactory createAdoObject)
         : ado_(std::move(createAdoObject)),
           chooser_(
-              fileSystem,
-              [](const std::string& provider) { return win32::isProgIdRegistered(win32::widen(provider)); }, ado_,
-              embedded_) {}
+              fileSystem, [](const std::string& provider) { return win32::isProgIdRegistered(win32::widen(provider)); },
+              ado_, embedded_) {}
 
     std::unique_ptr<db::DatabaseSession> connect(const std::string& connectionString, db::ConnectMode mode) override {
         return chooser_.connect(connectionString, mode);

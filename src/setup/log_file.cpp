@@ -20,7 +20,8 @@ OsResult<std::wstring> filledText(Fill fill) {
     if (needed == 0) return osFailure(win32::lastError());
     std::vector<wchar_t> buffer(needed);
     const DWORD length = fill(needed, buffer.data());
-    if (length == 0 || length >= needed) return osFailure(length == 0 ? win32::lastError() : os_error::kInvalidParameter);
+    if (length == 0 || length >= needed)
+        return osFailure(length == 0 ? win32::lastError() : os_error::kInvalidParameter);
     return std::wstring(buffer.data(), length);
 }
 
@@ -38,8 +39,8 @@ LogFile LogFile::appendingTo(const std::string& path) {
     // The full path now: the run makes other folders current later, and the completion page
     // names the file.
     const std::wstring wide = win32::widen(path);
-    const OsResult<std::wstring> full =
-        filledText([&](DWORD size, wchar_t* buffer) { return GetFullPathNameW(wide.c_str(), size, buffer, nullptr); });
+    const OsResult<std::wstring> full = filledText(
+        [&](DWORD size, wchar_t* buffer) { return GetFullPathNameW(wide.c_str(), size, buffer, nullptr); });
     if (!full) {
         log.error_ = full.error();
         return log;
@@ -55,13 +56,14 @@ LogFile LogFile::appendingTo(const std::string& path) {
 
 LogFile LogFile::newInTempFolder(const LocalTime& today) {
     LogFile log;
-    const OsResult<std::wstring> temp = filledText([](DWORD size, wchar_t* buffer) { return GetTempPathW(size, buffer); });
+    const OsResult<std::wstring> temp = filledText(
+        [](DWORD size, wchar_t* buffer) { return GetTempPathW(size, buffer); });
     if (!temp) {
         log.error_ = temp.error();
         return log;
     }
-    const OsResult<std::string> created =
-        log::createDailyLog(win32::narrow(*temp), today, [&log](const std::string& path) -> OsError {
+    const OsResult<std::string> created = log::createDailyLog(
+        win32::narrow(*temp), today, [&log](const std::string& path) -> OsError {
             log.file_.reset(openForAppending(win32::widen(path), CREATE_NEW));
             return log.file_.valid() ? os_error::kSuccess : win32::lastError();
         });

@@ -44,7 +44,8 @@ std::optional<int> standAsideForAnotherSetup(const SetupMutex& mutex, log::Setup
     // A name that another kind of object has taken: whether a setup runs cannot be told, and two
     // would harm the clinic's data more than none.
     const std::string reason = "Setup cannot tell whether another setup is running: " + name + ": " +
-                               win32::describeOsError(mutex.error()) + " (" + std::to_string(mutex.error().code()) + ")";
+                               win32::describeOsError(mutex.error()) + " (" + std::to_string(mutex.error().code()) +
+                               ")";
     log.note("cannot start: " + reason);
     dialogs.show(DialogKind::Error, product::kApplicationTitle, reason);
     return kExitCannotStart;

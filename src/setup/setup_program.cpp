@@ -123,9 +123,12 @@ void logGatheredFolders(log::SetupLog& log, const SetupState& state) {
     const struct {
         const char* name;
         const std::string& path;
-    } folders[] = {{"ProgramFiles", state.FProgramFilesDir},     {"Windows", state.FWindowsDir},
-                   {"System", state.FSystemDir},                 {"CommonDesktopDir", state.FCommonDesktopDir},
-                   {"CommonPrograms", state.FCommonProgramsDir}, {"DesktopDir", state.FDesktopDir},
+    } folders[] = {{"ProgramFiles", state.FProgramFilesDir},
+                   {"Windows", state.FWindowsDir},
+                   {"System", state.FSystemDir},
+                   {"CommonDesktopDir", state.FCommonDesktopDir},
+                   {"CommonPrograms", state.FCommonProgramsDir},
+                   {"DesktopDir", state.FDesktopDir},
                    {"Programs", state.FProgramsDir}};
     for (const auto& folder : folders)
         log.note(std::string("folder ") + folder.name + ": " + (folder.path.empty() ? "(not reported)" : folder.path));
@@ -137,7 +140,8 @@ void logGatheredFolders(log::SetupLog& log, const SetupState& state) {
 class SetupProgram {
 public:
     SetupProgram(HINSTANCE instance, DllSearchOutcome dllSearch)
-        : instance_(instance), dllSearch_(std::move(dllSearch)) {}
+        : instance_(instance),
+          dllSearch_(std::move(dllSearch)) {}
     ~SetupProgram() {
         // The windows go before the form and the application they point to (the renderer itself
         // outlives both): a message sent while they are torn down then reaches nothing destroyed.
@@ -248,8 +252,9 @@ std::optional<int> SetupProgram::openLogAndReadSwitches() {
         ExitProcess(kExitCannotStart);
     });
     if (dllSearch_.search == DllSearch::ProgramFolderStillSearched)
-        log_->note("DLL search: SetDefaultDllDirectories is missing on this Windows; the program's folder is "
-                   "still searched before the System folder");
+        log_->note(
+            "DLL search: SetDefaultDllDirectories is missing on this Windows; the program's folder is "
+            "still searched before the System folder");
     if (dllSearch_.notLoadedAhead)
         log_->note(withOsError(std::string("DLL search: cannot load ") + dllSearch_.notLoadedAhead +
                                    " from the System folder ahead of its users",
@@ -269,8 +274,8 @@ std::optional<int> SetupProgram::makeHost() {
     // In its plain form before anything is found from it: Setup.ini here, Setup.zip in FormCreate.
     programPath_ = plainProgramPath(win32::narrow(ownProgramPath()));
     const std::string sourceDir = programPath_.substr(0, programPath_.find_last_of('\\'));
-    const TextResult<ArchivePassword> archive =
-        loadArchivePassword(adapters.fileSystem, **passwordVariable_, sourceDir + kSettingsFile);
+    const TextResult<ArchivePassword> archive = loadArchivePassword(adapters.fileSystem, **passwordVariable_,
+                                                                    sourceDir + kSettingsFile);
     if (!archive) return cannotStart(archive.failure());
     if (!archive->absence.empty()) log_->note(archive->absence);
     services_.emplace(Services{adapters.fileSystem, adapters.registry, adapters.systemInfo, adapters.launcher,

@@ -8,9 +8,7 @@ std::string withFullStop(const std::string& text) {
     return text;
 }
 
-void Application::showError(const std::string& text) {
-    dialogs_->show(DialogKind::Error, title_, withFullStop(text));
-}
+void Application::showError(const std::string& text) { dialogs_->show(DialogKind::Error, title_, withFullStop(text)); }
 
 DialogAnswer Application::messageDialog(DialogKind kind, const std::string& text) {
     return dialogs_->show(kind, kind == DialogKind::Error ? "Error" : "Confirm", text);

@@ -8,7 +8,10 @@
 namespace velmora::ui {
 
 Control::Control(ControlKind kind, std::string name, Control* parent, Bounds bounds)
-    : kind_(kind), name_(std::move(name)), parent_(parent), bounds_(bounds) {
+    : kind_(kind),
+      name_(std::move(name)),
+      parent_(parent),
+      bounds_(bounds) {
     if (parent_) parent_->children_.push_back(this);
 }
 
@@ -68,7 +71,8 @@ Button::Button(std::string name, Control* parent, Bounds bounds, std::string cap
 
 CheckableButton::CheckableButton(ControlKind kind, std::string name, Control* parent, Bounds bounds,
                                  std::string caption, bool checked)
-    : Control(kind, std::move(name), parent, bounds), checked_(checked) {
+    : Control(kind, std::move(name), parent, bounds),
+      checked_(checked) {
     setCaption(caption);
 }
 

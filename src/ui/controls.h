@@ -26,8 +26,19 @@ struct Font {
 };
 
 enum class ControlKind {
-    Form, Panel, Picture, PageControl, Page, Label, Button, CheckBox, RadioButton, Edit, Memo,
-    ProgressBar, Meter
+    Form,
+    Panel,
+    Picture,
+    PageControl,
+    Page,
+    Label,
+    Button,
+    CheckBox,
+    RadioButton,
+    Edit,
+    Memo,
+    ProgressBar,
+    Meter
 };
 
 class Control;
@@ -95,7 +106,8 @@ using Handler = std::function<void()>;
 class Panel : public Control {
 public:
     Panel(std::string name, Control* parent, Bounds bounds, bool raisedBevel = false)
-        : Control(ControlKind::Panel, std::move(name), parent, bounds), raisedBevel_(raisedBevel) {}
+        : Control(ControlKind::Panel, std::move(name), parent, bounds),
+          raisedBevel_(raisedBevel) {}
     bool raisedBevel() const { return raisedBevel_; }
 
 private:
@@ -167,10 +179,12 @@ private:
 // A one-line edit box (Edit) or a multi-line memo (Memo).
 class Edit : public Control {
 public:
-    Edit(std::string name, Control* parent, Bounds bounds, std::string text = {},
-         ControlKind kind = ControlKind::Edit);
+    Edit(std::string name, Control* parent, Bounds bounds, std::string text = {}, ControlKind kind = ControlKind::Edit);
     bool readOnly() const { return readOnly_; }
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; changed(); }
+    void setReadOnly(bool readOnly) {
+        readOnly_ = readOnly;
+        changed();
+    }
     // 0 = no limit; otherwise the most UTF-16 units the user can enter (not bytes; a character
     // beyond the Basic Multilingual Plane takes two), as the Windows edit box counts.
     int maxLength() const { return maxLength_; }
@@ -214,7 +228,8 @@ private:
 class Page : public Control {
 public:
     Page(std::string name, Control* parent, int index)
-        : Control(ControlKind::Page, std::move(name), parent, {}), index_(index) {}
+        : Control(ControlKind::Page, std::move(name), parent, {}),
+          index_(index) {}
     int pageIndex() const { return index_; }
 
 private:

@@ -6,7 +6,9 @@
 namespace velmora::ui {
 
 DataEditLink::DataEditLink(Edit& edit, db::DataSource& dataSource, std::string dataField)
-    : edit_(edit), dataSource_(dataSource), dataField_(std::move(dataField)) {
+    : edit_(edit),
+      dataSource_(dataSource),
+      dataField_(std::move(dataField)) {
     dataSource_.addLink(*this);
     recordChanged();
 }

@@ -42,10 +42,8 @@ TextResult<Tasks> parseTasks(const std::string& list) {
         const auto known = std::find_if(std::begin(kTasks), std::end(kTasks), [&task](const TaskDefinition& known) {
             return ascii::equalIgnoringCase(known.name, task);
         });
-        if (known != std::end(kTasks))
-            tasks.*known->box = true;
-        else if (!task.empty())
-            return textFailure("Unknown task \"" + task + "\" (known: " + taskNames(", ") + ")");
+        if (known != std::end(kTasks)) tasks.*known->box = true;
+        else if (!task.empty()) return textFailure("Unknown task \"" + task + "\" (known: " + taskNames(", ") + ")");
         start = end + 1;
     }
     return tasks;
@@ -70,12 +68,14 @@ struct SwitchDefinition {
 // Every switch, in the order the help lists them.
 std::span<const SwitchDefinition> switchDefinitions() {
     static const SwitchDefinition definitions[] = {
-        {"SILENT", {},
+        {"SILENT",
+         {},
          [](Parse p, const std::string&) -> TextResult<Parse> {
              if (p.switches.mode != RunMode::VerySilent) p.switches.mode = RunMode::Silent;
              return p;
          }},
-        {"VERYSILENT", {},
+        {"VERYSILENT",
+         {},
          [](Parse p, const std::string&) -> TextResult<Parse> {
              p.switches.mode = RunMode::VerySilent;
              return p;
@@ -94,12 +94,14 @@ std::span<const SwitchDefinition> switchDefinitions() {
              p.switches.tasks = *tasks;
              return p;
          }},
-        {"CURRENTUSER", {},
+        {"CURRENTUSER",
+         {},
          [](Parse p, const std::string&) -> TextResult<Parse> {
              p.currentUser = true;
              return p;
          }},
-        {"ALLUSERS", {},
+        {"ALLUSERS",
+         {},
          [](Parse p, const std::string&) -> TextResult<Parse> {
              p.allUsers = true;
              return p;
@@ -109,7 +111,8 @@ std::span<const SwitchDefinition> switchDefinitions() {
              p.switches.therapist = value;
              return p;
          }},
-        {"RUN", {},
+        {"RUN",
+         {},
          [](Parse p, const std::string&) -> TextResult<Parse> {
              p.switches.runProduct = true;
              return p;
@@ -120,7 +123,8 @@ std::span<const SwitchDefinition> switchDefinitions() {
              if (value.empty()) return textFailure("The switch /LOG needs a file name");
              return p;
          }},
-        {"CLOSEAPPLICATIONS", {},
+        {"CLOSEAPPLICATIONS",
+         {},
          [](Parse p, const std::string&) -> TextResult<Parse> {
              p.switches.closeApplications = true;
              return p;
@@ -189,8 +193,8 @@ TextResult<Switches> parseSwitches(const std::vector<std::string>& arguments) {
         if (takesValue != (equals != std::string::npos))
             return textFailure(takesValue ? "The switch /" + name + " needs a value (/" + name + "=...)"
                                           : "The switch /" + name + " takes no value");
-        TextResult<Parse> applied =
-            definition->apply(std::move(parse), takesValue ? argument.substr(equals + 1) : std::string());
+        TextResult<Parse> applied = definition->apply(std::move(parse),
+                                                      takesValue ? argument.substr(equals + 1) : std::string());
         if (!applied) return textFailure(applied.failure());
         parse = std::move(*applied);
     }

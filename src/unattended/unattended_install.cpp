@@ -54,8 +54,8 @@ bool UnattendedInstall::chooseOptions() {
 int UnattendedInstall::run() {
     // No box can wait for an answer: files held open are named in the log, and their holders
     // asked to close only when the switch says so.
-    form_.heldFilesRoad =
-        switches_.closeApplications ? install::HeldFilesRoad::AskHoldersToClose : install::HeldFilesRoad::GoOn;
+    form_.heldFilesRoad = switches_.closeApplications ? install::HeldFilesRoad::AskHoldersToClose
+                                                      : install::HeldFilesRoad::GoOn;
     if (on(form_.tsSetupComplete)) return kExitNothingToUpdate;
     if (on(form_.tsUpdateOptions)) return kExitUpdatePage;
     if (!on(form_.tsIntro) || !click("btNext")) return stuck("the wizard cannot start");

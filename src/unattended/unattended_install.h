@@ -16,7 +16,11 @@ public:
     // `closed` tells whether the main window has been closed (Cancel clicked in a shown window).
     UnattendedInstall(TfmMain& form, ui::UserActions& actions, const Switches& switches, log::SetupLog& log,
                       std::function<bool()> closed)
-        : form_(form), actions_(actions), switches_(switches), log_(log), closed_(std::move(closed)) {}
+        : form_(form),
+          actions_(actions),
+          switches_(switches),
+          log_(log),
+          closed_(std::move(closed)) {}
 
     // Runs from the page FormShow left to the end and returns the exit code. A fatal error ends
     // the program through the application as usual.

@@ -57,15 +57,14 @@ install::InstallPlan TfmMain::captureInstallPlan() const {
 
 void TfmMain::RunInstallation() {
     const install::InstallPlan plan = captureInstallPlan();
-    install::InstallPorts ports{services_.fileSystem, services_.registry, services_.shellLinks, services_.launcher,
-                                uzSetup, services_.clock, services_.ansiCodePage, services_.fileHolders};
+    install::InstallPorts ports{
+        services_.fileSystem, services_.registry,     services_.shellLinks, services_.launcher, uzSetup,
+        services_.clock,      services_.ansiCodePage, services_.fileHolders};
     try {
         installOutcome_ = install::runInstallation(plan, ports, installProgress_);
     } catch (const install::FatalInstallStop& fatal) {
         switch (fatal.stop) {
-            case install::FatalStop::TempFolder:
-                application_.showError(kTempFolderFailure);
-                break;
+            case install::FatalStop::TempFolder: application_.showError(kTempFolderFailure); break;
             case install::FatalStop::InstallFolders:
                 application_.messageDialog(DialogKind::Error, kFolderFailure);
                 break;

@@ -41,18 +41,17 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       tsIntro("tsIntro", &pcSetup, kIntroPage),
       laIntro("laIntro", &tsIntro, {16, 24, 409, 57}, "Gathering System Information. Plese Wait..."),
       tsLicenseAgreement("tsLicenseAgreement", &pcSetup, kLicenseAgreementPage),
-      mLicense("mLicense", &tsLicenseAgreement, {8, 8, 422, 170}, licenseAgreementText(),
-               ui::ControlKind::Memo),
+      mLicense("mLicense", &tsLicenseAgreement, {8, 8, 422, 170}, licenseAgreementText(), ui::ControlKind::Memo),
       cbAcceptLicense("cbAcceptLicense", &tsLicenseAgreement, {8, 190, 420, 17},
                       "I accept the terms and conditions of this licensing agreemnt", false),
       tsInstallDir("tsInstallDir", &pcSetup, kInstallDirPage),
       Label1("Label1", &tsInstallDir, {16, 16, 120, 13}, "Install Path"),
       edInstallDir("edInstallDir", &tsInstallDir, {16, 34, 320, 21}),
       btBrowse("btBrowse", &tsInstallDir, {344, 32, 75, 25}, "Browse"),
-      cbCreateDesktopShortcut("cbCreateDesktopShortcut", &tsInstallDir, {16, 76, 200, 17},
-                              "Create Desktop Shortcut", true),
-      cbCreateStartMenuItems("cbCreateStartMenuItems", &tsInstallDir, {16, 98, 200, 17},
-                             "Create Start Menu Items", true),
+      cbCreateDesktopShortcut("cbCreateDesktopShortcut", &tsInstallDir, {16, 76, 200, 17}, "Create Desktop Shortcut",
+                              true),
+      cbCreateStartMenuItems("cbCreateStartMenuItems", &tsInstallDir, {16, 98, 200, 17}, "Create Start Menu Items",
+                             true),
       rbCurrentUser("rbCurrentUser", &tsInstallDir, {36, 120, 180, 17}, "Current User Only", false),
       rbAllUsers("rbAllUsers", &tsInstallDir, {36, 140, 180, 17}, "All Users", true),
       cbDemoData("cbDemoData", &tsInstallDir, {16, 168, 200, 17}, "Install Demo Data", true),
@@ -77,8 +76,7 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       DBEdit1("DBEdit1", &tsTherapist, {16, 130, 320, 21}),
       laTherapistNotStored("laTherapistNotStored", &tsTherapist, {16, 112, 409, 80}, ""),
       tsSetupComplete("tsSetupComplete", &pcSetup, kSetupCompletePage),
-      laSetupCompleteTitle("laSetupCompleteTitle", &tsSetupComplete, {16, 16, 409, 20},
-                           "Default Therapist"),
+      laSetupCompleteTitle("laSetupCompleteTitle", &tsSetupComplete, {16, 16, 409, 20}, "Default Therapist"),
       laSetupCompleteDetails("laSetupCompleteDetails", &tsSetupComplete, {16, 48, 409, 96},
                              "At least one therapist must be configured for use with Velmora"),
       cbRunVL("cbRunVL", &tsSetupComplete, {16, 180, 200, 17}, "Run Velmora now?", false),
@@ -95,8 +93,8 @@ TfmMain::TfmMain(ui::Application& application, Services& services)
       application_(application),
       services_(services) {
     setCaption(product::kWindowCaption);
-    for (ui::Page* page : {&tsIntro, &tsLicenseAgreement, &tsInstallDir, &tsUpdateOptions,
-                           &tsInstallFiles, &tsTherapist, &tsSetupComplete})
+    for (ui::Page* page : {&tsIntro, &tsLicenseAgreement, &tsInstallDir, &tsUpdateOptions, &tsInstallFiles,
+                           &tsTherapist, &tsSetupComplete})
         pcSetup.addPage(*page);
     pcSetup.setActivePage(tsIntro);
     mLicense.setReadOnly(true);

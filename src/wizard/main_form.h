@@ -139,7 +139,7 @@ private:
     ui::Application& application_;
     Services& services_;
     InstallPageProgress installProgress_{*this};  // what the install run shows on the file page
-    install::InstallOutcome installOutcome_;  // the kept database and what the run did not do
+    install::InstallOutcome installOutcome_;      // the kept database and what the run did not do
 };
 
 // The licence agreement shown on the licence page.

@@ -39,8 +39,8 @@ struct SetupState {
 
     // The seven folder fields, as the steps take them.
     SystemFolders systemFolders() const {
-        return {FProgramFilesDir, FWindowsDir, FSystemDir, FCommonDesktopDir, FCommonProgramsDir, FDesktopDir,
-                FProgramsDir};
+        return {FProgramFilesDir,   FWindowsDir, FSystemDir,  FCommonDesktopDir,
+                FCommonProgramsDir, FDesktopDir, FProgramsDir};
     }
     void takeSystemFolders(const SystemFolders& folders) {
         FProgramFilesDir = folders.programFiles;

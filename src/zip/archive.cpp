@@ -7,7 +7,8 @@
 namespace velmora::zip {
 
 Archive::Archive(std::unique_ptr<InputFile> file, std::vector<CentralEntry> entries)
-    : file_(std::move(file)), entries_(std::move(entries)) {}
+    : file_(std::move(file)),
+      entries_(std::move(entries)) {}
 
 std::unique_ptr<Archive> Archive::open(FileSystem& fileSystem, const std::string& path) {
     // Held against writers while open: the bytes every extraction reads are the ones the program

@@ -12,8 +12,7 @@ namespace velmora::zip {
 // unzipper turns it into the error the user sees, naming the archive.
 class ArchiveError : public std::runtime_error {
 public:
-    explicit ArchiveError(const std::string& what, OsError osError = 0)
-        : std::runtime_error(what), osError_(osError) {}
+    explicit ArchiveError(const std::string& what, OsError osError = 0) : std::runtime_error(what), osError_(osError) {}
     OsError osError() const { return osError_; }
 
 private:

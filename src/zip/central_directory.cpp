@@ -152,9 +152,8 @@ void markOverlaps(std::vector<CentralEntry>& entries) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].localHeaderFound) order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return entries[a].headerOffset < entries[b].headerOffset;
-    });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return entries[a].headerOffset < entries[b].headerOffset; });
     // Sweep by start: an entry that starts before the furthest end seen so far overlaps the
     // entry that reaches that end (and, through it, every entry it overlaps is caught too).
     std::size_t furthest = 0;

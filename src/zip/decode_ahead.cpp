@@ -58,7 +58,9 @@ private:
 };
 
 DecodeAhead::DecodeAhead(std::vector<const CentralEntry*> entries, Decode decode)
-    : entries_(std::move(entries)), decode_(std::move(decode)), worker_([this] { work(); }) {}
+    : entries_(std::move(entries)),
+      decode_(std::move(decode)),
+      worker_([this] { work(); }) {}
 
 DecodeAhead::~DecodeAhead() {
     {
@@ -160,10 +162,12 @@ void DecodeAhead::dropBefore(std::size_t position) {
 
 std::size_t DecodeAhead::positionOf(const CentralEntry& entry) const {
     const auto from = entries_.begin() + static_cast<std::ptrdiff_t>(std::min(nextRead_, entries_.size()));
-    const auto found = std::lower_bound(from, entries_.end(), entry.index,
-                                        [](const CentralEntry* planned, std::size_t index) { return planned->index < index; });
-    return found != entries_.end() && (*found)->index == entry.index ? static_cast<std::size_t>(found - entries_.begin())
-                                                                     : entries_.size();
+    const auto found = std::lower_bound(
+        from, entries_.end(), entry.index,
+        [](const CentralEntry* planned, std::size_t index) { return planned->index < index; });
+    return found != entries_.end() && (*found)->index == entry.index
+               ? static_cast<std::size_t>(found - entries_.begin())
+               : entries_.size();
 }
 
 bool DecodeAhead::serves(const CentralEntry& entry) const { return positionOf(entry) != entries_.size(); }

@@ -7,7 +7,10 @@
 namespace velmora::zip {
 
 DecryptAhead::Lane::Lane(const CentralEntry& entry, std::string_view password)
-    : index(entry.index), offset(entry.dataOffset), remaining(entry.compressedSize), keys(password) {}
+    : index(entry.index),
+      offset(entry.dataOffset),
+      remaining(entry.compressedSize),
+      keys(password) {}
 
 void DecryptAhead::plan(const std::vector<const CentralEntry*>& entries, std::string_view password) {
     endPlan();

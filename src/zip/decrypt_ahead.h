@@ -54,7 +54,7 @@ private:
         std::uint64_t offset = 0;     // the next raw byte to read
         std::uint64_t remaining = 0;  // raw bytes not read yet
         ZipCryptoDecryptor keys;
-        std::deque<Chunk> chunks;     // decrypted, in order; the first handed out when `firstServed`
+        std::deque<Chunk> chunks;  // decrypted, in order; the first handed out when `firstServed`
         bool firstServed = false;
         bool readAheadFailed = false;
 

@@ -49,7 +49,8 @@ void followZip64(FileWindow& window, Candidate& candidate) {
     cursor.skip(4);
     const std::uint64_t recorded = cursor.u64();
     // The record normally sits right before its locator; try the recorded offset first.
-    for (std::uint64_t at : {recorded, locatorAt >= fixed_size::kZip64EndRecord ? locatorAt - fixed_size::kZip64EndRecord : recorded}) {
+    for (std::uint64_t at :
+         {recorded, locatorAt >= fixed_size::kZip64EndRecord ? locatorAt - fixed_size::kZip64EndRecord : recorded}) {
         const std::uint8_t* record = window.view(at, fixed_size::kZip64EndRecord, kProbe);
         if (!record || at >= locatorAt) continue;
         ByteCursor fields(record, fixed_size::kZip64EndRecord);
@@ -66,8 +67,8 @@ void followZip64(FileWindow& window, Candidate& candidate) {
 
 std::vector<Candidate> findCandidates(FileWindow& window) {
     const std::uint64_t fileSize = window.fileSize();
-    const auto tailLength =
-        static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, fixed_size::kEndRecord + kMaxCommentLength));
+    const auto tailLength = static_cast<std::size_t>(
+        std::min<std::uint64_t>(fileSize, fixed_size::kEndRecord + kMaxCommentLength));
     if (tailLength < fixed_size::kEndRecord) return {};
     const std::uint64_t tailStart = fileSize - tailLength;
     const std::uint8_t* tail = window.view(tailStart, tailLength);
@@ -93,9 +94,7 @@ std::vector<Candidate> findCandidates(FileWindow& window) {
     return candidates;
 }
 
-bool isEmptyArchive(const Candidate& candidate) {
-    return candidate.entries == 0 && candidate.directorySize == 0;
-}
+bool isEmptyArchive(const Candidate& candidate) { return candidate.entries == 0 && candidate.directorySize == 0; }
 
 // The directory of `candidate` when it starts at `start`.
 DirectoryLocation locationOf(const Candidate& candidate, std::uint64_t start) {

@@ -9,10 +9,10 @@ namespace velmora::zip {
 
 // Where the central directory lies.
 struct DirectoryLocation {
-    std::uint64_t start = 0;  // file offset of the first central header (shift applied)
-    std::uint64_t limit = 0;  // central headers are read up to here: the end record's position
-    std::uint64_t size = 0;   // the recorded size of the directory
-    std::int64_t shift = 0;   // added to recorded offsets: bytes prepended to the archive (or cut)
+    std::uint64_t start = 0;    // file offset of the first central header (shift applied)
+    std::uint64_t limit = 0;    // central headers are read up to here: the end record's position
+    std::uint64_t size = 0;     // the recorded size of the directory
+    std::int64_t shift = 0;     // added to recorded offsets: bytes prepended to the archive (or cut)
     std::uint64_t entries = 0;  // the recorded number of entries
     bool zip64 = false;         // the numbers come from a ZIP64 end record (the count is not 16-bit)
     bool empty = false;         // an archive without entries

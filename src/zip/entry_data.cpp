@@ -42,7 +42,10 @@ namespace {
 class RawWindow {
 public:
     RawWindow(InputFile& file, std::uint64_t offset, std::uint64_t length, std::span<std::uint8_t> buffer)
-        : file_(file), offset_(offset), remaining_(length), buffer_(buffer) {}
+        : file_(file),
+          offset_(offset),
+          remaining_(length),
+          buffer_(buffer) {}
 
     // The next block (writable, for decryption in place); empty at the end.
     std::span<std::uint8_t> next() {
@@ -70,7 +73,10 @@ private:
 class DecryptStage {
 public:
     DecryptStage(RawWindow& raw, DecryptAhead& ahead, InputFile& file, const CentralEntry& entry)
-        : raw_(raw), ahead_(ahead), file_(file), encrypted_(entry.flags & entry_flag::kEncrypted) {
+        : raw_(raw),
+          ahead_(ahead),
+          file_(file),
+          encrypted_(entry.flags & entry_flag::kEncrypted) {
         if (!encrypted_) return;
         // The first chunk holds the whole header: chunks are far larger than 12 bytes and the
         // entry was refused if its data is shorter.
@@ -99,15 +105,18 @@ private:
 class CheckStage {
 public:
     CheckStage(const CentralEntry& entry, DataSink& sink, const std::function<void(std::uint64_t)>& progress)
-        : expectedSize_(entry.uncompressedSize), expectedCrc_(entry.crc), sink_(sink), progress_(progress) {}
+        : expectedSize_(entry.uncompressedSize),
+          expectedCrc_(entry.crc),
+          sink_(sink),
+          progress_(progress) {}
 
     // How many more bytes may be produced: one past the declared size, to see a stream that lies.
     std::uint64_t allowance() const { return expectedSize_ + 1 - done_; }
 
     void accept(const std::uint8_t* data, std::size_t length) {
         if (length > expectedSize_ - done_)
-            throw EntryError(EntryProblem::format, "data goes on past the declared size of " +
-                                                       std::to_string(expectedSize_) + " bytes");
+            throw EntryError(EntryProblem::format,
+                             "data goes on past the declared size of " + std::to_string(expectedSize_) + " bytes");
         crc_ = static_cast<std::uint32_t>(crc32(crc_, data, static_cast<uInt>(length)));
         sink_.write(data, length);
         done_ += length;
@@ -116,8 +125,8 @@ public:
 
     void finish() const {
         if (done_ != expectedSize_)
-            throw EntryError(EntryProblem::format, "data ends after " + std::to_string(done_) +
-                                                       " bytes, declared " + std::to_string(expectedSize_));
+            throw EntryError(EntryProblem::format, "data ends after " + std::to_string(done_) + " bytes, declared " +
+                                                       std::to_string(expectedSize_));
         if (crc_ != expectedCrc_) throw EntryError(EntryProblem::crc, "CRC mismatch");
     }
 
@@ -151,8 +160,8 @@ void inflateInto(DecryptStage& source, z_stream& stream, std::span<std::uint8_t>
             stream.next_in = block.data();
             stream.avail_in = static_cast<uInt>(block.size());
         }
-        const std::size_t room =
-            static_cast<std::size_t>(std::min<std::uint64_t>(output.size() - filled, check.allowance() - filled));
+        const std::size_t room = static_cast<std::size_t>(
+            std::min<std::uint64_t>(output.size() - filled, check.allowance() - filled));
         stream.next_out = output.data() + filled;
         stream.avail_out = static_cast<uInt>(room);
         const int result = inflate(&stream, Z_NO_FLUSH);

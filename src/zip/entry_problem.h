@@ -30,7 +30,9 @@ const char* problemName(EntryProblem problem);
 class EntryError : public std::runtime_error {
 public:
     EntryError(EntryProblem problem, const std::string& reason, OsError osError = os_error::kSuccess)
-        : std::runtime_error(reason), problem_(problem), osError_(osError) {}
+        : std::runtime_error(reason),
+          problem_(problem),
+          osError_(osError) {}
     EntryProblem problem() const { return problem_; }
     OsError osError() const { return osError_; }
 

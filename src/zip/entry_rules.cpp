@@ -30,8 +30,7 @@ std::optional<EntryError> refusalOf(const CentralEntry& entry, bool havePassword
     if (version > kHighestVersionNeeded)
         return EntryError(EntryProblem::unsupported,
                           "version needed " + versionText(version) + " > " + versionText(kHighestVersionNeeded));
-    if (entry.method == entry_method::kAes)
-        return EntryError(EntryProblem::unsupported, "method 99 (AES encryption)");
+    if (entry.method == entry_method::kAes) return EntryError(EntryProblem::unsupported, "method 99 (AES encryption)");
     if (entry.method != entry_method::kStored && entry.method != entry_method::kDeflated)
         return EntryError(EntryProblem::unsupported, "method " + std::to_string(entry.method));
     if (entry.zip64) return EntryError(EntryProblem::unsupported, "ZIP64 entry");

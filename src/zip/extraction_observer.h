@@ -19,7 +19,7 @@ struct EntryOutcome {
     // A file of its name was already in the target folder (the overwrite question was asked).
     bool foundExisting = false;
     EntryProblem problem = EntryProblem::none;  // the kind of reason, when it was skipped
-    std::string reason;      // why it was skipped, when it was
+    std::string reason;                         // why it was skipped, when it was
 };
 
 // Passed to each extractFiles call and heard only during it, so that nothing of one caller's

@@ -63,9 +63,9 @@ bool MaskList::Pattern::matches(std::string_view name) const {
     if (name.size() < literalHead + literalTail) return false;
     if (literalHead != 0 && (name[0] != text[0] || std::memcmp(name.data(), text.data(), literalHead) != 0))
         return false;
-    if (literalTail != 0 && (name.back() != text.back() ||
-                             std::memcmp(name.data() + name.size() - literalTail,
-                                         text.data() + text.size() - literalTail, literalTail) != 0))
+    if (literalTail != 0 &&
+        (name.back() != text.back() || std::memcmp(name.data() + name.size() - literalTail,
+                                                   text.data() + text.size() - literalTail, literalTail) != 0))
         return false;
     return patternMatches(text, name);
 }

@@ -20,7 +20,8 @@ class StagedSink : public DataSink {
 public:
     StagedSink(StagedFile& file, const std::string& path) : file_(file), path_(path) {}
     void write(const std::uint8_t* data, std::size_t length) override {
-        if (OsError error = file_.write(data, length)) throw EntryError(EntryProblem::io, "cannot write " + path_, error);
+        if (OsError error = file_.write(data, length))
+            throw EntryError(EntryProblem::io, "cannot write " + path_, error);
     }
 
 private:
@@ -32,8 +33,7 @@ private:
 // Windows. Asked before its target path is formed.
 std::optional<EntryError> namingProblemOf(const CentralEntry& entry) {
     if (isFolderEntry(entry)) return EntryError(EntryProblem::directory, "folder entry");
-    if (auto unsafe = unsafeNameReason(fileNamePart(entry.name)))
-        return EntryError(EntryProblem::unsafeName, *unsafe);
+    if (auto unsafe = unsafeNameReason(fileNamePart(entry.name))) return EntryError(EntryProblem::unsafeName, *unsafe);
     return std::nullopt;
 }
 

@@ -67,8 +67,8 @@ public:
 
 private:
     EntryOutcome extractEntry(const CentralEntry& entry, TargetFolder& folder, ExtractionObserver& observer);
-    void writeEntry(const CentralEntry& entry, TargetFolder& folder, const std::string& fileName,
-                    EntryOutcome& outcome, ExtractionObserver& observer);
+    void writeEntry(const CentralEntry& entry, TargetFolder& folder, const std::string& fileName, EntryOutcome& outcome,
+                    ExtractionObserver& observer);
     void setMeter(int blocks, ExtractionObserver& observer);
 
     FileSystem& fileSystem_;

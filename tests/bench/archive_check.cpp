@@ -50,7 +50,8 @@ int wmain(int argc, wchar_t** argv) {
         const velmora::ArchiveJudgement judgement = velmora::judgeArchive(binding, **file, fileSystem, sha256);
         const double elapsed = velmora::bench::secondsSince(start);
         if (judgement.verdict != velmora::ArchiveJudgement::Verdict::matches) {
-            std::fprintf(stderr, "bench_archive_check: the archive does not match itself: %s\n", judgement.reason.c_str());
+            std::fprintf(stderr, "bench_archive_check: the archive does not match itself: %s\n",
+                         judgement.reason.c_str());
             return 1;
         }
         std::printf("run %d: %.3f s\n", run, elapsed);

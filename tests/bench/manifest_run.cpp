@@ -80,7 +80,8 @@ double timeMaskMatching(const std::vector<velmora::zip::MatchName>& names, const
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: VELMORA_BENCH_PASSWORD=... bench_manifest_run ARCHIVE MANIFEST TARGET_DIR [RUNS]\n");
+        std::fprintf(stderr,
+                     "usage: VELMORA_BENCH_PASSWORD=... bench_manifest_run ARCHIVE MANIFEST TARGET_DIR [RUNS]\n");
         return 2;
     }
     const std::string archive = argv[1];
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
             runTimes.push_back(timeManifestRun(archive, manifest, target, extracted));
             matchTimes.push_back(timeMaskMatching(names, manifest, selected));
             if (selected != extracted)
-                throw std::runtime_error("the matching selected " + std::to_string(selected) + " entries, the run extracted " +
-                                         std::to_string(extracted));
+                throw std::runtime_error("the matching selected " + std::to_string(selected) +
+                                         " entries, the run extracted " + std::to_string(extracted));
             std::printf("run %d: %zu lines, %zu entries, %zu extracted: run %.3f s, matching %.3f s\n", run + 1,
                         manifest.entries.size(), names.size(), extracted, runTimes.back(), matchTimes.back());
         }

@@ -39,8 +39,8 @@ struct Expected {
 std::string describe(const Report& report) {
     std::ostringstream out;
     for (const Finding& f : report.findings)
-        out << "\n  " << (f.severity == Severity::error ? "error " : "warning ") << f.kind << " line " << f.line
-            << ": " << f.text;
+        out << "\n  " << (f.severity == Severity::error ? "error " : "warning ") << f.kind << " line " << f.line << ": "
+            << f.text;
     return out.str();
 }
 
@@ -69,7 +69,10 @@ int runCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     posix::PosixFileSystem fileSystem;
     memory::CodePage1252 codePage;
     TempFolder scratchParent;
-    distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, codePage,
+    distcheck::Host host{fileSystem,
+                         '/',
+                         [](const std::string&) { return std::nullopt; },
+                         codePage,
                          [&]() -> TextResult<std::string> {
                              EXPECT_EQ(fileSystem.createDirectory(scratchParent.path() + "/scratch"), 0u);
                              return scratchParent.path() + "/scratch";
@@ -93,9 +96,11 @@ const std::vector<FaultCase>& faultCases() {
     static const std::vector<FaultCase> cases{
         {"clean_sample", [](Distribution&) {}, {}},
         // Errors.
-        {"no_archive", [](Distribution& d) { d.withArchive = false; },
+        {"no_archive",
+         [](Distribution& d) { d.withArchive = false; },
          {{Severity::error, "no-archive", 0, "Setup.zip"}}},
-        {"archive_not_readable", [](Distribution& d) { d.archiveBytes = "this is no archive\n"; },
+        {"archive_not_readable",
+         [](Distribution& d) { d.archiveBytes = "this is no archive\n"; },
          {{Severity::error, "archive-unreadable", 0, "not a ZIP archive"}}},
         // Setup.exe bound to the archive it was built with, then another archive made with the
         // same password put beside it: the signed program would refuse it.
@@ -106,10 +111,13 @@ const std::vector<FaultCase>& faultCases() {
              d.find("reports/Invoices.rpt")->content = "an invoice report of someone else's";
          },
          {{Severity::error, "archive-mismatch", 0,
-           "The archive \"Setup.zip\" is not the one \"Setup.exe\" was built with (changed or replaced): its SHA-256 is "}}},
-        {"password_fails", [](Distribution& d) { d.settings = "[Setup]\r\nArchivePassword=hplm1993wqsdx\r\n"; },
+           "The archive \"Setup.zip\" is not the one \"Setup.exe\" was built with (changed or replaced): its SHA-256 "
+           "is "}}},
+        {"password_fails",
+         [](Distribution& d) { d.settings = "[Setup]\r\nArchivePassword=hplm1993wqsdx\r\n"; },
          {{Severity::error, "password", 0, "from Setup.ini fails"}}},
-        {"no_password_anywhere", [](Distribution& d) { d.settings.reset(); },
+        {"no_password_anywhere",
+         [](Distribution& d) { d.settings.reset(); },
          {{Severity::error, "password", 0, "no password"}}},
         // The right password, then comment lines past 64 KiB: Setup.exe refuses the file and
         // does not start, so nothing else is told.
@@ -117,12 +125,15 @@ const std::vector<FaultCase>& faultCases() {
          [](Distribution& d) {
              for (int i = 0; i < 3000; ++i) *d.settings += "; a comment line the builder left in\r\n";
          },
-         {{Severity::error, "settings-unreadable", 0, "Setup.ini\" is larger than 64 KiB (114040 bytes): it is not read"}}},
-        {"settings_file_is_a_folder", [](Distribution& d) { d.settingsIsFolder = true; },
+         {{Severity::error, "settings-unreadable", 0,
+           "Setup.ini\" is larger than 64 KiB (114040 bytes): it is not read"}}},
+        {"settings_file_is_a_folder",
+         [](Distribution& d) { d.settingsIsFolder = true; },
          {{Severity::error, "settings-unreadable", 0, "Setup.ini\": Access is denied. (5)"}}},
         // The environment's password would win on this machine only: Setup.ini is checked and
         // played as a customer's Setup.exe reads it, and the two disagreeing is an error.
-        {"environment_password_fails", [](Distribution&) {},
+        {"environment_password_fails",
+         [](Distribution&) {},
          {{Severity::error, "password-differs", 0, "differs from Setup.ini's ArchivePassword"}},
          "not the archive's"},
         {"environment_hides_a_wrong_settings_file",
@@ -130,17 +141,20 @@ const std::vector<FaultCase>& faultCases() {
          {{Severity::error, "password-differs", 0, "VELMORA_ARCHIVE_PASSWORD is set and differs"},
           {Severity::error, "password", 0, "from Setup.ini fails"}},
          kPassword},
-        {"environment_hides_a_missing_settings_file", [](Distribution& d) { d.settings.reset(); },
+        {"environment_hides_a_missing_settings_file",
+         [](Distribution& d) { d.settings.reset(); },
          {{Severity::error, "password-differs", 0, "(Setup.ini gives none)"},
           {Severity::error, "password", 0, "no password"}},
          kPassword},
         {"environment_agrees_with_the_settings_file", [](Distribution&) {}, {}, kPassword},
-        {"no_manifest", [](Distribution& d) { d.remove("MainProgramList.txt"); },
+        {"no_manifest",
+         [](Distribution& d) { d.remove("MainProgramList.txt"); },
          {{Severity::error, "no-manifest", 0, "MainProgramList.txt"}}},
         {"two_manifests_differ",
          [](Distribution& d) {
              // Before the real one, which the install run then reads: only the conflict shows.
-             d.entries.insert(d.entries.begin(), Distribution::payloadEntry("old/MainProgramList.txt", "\tVelmora.exe\r\n"));
+             d.entries.insert(d.entries.begin(),
+                              Distribution::payloadEntry("old/MainProgramList.txt", "\tVelmora.exe\r\n"));
          },
          {{Severity::error, "manifest-conflict", 0, "old/MainProgramList.txt"}}},
         {"manifest_neither_utf8_nor_code_page",
@@ -159,7 +173,8 @@ const std::vector<FaultCase>& faultCases() {
          {{Severity::error, "archive-unreadable", 0, "has no central header signature"}}},
         {"nested_folder_before_its_parent",
          [](Distribution& d) {
-             d.setManifest(withLine(d.manifest(), "\\Reports", "\\Reports\\Archive\tArchive.rpt\r\n\\Reports\treports\\*.rpt"));
+             d.setManifest(
+                 withLine(d.manifest(), "\\Reports", "\\Reports\\Archive\tArchive.rpt\r\n\\Reports\treports\\*.rpt"));
              d.entries.push_back(Distribution::payloadEntry("reports/archive/Archive.rpt", "old report"));
          },
          {{Severity::error, "folder-order", 5, "\\Reports"}}},
@@ -185,11 +200,14 @@ const std::vector<FaultCase>& faultCases() {
         {"entry_with_strong_encryption",
          [](Distribution& d) { d.find("reports/Invoices.rpt")->extraFlags |= zip::entry_flag::kStrongEncryption; },
          {{Severity::error, "entry-unreadable", 5, "strong encryption"}}},
-        {"zip64_entry", [](Distribution& d) { d.find("reports/Invoices.rpt")->centralExtra = zip64Extra(); },
+        {"zip64_entry",
+         [](Distribution& d) { d.find("reports/Invoices.rpt")->centralExtra = zip64Extra(); },
          {{Severity::error, "entry-unreadable", 5, "ZIP64"}}},
-        {"unsafe_entry_name", [](Distribution& d) { d.find("reports/Invoices.rpt")->name = "reports/con.rpt"; },
+        {"unsafe_entry_name",
+         [](Distribution& d) { d.find("reports/Invoices.rpt")->name = "reports/con.rpt"; },
          {{Severity::error, "entry-unreadable", 5, "unsafe name"}}},
-        {"damaged_entry_data", [](Distribution& d) { d.find("reports/Invoices.rpt")->lyingCrc(0x12345678); },
+        {"damaged_entry_data",
+         [](Distribution& d) { d.find("reports/Invoices.rpt")->lyingCrc(0x12345678); },
          {{Severity::error, "entry-unreadable", 5, "reports/Invoices.rpt"}}},
         {"template_not_a_database",
          [](Distribution& d) { d.find("data/blankdb.mdb")->content = "not a database at all, only text"; },
@@ -204,19 +222,23 @@ const std::vector<FaultCase>& faultCases() {
          {{Severity::error, "database-template", 3, "TherapistNameColor"}}},
         {"template_column_of_another_kind",
          [](Distribution& d) {
-             d.find("data/demodb.mdb")->content =
-                 databaseFrom(withLine(sampleSchema(), "  ImageIndex", "  ImageIndex            VARCHAR(10),"));
+             d.find("data/demodb.mdb")->content = databaseFrom(
+                 withLine(sampleSchema(), "  ImageIndex", "  ImageIndex            VARCHAR(10),"));
          },
          {{Severity::error, "database-template", 3, "'ImageIndex', expecting: SmallInt actual: WideString"}}},
         {"template_without_the_therapists_table",
-         [](Distribution& d) { d.find("data/demodb.mdb")->content = databaseFrom("CREATE TABLE Patients (Id INTEGER);"); },
+         [](Distribution& d) {
+             d.find("data/demodb.mdb")->content = databaseFrom("CREATE TABLE Patients (Id INTEGER);");
+         },
          {{Severity::error, "database-template", 3, "Therapists"}}},
         {"template_with_two_unfitting_columns",
          [](Distribution& d) {
              std::string schema = withLine(sampleSchema(), "  Clinic_Id", "  Clinic_Id             TEXT,");
              d.find("data/blankdb.mdb")->content = databaseFrom(withLine(schema, "  TitleColor", "  TitleColor BLOB,"));
          },
-         {{Severity::error, "database-template", 3, "'Clinic_Id', expecting: Integer actual: WideMemo; Type mismatch for field 'TitleColor', expecting: Integer actual: Blob"}}},
+         {{Severity::error, "database-template", 3,
+           "'Clinic_Id', expecting: Integer actual: WideMemo; Type mismatch for field 'TitleColor', expecting: Integer "
+           "actual: Blob"}}},
         // Warnings.
         {"mask_with_a_typo",
          [](Distribution& d) {
@@ -242,13 +264,20 @@ const std::vector<FaultCase>& faultCases() {
          [](Distribution& d) { d.setManifest(withLine(d.manifest(), "\\Reports", "Reports\treports\\*.rpt")); },
          {{Severity::warning, "folder-outside-install-dir", 5, "<install dir>Reports"}}},
         // Files beside Setup.exe ship with it; a DLL there is how installers are attacked.
-        {"dll_beside_the_program", [](Distribution& d) { d.filesBeside.push_back({"version.dll", "MZ planted"}); },
+        {"dll_beside_the_program",
+         [](Distribution& d) {
+             d.filesBeside.push_back({"version.dll", "MZ planted"});
+         },
          {{Severity::warning, "dll-beside-setup", 0, "\"version.dll\" lies beside Setup.exe"}}},
         {"dll_beside_the_program_in_capitals",
-         [](Distribution& d) { d.filesBeside.push_back({"WINMM.DLL", "MZ planted"}); },
+         [](Distribution& d) {
+             d.filesBeside.push_back({"WINMM.DLL", "MZ planted"});
+         },
          {{Severity::warning, "dll-beside-setup", 0, "WINMM.DLL"}}},
         {"file_left_beside_the_program",
-         [](Distribution& d) { d.filesBeside.push_back({"build-notes.txt", "remember the password"}); },
+         [](Distribution& d) {
+             d.filesBeside.push_back({"build-notes.txt", "remember the password"});
+         },
          {{Severity::warning, "stray-file", 0, "\"build-notes.txt\" is no part of a distribution"}}},
         // Stored names made to land outside the install directory: the run keeps the file name only.
         {"entry_name_climbs_out",
@@ -258,8 +287,9 @@ const std::vector<FaultCase>& faultCases() {
            "part and installs it as \"<install dir>\\VLTools.exe\""}}},
         {"entry_name_with_a_drive",
          [](Distribution& d) { d.find("windows/VLRemove.exe")->name = "C:\\Windows\\VLRemove.exe"; },
-         {{Severity::warning, "entry-path-dropped", 6, "a drive path: the install run drops its folder part and "
-                                                       "installs it as \"<Windows>\\VLRemove.exe\""}}},
+         {{Severity::warning, "entry-path-dropped", 6,
+           "a drive path: the install run drops its folder part and "
+           "installs it as \"<Windows>\\VLRemove.exe\""}}},
         {"entry_name_absolute",
          [](Distribution& d) { d.find("program/VLTools.exe")->name = "/usr/bin/VLTools.exe"; },
          {{Severity::warning, "entry-path-dropped", 1, "an absolute path"}}},
@@ -275,7 +305,8 @@ const std::vector<FaultCase>& faultCases() {
          {{Severity::error, "archive-mismatch", 0,
            "the archive binding in Setup.exe cannot be read (its binding block holds an unknown state); Setup.exe "
            "refuses it"}}},
-        {"program_bound_to_no_archive", [](Distribution& d) { d.bindProgram = false; },
+        {"program_bound_to_no_archive",
+         [](Distribution& d) { d.bindProgram = false; },
          {{Severity::warning, "archive-not-bound", 0, "Setup.exe is bound to no archive: it installs any Setup.zip"}}},
         {"program_without_a_binding_block",
          [](Distribution& d) {
@@ -285,7 +316,8 @@ const std::vector<FaultCase>& faultCases() {
          {{Severity::warning, "archive-not-bound", 0, "Setup.exe has no place for an archive binding"}}},
         {"access_template_cannot_be_checked",
          [](Distribution& d) {
-             d.find("data/blankdb.mdb")->content = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2000, '\0');
+             d.find("data/blankdb.mdb")->content = std::string("\0\1\0\0Standard Jet DB\0", 20) +
+                                                   std::string(2000, '\0');
          },
          {{Severity::warning, "database-not-checked", 3, "Jet"}}},
     };
@@ -313,7 +345,8 @@ TEST_P(BrokenDistribution, ReportsExactlyItsFinding) {
         EXPECT_TRUE(found) << "expected " << e.kind << " at line " << e.line << " with \"" << e.textHas << "\""
                            << describe(report);
     }
-    const bool hasError = std::any_of(expected.begin(), expected.end(), [](const Expected& e) { return e.severity == Severity::error; });
+    const bool hasError = std::any_of(expected.begin(), expected.end(),
+                                      [](const Expected& e) { return e.severity == Severity::error; });
     EXPECT_EQ(distcheck::exitStatusOf(report), hasError ? distcheck::kErrors : distcheck::kWarningsOnly);
 }
 
@@ -328,9 +361,9 @@ TEST(DistributionPlan, ShowsEveryLineItsTargetAndTheEntryThatWins) {
     const Report report = check(folder.path());
 
     ASSERT_EQ(report.plan.size(), 6u);
-    const std::vector<std::pair<std::size_t, std::string>> targets{
-        {1, "<install dir>"}, {2, "<install dir>"}, {3, "<install dir>"},
-        {4, "<install dir>"}, {5, "<install dir>\\Reports"}, {6, "<Windows>"}};
+    const std::vector<std::pair<std::size_t, std::string>> targets{{1, "<install dir>"},          {2, "<install dir>"},
+                                                                   {3, "<install dir>"},          {4, "<install dir>"},
+                                                                   {5, "<install dir>\\Reports"}, {6, "<Windows>"}};
     for (std::size_t i = 0; i < targets.size(); ++i) {
         EXPECT_EQ(report.plan[i].line, targets[i].first);
         EXPECT_EQ(report.plan[i].target, targets[i].second);
@@ -435,16 +468,19 @@ TEST(DistCheckText, GroupsOneLinePerFindingWithItsManifestLine) {
     EXPECT_EQ(runCommand({folder.path()}, out, err), distcheck::kErrors) << err.str();
     const std::string text = out.str();
     EXPECT_NE(text.find("  line 5: <install dir>\\Reports  <- reports\\*.rpt\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("      Invoices.rpt <- reports/Invoices.rpt  [skipped: unsupported: method 12]\n"), std::string::npos)
+    EXPECT_NE(text.find("      Invoices.rpt <- reports/Invoices.rpt  [skipped: unsupported: method 12]\n"),
+              std::string::npos)
         << text;
-    EXPECT_NE(text.find("      Velmora.exe <- program/Velmora.exe  [replaced by a later entry]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("      Velmora.exe <- program/Velmora.exe  [replaced by a later entry]\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("      Velmora.exe <- old/Velmora.exe  [wins]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Errors (1):\n  line 5: the reader skips \"reports/Invoices.rpt\" (unsupported: method 12) "
                         "[entry-unreadable]\nWarnings (2):\n  Setup.exe is not signed"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\n  line 1: \"old/Velmora.exe\" and \"program/Velmora.exe\" (line 1) are both \"Velmora.exe\""),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\n  line 1: \"old/Velmora.exe\" and \"program/Velmora.exe\" (line 1) are both \"Velmora.exe\""),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("Result: 1 error, 2 warnings\n"), std::string::npos) << text;
 }
@@ -476,8 +512,8 @@ TEST(DistributionFolder, FindsItsThreeFilesInAnyLetterCase) {
 
 TEST(DistCheckCommand, RefusesWhatItCannotCheck) {
     TempFolder folder;
-    const std::vector<std::vector<std::string>> arguments{{}, {"--xml", folder.path()}, {folder.path(), folder.path()},
-                                                          {folder.path() + "/missing"}};
+    const std::vector<std::vector<std::string>> arguments{
+        {}, {"--xml", folder.path()}, {folder.path(), folder.path()}, {folder.path() + "/missing"}};
     for (const auto& args : arguments) {
         std::ostringstream out;
         std::ostringstream err;
@@ -502,8 +538,8 @@ ChildRun runAsOrdinaryUser(const std::function<int(std::ostream&)>& body) {
     if (child == 0) {
         ::close(channel[0]);
         const passwd* nobody = ::getpwnam("nobody");
-        if (::geteuid() == 0 && (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
-                                 ::setuid(nobody->pw_uid) != 0))
+        if (::geteuid() == 0 &&
+            (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
             ::_exit(99);
         std::ostringstream output;
         const int status = body(output);
@@ -514,7 +550,8 @@ ChildRun runAsOrdinaryUser(const std::function<int(std::ostream&)>& body) {
     ::close(channel[1]);
     ChildRun run;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(n));
     ::close(channel[0]);
     int waited = 0;
     if (child > 0 && ::waitpid(child, &waited, 0) == child && WIFEXITED(waited)) run.status = WEXITSTATUS(waited);
@@ -543,10 +580,14 @@ TEST(DistCheckCommand, CannotRunOnAFolderItMayNotRead) {
         const ChildRun run = runAsOrdinaryUser([&](std::ostream& output) {
             posix::PosixFileSystem fileSystem;
             memory::CodePage1252 codePage;
-            distcheck::Host host{fileSystem, '/', [](const std::string&) { return std::nullopt; }, codePage,
-                                 []() -> TextResult<std::string> { return std::string("/nonexistent"); },
-                                 [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); },
-                                 [] { return std::make_unique<posix::OpenSslSha256>(); }};
+            distcheck::Host host{
+                fileSystem,
+                '/',
+                [](const std::string&) { return std::nullopt; },
+                codePage,
+                []() -> TextResult<std::string> { return std::string("/nonexistent"); },
+                [&](const std::string& path) { return distcheck::verifyAuthenticode(fileSystem, path); },
+                [] { return std::make_unique<posix::OpenSslSha256>(); }};
             return distcheck::runDistCheck({folder}, host, output, output);
         });
         ::chmod(folder.c_str(), 0755);
@@ -565,13 +606,17 @@ protected:
         if (std::system("command -v openssl >/dev/null && command -v osslsigncode >/dev/null") != 0)
             GTEST_SKIP() << "openssl or osslsigncode is not installed (scripts/install-deps.sh)";
         const std::string f = keys_.path();
-        writeFile(f + "/leaf.ext", "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\nextendedKeyUsage=codeSigning\n");
+        writeFile(f + "/leaf.ext",
+                  "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\nextendedKeyUsage=codeSigning\n");
         const std::string make =
-            "cd '" + f + "' && "
+            "cd '" + f +
+            "' && "
             "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Velmora Test Signing/O=Velmora Sample' "
             "-keyout key.pem -out cert.pem && "
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Velmora Test CA' -keyout ca-key.pem -out ca.pem && "
-            "openssl req -newkey rsa:2048 -nodes -subj '/CN=Velmora Leaf Signing' -keyout leaf-key.pem -out leaf.csr && "
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Velmora Test CA' -keyout ca-key.pem -out "
+            "ca.pem && "
+            "openssl req -newkey rsa:2048 -nodes -subj '/CN=Velmora Leaf Signing' -keyout leaf-key.pem -out leaf.csr "
+            "&& "
             "openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 2 -extfile leaf.ext "
             "-out leaf.pem && cat leaf.pem ca.pem > chain.pem";
         ASSERT_EQ(std::system(("(" + make + ") >/dev/null 2>&1").c_str()), 0);
@@ -585,8 +630,8 @@ protected:
     std::string signedWith(const std::string& certificates, const std::string& key) {
         const std::string f = keys_.path();
         std::filesystem::remove(f + "/Signed.exe");
-        const std::string sign = "cd '" + f + "' && osslsigncode sign -h sha256 -certs " + certificates + " -key " + key +
-                                 " -in Setup.exe -out Signed.exe >/dev/null 2>&1";
+        const std::string sign = "cd '" + f + "' && osslsigncode sign -h sha256 -certs " + certificates + " -key " +
+                                 key + " -in Setup.exe -out Signed.exe >/dev/null 2>&1";
         EXPECT_EQ(std::system(sign.c_str()), 0);
         return readFile(f + "/Signed.exe");
     }
@@ -634,7 +679,8 @@ TEST_F(SignedProgram, AForgedCertificateIsAnError) {
     for (const Case& c : cases) {
         const Report report = checkWithProgram(c.program);
         EXPECT_EQ(report.signature.state, distcheck::SignatureReport::State::forgedCertificate) << c.what;
-        EXPECT_NE(report.signature.forged.find(c.forged), std::string::npos) << c.what << ": " << report.signature.forged;
+        EXPECT_NE(report.signature.forged.find(c.forged), std::string::npos)
+            << c.what << ": " << report.signature.forged;
         ASSERT_EQ(report.findings.size(), 1u) << c.what << describe(report);
         EXPECT_EQ(report.findings[0].kind, "certificate-forged") << c.what;
         EXPECT_EQ(report.findings[0].severity, Severity::error) << c.what;
@@ -665,9 +711,9 @@ TEST_F(SignedProgram, AnyOtherPublisherIsAnError) {
         const Report report = checkWithProgram(signed_, publisher);
         std::vector<std::string> kinds;
         for (const Finding& f : report.findings) kinds.push_back(f.kind);
-        const std::vector<std::string> expected =
-            accepted ? std::vector<std::string>{"signature-untrusted"}
-                     : std::vector<std::string>{"signature-untrusted", "wrong-publisher"};
+        const std::vector<std::string> expected = accepted ? std::vector<std::string>{"signature-untrusted"}
+                                                           : std::vector<std::string>{"signature-untrusted",
+                                                                                      "wrong-publisher"};
         EXPECT_EQ(kinds, expected) << publisher << describe(report);
     }
     Distribution unsignedOne = Distribution::sample();

@@ -73,29 +73,29 @@ std::string minimalProgram(bool withBindingBlock) {
     put32(image, 0x3C, kPe);
     image.replace(kPe, 4, std::string("PE\0\0", 4));
     const std::size_t coff = kPe + 4;
-    put16(image, coff, 0x14C);        // i386
+    put16(image, coff, 0x14C);                         // i386
     put16(image, coff + 2, withBindingBlock ? 2 : 1);  // sections
-    put16(image, coff + 16, 0xE0);    // optional header size
-    put16(image, coff + 18, 0x0102);  // executable, 32-bit
+    put16(image, coff + 16, 0xE0);                     // optional header size
+    put16(image, coff + 18, 0x0102);                   // executable, 32-bit
     const std::size_t opt = coff + 20;
     put16(image, opt, 0x10B);
-    put32(image, opt + 4, 0x200);       // size of code
-    put32(image, opt + 16, 0x1000);     // entry point
-    put32(image, opt + 20, 0x1000);     // base of code
-    put32(image, opt + 24, 0x1000);     // base of data
-    put32(image, opt + 28, 0x400000);   // image base
-    put32(image, opt + 32, 0x1000);     // section alignment
-    put32(image, opt + 36, 0x200);      // file alignment
-    put16(image, opt + 40, 4);          // OS version
-    put16(image, opt + 48, 4);          // subsystem version
+    put32(image, opt + 4, 0x200);                                // size of code
+    put32(image, opt + 16, 0x1000);                              // entry point
+    put32(image, opt + 20, 0x1000);                              // base of code
+    put32(image, opt + 24, 0x1000);                              // base of data
+    put32(image, opt + 28, 0x400000);                            // image base
+    put32(image, opt + 32, 0x1000);                              // section alignment
+    put32(image, opt + 36, 0x200);                               // file alignment
+    put16(image, opt + 40, 4);                                   // OS version
+    put16(image, opt + 48, 4);                                   // subsystem version
     put32(image, opt + 56, withBindingBlock ? 0x3000 : 0x2000);  // size of image
-    put32(image, opt + 60, kHeaders);   // size of headers
-    put16(image, opt + 68, 2);          // GUI subsystem
-    put32(image, opt + 72, 0x100000);   // stack reserve
-    put32(image, opt + 76, 0x1000);     // stack commit
-    put32(image, opt + 80, 0x100000);   // heap reserve
-    put32(image, opt + 84, 0x1000);     // heap commit
-    put32(image, opt + 92, 16);         // data directories
+    put32(image, opt + 60, kHeaders);                            // size of headers
+    put16(image, opt + 68, 2);                                   // GUI subsystem
+    put32(image, opt + 72, 0x100000);                            // stack reserve
+    put32(image, opt + 76, 0x1000);                              // stack commit
+    put32(image, opt + 80, 0x100000);                            // heap reserve
+    put32(image, opt + 84, 0x1000);                              // heap commit
+    put32(image, opt + 92, 16);                                  // data directories
     const std::size_t section = opt + 0xE0;
     image.replace(section, 5, ".text");
     put32(image, section + 8, 0x200);

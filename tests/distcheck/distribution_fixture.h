@@ -18,11 +18,11 @@ inline constexpr const char* kPassword = "hplm1993wqsdk";
 // The sample's payload, as demo/CMakeLists.txt lays it out, zipped as demo/build_dist.sh does
 // (Deflate, traditional encryption with kPassword, a data descriptor, the archive bit stored).
 struct Distribution {
-    std::vector<ZipEntry> entries;  // the manifest MainProgramList.txt among them
+    std::vector<ZipEntry> entries;            // the manifest MainProgramList.txt among them
     std::optional<std::string> archiveBytes;  // replaces the archive made from `entries`
     bool withArchive = true;
-    std::optional<std::string> settings;      // Setup.ini; nothing: none
-    bool settingsIsFolder = false;            // a folder named Setup.ini in its place
+    std::optional<std::string> settings;  // Setup.ini; nothing: none
+    bool settingsIsFolder = false;        // a folder named Setup.ini in its place
     // Setup.exe; writeDistribution binds it to the archive it writes, as build_dist.sh does,
     // unless `bindProgram` is false (a program written as it is: bound and signed already, or
     // bound to no archive on purpose).

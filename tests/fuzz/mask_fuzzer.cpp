@@ -57,7 +57,8 @@ bool plainlySelects(std::string_view maskText, std::string_view storedName) {
             rest.remove_prefix(2);
         } else if (rest.size() >= 2 && rest[0] == '\\' && rest[1] == '\\') {
             const std::size_t serverEnd = rest.find('\\', 2);
-            const std::size_t shareEnd = serverEnd == std::string_view::npos ? serverEnd : rest.find('\\', serverEnd + 1);
+            const std::size_t shareEnd = serverEnd == std::string_view::npos ? serverEnd
+                                                                             : rest.find('\\', serverEnd + 1);
             rest = shareEnd == std::string_view::npos ? std::string_view{} : rest.substr(shareEnd);
         }
         const auto [folder, file] = split(rest);

@@ -16,22 +16,23 @@
 namespace {
 
 constexpr const char* kKeyPath = velmora::kRecordKeyPath;
-constexpr const char* kValueNames[] = {"InstallDir",    "CurrentVersion", "MajorVersion",
-                                       "MinorVersion",  "ReleaseNumber",  "BuildNumber"};
-constexpr std::uint32_t kTypes[] = {0, velmora::reg_type::kString, velmora::reg_type::kExpandString,
-                                    3 /* REG_BINARY */, velmora::reg_type::kDword, 7 /* REG_MULTI_SZ */};
+constexpr const char* kValueNames[] = {"InstallDir",   "CurrentVersion", "MajorVersion",
+                                       "MinorVersion", "ReleaseNumber",  "BuildNumber"};
+constexpr std::uint32_t kTypes[] = {
+    0, velmora::reg_type::kString, velmora::reg_type::kExpandString, 3 /* REG_BINARY */, velmora::reg_type::kDword,
+    7 /* REG_MULTI_SZ */};
 
-bool digitsOnly(const std::string& text) {
-    return text.find_first_not_of("0123456789") == std::string::npos;
-}
+bool digitsOnly(const std::string& text) { return text.find_first_not_of("0123456789") == std::string::npos; }
 
 bool fitsSlots(const velmora::VersionParts& v) {
     return v.major < 100 && v.minor < 100 && v.release < 100 && v.build < 1000;
 }
 
 velmora::VersionParts consumeVersion(FuzzedDataProvider& input) {
-    auto part = [&](std::uint32_t limit) { return input.ConsumeBool() ? input.ConsumeIntegral<std::uint32_t>()
-                                                                      : input.ConsumeIntegralInRange<std::uint32_t>(0, limit); };
+    auto part = [&](std::uint32_t limit) {
+        return input.ConsumeBool() ? input.ConsumeIntegral<std::uint32_t>()
+                                   : input.ConsumeIntegralInRange<std::uint32_t>(0, limit);
+    };
     return {part(99), part(99), part(99), part(999)};
 }
 
@@ -74,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(keyA.size() == 9 && keyB.size() == 9, "a key of parts within their slots is not nine digits");
         FUZZ_CHECK((keyA <=> keyB) == (a <=> b), "keys and versions order differently");
     }
-    FUZZ_CHECK(velmora::FormatVersionKey(static_cast<std::int32_t>(a.major), static_cast<std::int32_t>(a.minor),
-                                         static_cast<std::int32_t>(a.release), static_cast<std::int32_t>(a.build)) == keyA,
-               "signed and unsigned parts give different keys");
+    FUZZ_CHECK(
+        velmora::FormatVersionKey(static_cast<std::int32_t>(a.major), static_cast<std::int32_t>(a.minor),
+                                  static_cast<std::int32_t>(a.release), static_cast<std::int32_t>(a.build)) == keyA,
+        "signed and unsigned parts give different keys");
     return 0;
 }

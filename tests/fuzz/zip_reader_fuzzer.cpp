@@ -38,7 +38,8 @@ public:
     velmora::OsError beforeWrite(std::uint64_t fileBytesSoFar) {
         if (fileBytesSoFar == 0) earlierFiles_ += currentFile_;
         currentFile_ = fileBytesSoFar;
-        return earlierFiles_ + currentFile_ >= kOutputBudget ? velmora::os_error::kDiskFull : velmora::os_error::kSuccess;
+        return earlierFiles_ + currentFile_ >= kOutputBudget ? velmora::os_error::kDiskFull
+                                                             : velmora::os_error::kSuccess;
     }
 
 private:
@@ -97,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Both passes may extract the same entries: the bound holds for each.
     FUZZ_CHECK(extracted.outputBytes <= 2 * kMaxExpansion * (size + 1), "output larger than the input can hold");
     for (const std::string& key : fs.allPaths()) {
-        FUZZ_CHECK(key == "C:\\" || isUnder(key, "C:\\IN") || isUnder(key, "C:\\PLAIN") ||
-                       isUnder(key, "C:\\PASSWORD"),
+        FUZZ_CHECK(key == "C:\\" || isUnder(key, "C:\\IN") || isUnder(key, "C:\\PLAIN") || isUnder(key, "C:\\PASSWORD"),
                    "written outside the target");
         const bool inTarget = isUnder(key, "C:\\PLAIN") || isUnder(key, "C:\\PASSWORD");
         if (inTarget && key != "C:\\PLAIN" && key != "C:\\PASSWORD")

@@ -21,7 +21,11 @@ inline void expectCodePage1252(const AnsiCodePage& codePage) {
     const Case cases[] = {
         {"nothing", "", ""},
         {"ASCII with a tab and line end", "\\Docs\t*.txt\r\n", "\\Docs\t*.txt\r\n"},
-        {"Latin-1 letters", "\\Dossier \xE9\t\xDC" "ber.txt", "\\Dossier \u00E9\t\u00DC" "ber.txt"},
+        {"Latin-1 letters",
+         "\\Dossier \xE9\t\xDC"
+         "ber.txt",
+         "\\Dossier \u00E9\t\u00DC"
+         "ber.txt"},
         {"where 1252 differs from Latin-1", "\x80\x82\x93\x94\x9F", "\u20AC\u201A\u201C\u201D\u0178"},
         // Windows gives the five bytes 1252 leaves undefined the C1 controls of their number.
         {"the undefined bytes", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},

@@ -33,7 +33,10 @@ class FaultyStagedFile : public StagedFile {
 public:
     FaultyStagedFile(FaultyFileSystem& fs, std::unique_ptr<StagedFile> staged, std::string target,
                      std::string temporary)
-        : fs_(fs), staged_(std::move(staged)), target_(std::move(target)), temporary_(std::move(temporary)) {
+        : fs_(fs),
+          staged_(std::move(staged)),
+          target_(std::move(target)),
+          temporary_(std::move(temporary)) {
         fs_.openStaged_.insert(this);
     }
     ~FaultyStagedFile() override { fs_.openStaged_.erase(this); }

@@ -73,7 +73,7 @@ private:
     void markUnflushed(const std::string& absolutePath, bool unflushed);
     void unflushedMoves(const std::string& absoluteFrom, const std::string& absoluteTo);
 
-    std::set<FaultyStagedFile*> openStaged_;  // written, neither committed nor given up
+    std::set<FaultyStagedFile*> openStaged_;        // written, neither committed nor given up
     std::map<std::string, std::string> unflushed_;  // lookup key -> absolute path
 };
 

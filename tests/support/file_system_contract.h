@@ -204,13 +204,13 @@ TYPED_TEST_P(FileSystemContract, ListingGivesEveryKindOfEntryWithItsBits) {
         std::uint32_t set;
         std::uint32_t clear;
     };
-    for (const Expected& e : {Expected{".", file_attr::kDirectory, 0},
-                              Expected{"..", file_attr::kDirectory, 0},
-                              Expected{"plain.txt", 0, file_attr::kDirectory | file_attr::kHidden | file_attr::kReadOnly},
-                              Expected{"hidden.txt", file_attr::kHidden, file_attr::kDirectory | file_attr::kSystem},
-                              Expected{"system.SYS", file_attr::kSystem | file_attr::kHidden, file_attr::kDirectory},
-                              Expected{"locked.txt", file_attr::kReadOnly, file_attr::kDirectory},
-                              Expected{"sub", file_attr::kDirectory, 0}}) {
+    for (const Expected& e :
+         {Expected{".", file_attr::kDirectory, 0}, Expected{"..", file_attr::kDirectory, 0},
+          Expected{"plain.txt", 0, file_attr::kDirectory | file_attr::kHidden | file_attr::kReadOnly},
+          Expected{"hidden.txt", file_attr::kHidden, file_attr::kDirectory | file_attr::kSystem},
+          Expected{"system.SYS", file_attr::kSystem | file_attr::kHidden, file_attr::kDirectory},
+          Expected{"locked.txt", file_attr::kReadOnly, file_attr::kDirectory},
+          Expected{"sub", file_attr::kDirectory, 0}}) {
         const std::uint32_t bits = all.count(e.name) ? all.at(e.name) : 0;
         EXPECT_EQ(bits & e.set, this->keptOf(e.set)) << e.name << " bits " << bits;
         EXPECT_EQ(bits & e.clear, 0u) << e.name << " bits " << bits;
@@ -433,10 +433,10 @@ TYPED_TEST_P(FileSystemContract, FilesListTheirBitsAsWindowsKeepsThem) {
     ASSERT_EQ(this->fs().copyFile(this->at("staged-read-only.txt"), this->at("copy-of-read-only.txt")), 0u);
 
     const std::map<std::string, std::uint32_t> expected = {
-        {"written.txt", kArchive},           {"cleared.txt", normal},
-        {"staged-archive.txt", kArchive},    {"staged-none.txt", normal},
-        {"staged-read-only.txt", readOnly},  {"in-folder-none.txt", normal},
-        {"copy-of-normal.txt", kArchive},    {"copy-of-read-only.txt", kReadOnly | kArchive},
+        {"written.txt", kArchive},          {"cleared.txt", normal},
+        {"staged-archive.txt", kArchive},   {"staged-none.txt", normal},
+        {"staged-read-only.txt", readOnly}, {"in-folder-none.txt", normal},
+        {"copy-of-normal.txt", kArchive},   {"copy-of-read-only.txt", kReadOnly | kArchive},
     };
     const auto listed = this->listing(this->at("*.txt"));
     for (const auto& [name, bits] : expected) {
@@ -451,12 +451,12 @@ TYPED_TEST_P(FileSystemContract, FilesListTheirBitsAsWindowsKeepsThem) {
 TYPED_TEST_P(FileSystemContract, ACommitKeepingABackupNeverLosesTheFileAtTheTarget) {
     struct Case {
         const char* what;
-        const char* existing;  // at the target before (nullptr: nothing)
-        const char* backup;    // the backup name's file before (nullptr: none), or "" for no backup asked
-        bool held;             // another program holds the target open without sharing
+        const char* existing;            // at the target before (nullptr: nothing)
+        const char* backup;              // the backup name's file before (nullptr: none), or "" for no backup asked
+        bool held;                       // another program holds the target open without sharing
         std::set<std::uint32_t> errors;  // the error numbers it may end with
-        const char* target;    // afterwards (nullptr: nothing)
-        const char* backedUp;  // the backup afterwards (nullptr: nothing)
+        const char* target;              // afterwards (nullptr: nothing)
+        const char* backedUp;            // the backup afterwards (nullptr: nothing)
     };
     const Case cases[] = {
         {"a free target", nullptr, "", false, {0}, "new", nullptr},
@@ -606,8 +606,8 @@ TYPED_TEST_P(FileSystemContract, PathsBeyondThePlainLimitsWorkButTheCurrentDirec
         ASSERT_TRUE(replacement) << replacement.error();
         ASSERT_EQ((*replacement)->write("template", 8), 0u);
         EXPECT_EQ((*replacement)->flush(), 0u);
-        EXPECT_EQ((*replacement)->commitKeeping({0x5A21, 0x6000}, file_attr::kArchive,
-                                                folder + "\\vl_data.2026-12-16_0930.mdb"),
+        EXPECT_EQ((*replacement)
+                      ->commitKeeping({0x5A21, 0x6000}, file_attr::kArchive, folder + "\\vl_data.2026-12-16_0930.mdb"),
                   0u);
     }
     EXPECT_EQ(this->contentOf(file), "template");
@@ -627,18 +627,14 @@ TYPED_TEST_P(FileSystemContract, PathsBeyondThePlainLimitsWorkButTheCurrentDirec
     EXPECT_TRUE(this->namesIn(this->sandbox.root()).empty());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths,
-                            FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty,
-                            ListingGivesEveryKindOfEntryWithItsBits,
-                            APatternTakesOneWholeCharacterForEachQuestionMark,
-                            CopyWritesOverAnExistingFileAndKeepsTheSource,
-                            AMoveRenamesAFileButNeverReplacesOne, ReadingAtOffsetsStopsAtTheEnd,
-                            StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
-                            TargetFolderWritesEachNameOnceWhateverItsSpelling,
-                            ReadOnlyFilesRefuseDeletionAndOverwriting, FilesListTheirBitsAsWindowsKeepsThem,
-                            ACommitKeepingABackupNeverLosesTheFileAtTheTarget,
-                            AFileHeldSharingReadingAndWritingCanBeReadButKeepsItsName,
-                            AStagedFileIsNamedAsOursAndHeldUntilItIsDone, RelativePathsFollowTheCurrentDirectory,
-                            PathsBeyondThePlainLimitsWorkButTheCurrentDirectoryKeepsItsLimit);
+REGISTER_TYPED_TEST_SUITE_P(
+    FileSystemContract, ErrorNumbersForMissingAndWrongKindsOfPaths, FoldersAreMadeOneLevelAtATimeAndRemovedWhenEmpty,
+    ListingGivesEveryKindOfEntryWithItsBits, APatternTakesOneWholeCharacterForEachQuestionMark,
+    CopyWritesOverAnExistingFileAndKeepsTheSource, AMoveRenamesAFileButNeverReplacesOne, ReadingAtOffsetsStopsAtTheEnd,
+    StagedFileReplacesItsTargetOnlyOnCommit, AnUncommittedStagedFileLeavesNothingBehind,
+    TargetFolderWritesEachNameOnceWhateverItsSpelling, ReadOnlyFilesRefuseDeletionAndOverwriting,
+    FilesListTheirBitsAsWindowsKeepsThem, ACommitKeepingABackupNeverLosesTheFileAtTheTarget,
+    AFileHeldSharingReadingAndWritingCanBeReadButKeepsItsName, AStagedFileIsNamedAsOursAndHeldUntilItIsDone,
+    RelativePathsFollowTheCurrentDirectory, PathsBeyondThePlainLimitsWorkButTheCurrentDirectoryKeepsItsLimit);
 
 }  // namespace velmora::testing

@@ -79,15 +79,19 @@ TYPED_TEST_P(TempCleanupContract, TheManifestsCopyGoesAndTheFolderGoesWhenEmpty)
 TYPED_TEST_P(TempCleanupContract, EverythingElseStaysAndKeepsTheFolder) {
     using namespace file_attr;
     const std::vector<TempCleanupCase> cases = {
-        {"files the setup did not put there", true,
+        {"files the setup did not put there",
+         true,
          {{"MainProgramList.txt", false, 0, false},
           {"patients-2026.csv", false, 0, true},
           {"notes.txt", false, kHidden, true},
           {".dotted", false, 0, true}},
          true},
         {"a read-only manifest", true, {{"MainProgramList.txt", false, kReadOnly, true}}, true},
-        {"a subfolder, never entered", true,
-         {{"sub", true, 0, true}, {"sub\\MainProgramList.txt", false, 0, true}, {"MainProgramList.txt", false, 0, false}},
+        {"a subfolder, never entered",
+         true,
+         {{"sub", true, 0, true},
+          {"sub\\MainProgramList.txt", false, 0, true},
+          {"MainProgramList.txt", false, 0, false}},
          true},
         {"a folder named as the manifest", true, {{"MainProgramList.txt", true, 0, true}}, true},
     };
@@ -104,8 +108,7 @@ TYPED_TEST_P(TempCleanupContract, LinksAreNeverCleanedThrough) {
     for (const std::string& name : names) sandbox.writeFile(precious + "\\" + name, name);
     FileSystem& fs = sandbox.fileSystem();
     auto expectPreciousIntact = [&](const char* what) {
-        for (const std::string& name : names)
-            EXPECT_TRUE(fs.exists(precious + "\\" + name)) << what << ": " << name;
+        for (const std::string& name : names) EXPECT_TRUE(fs.exists(precious + "\\" + name)) << what << ": " << name;
     };
 
     const std::string linkedTempDir = sandbox.root() + "\\linked";

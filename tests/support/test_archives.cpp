@@ -70,7 +70,8 @@ std::string badEntries() {
 std::string password() {
     ZipWriter zip;
     const std::map<std::string, std::string> sources = passwordSources();
-    ZipEntry readOnly = infoZipFile("Docs/README.TXT", sources.at("Docs/README.TXT"), false).madeOnUnix(kUnixReadOnlyFile);
+    ZipEntry readOnly =
+        infoZipFile("Docs/README.TXT", sources.at("Docs/README.TXT"), false).madeOnUnix(kUnixReadOnlyFile);
     readOnly.externalAttributes |= kDosReadOnly;
     zip.add(infoZipFolder("Docs/"))
         .add(readOnly)
@@ -131,14 +132,10 @@ std::string notAnArchive() { return "This is a text file that happens to be call
 std::string plain() { return ZipWriter().addFile("readme.txt", "plain text\n").bytes(); }
 
 std::vector<std::pair<std::string, std::string>> all() {
-    return {{"bad-entries.zip", badEntries()},
-            {"password.zip", password()},
-            {"encrypted-stored.zip", encryptedStored()},
-            {"overlap-shared-header.zip", overlapSharedHeader()},
-            {"overlap-quoted.zip", overlapQuoted()},
-            {"overlap-running-on.zip", overlapRunningOn()},
-            {"not-an-archive.zip", notAnArchive()},
-            {"plain.zip", plain()}};
+    return {{"bad-entries.zip", badEntries()},           {"password.zip", password()},
+            {"encrypted-stored.zip", encryptedStored()}, {"overlap-shared-header.zip", overlapSharedHeader()},
+            {"overlap-quoted.zip", overlapQuoted()},     {"overlap-running-on.zip", overlapRunningOn()},
+            {"not-an-archive.zip", notAnArchive()},      {"plain.zip", plain()}};
 }
 
 }  // namespace velmora::testing::archives

@@ -40,9 +40,7 @@ struct UnattendedBench {
         }
     }
 
-    bool logged(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
+    bool logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
     WizardHarness h;
     unattended::Switches switches;

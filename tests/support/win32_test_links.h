@@ -26,7 +26,8 @@ using UnixName = char*(CDECL*)(const WCHAR*);
 using UnixSpawn = LONG(WINAPI*)(char* const*, int);
 
 // Runs /bin/<program> with `options`, then the Unix names of `paths`; false when it could not.
-inline bool runOnUnixNames(const char* program, std::vector<std::string> options, const std::vector<std::string>& paths) {
+inline bool runOnUnixNames(const char* program, std::vector<std::string> options,
+                           const std::vector<std::string>& paths) {
     const auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     const auto spawn = reinterpret_cast<UnixSpawn>(

@@ -53,7 +53,8 @@ public:
     // walked and the run leaves nothing undone.
     void addMinimalArchive() {
         ZipWriter zip;
-        zip.add(ZipEntry::file("MainProgramList.txt", "\tdemodb.mdb; blankdb.mdb\r\n").encrypted(services->archivePassword));
+        zip.add(
+            ZipEntry::file("MainProgramList.txt", "\tdemodb.mdb; blankdb.mdb\r\n").encrypted(services->archivePassword));
         zip.add(ZipEntry::file("demodb.mdb", "DEMO").encrypted(services->archivePassword));
         zip.add(ZipEntry::file("blankdb.mdb", "BLANK").encrypted(services->archivePassword));
         fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());

@@ -84,7 +84,8 @@ EncodedEntry encode(const ZipEntry& entry) {
     EncodedEntry out;
     out.flags = writtenFlags(entry);
     out.crc = zipCrc32(entry.content);
-    out.data = entry.method == zip::entry_method::kDeflated ? rawDeflate(entry.content, entry.deflateLevel) : entry.content;
+    out.data = entry.method == zip::entry_method::kDeflated ? rawDeflate(entry.content, entry.deflateLevel)
+                                                            : entry.content;
     // A reader checks the byte against what the written flags announce.
     if (entry.password)
         out.data = zipCryptoEncrypt(out.data, *entry.password, entry.verifierOverride.value_or(checkByteOf(entry)));
@@ -320,8 +321,9 @@ std::string zipCryptoEncrypt(const std::string& data, const std::string& passwor
 }
 
 std::uint8_t checkByteOf(const ZipEntry& entry) {
-    return (writtenFlags(entry) & zip::entry_flag::kDataDescriptor) ? static_cast<std::uint8_t>(entry.dosTime >> 8)
-                                                            : static_cast<std::uint8_t>(zipCrc32(entry.content) >> 24);
+    return (writtenFlags(entry) & zip::entry_flag::kDataDescriptor)
+               ? static_cast<std::uint8_t>(entry.dosTime >> 8)
+               : static_cast<std::uint8_t>(zipCrc32(entry.content) >> 24);
 }
 
 std::string wrongPasswordGivingCheckByte(const ZipEntry& entry, std::uint8_t checkByte) {

@@ -28,8 +28,8 @@ struct HeaderLies {
 
 // One entry. Builders return *this so that a test reads as one expression.
 struct ZipEntry {
-    std::string name;      // stored name, e.g. "Docs/a.txt"; a folder ends in "/"
-    std::string content;   // the uncompressed data
+    std::string name;     // stored name, e.g. "Docs/a.txt"; a folder ends in "/"
+    std::string content;  // the uncompressed data
     // 0 stored, 8 deflated; any other method number writes `content` as it stands (as if it were
     // already compressed by that method), for tests of unsupported methods.
     std::uint16_t method = zip::entry_method::kStored;
@@ -40,11 +40,11 @@ struct ZipEntry {
     // Written instead of the flags derived from the entry (bit 0 for a password, bit 3 for a
     // data descriptor); set it to make the flags lie or to add bits such as UTF-8 names.
     std::optional<std::uint16_t> flags;
-    std::uint16_t extraFlags = 0;         // OR-ed into the derived flags
+    std::uint16_t extraFlags = 0;  // OR-ed into the derived flags
     std::uint16_t versionNeeded = 20;
-    std::uint16_t versionMadeBy = 20;     // high byte 0: MS-DOS attributes
-    std::uint16_t dosDate = 0x5A21;       // 2025-01-01
-    std::uint16_t dosTime = 0x6000;       // 12:00:00
+    std::uint16_t versionMadeBy = 20;         // high byte 0: MS-DOS attributes
+    std::uint16_t dosDate = 0x5A21;           // 2025-01-01
+    std::uint16_t dosTime = 0x6000;           // 12:00:00
     std::uint32_t externalAttributes = 0x20;  // archive bit
     std::string localExtra;
     std::string centralExtra;
@@ -107,7 +107,9 @@ inline constexpr std::size_t kDirectoryOffset = 16;
 class ZipWriter {
 public:
     ZipWriter& add(ZipEntry entry);
-    ZipWriter& addFile(std::string name, std::string content) { return add(ZipEntry::file(std::move(name), std::move(content))); }
+    ZipWriter& addFile(std::string name, std::string content) {
+        return add(ZipEntry::file(std::move(name), std::move(content)));
+    }
     ZipWriter& addFolder(std::string name) { return add(ZipEntry::folder(std::move(name))); }
     ZipWriter& setComment(std::string comment);
     // Bytes put before the first local header (a self-extractor stub); offsets stay relative to

@@ -35,13 +35,24 @@ db::ColumnKind adoColumnKind(std::int32_t type, std::int32_t attributes, std::op
         case ado::kBigInt: return db::ColumnKind::LargeInt;
         case ado::kBoolean: return db::ColumnKind::Boolean;
         // Some providers describe a memo as variable-length text marked long.
-        case ado::kChar: case ado::kWChar: case ado::kVarChar: case ado::kVarWChar:
-            return longData ? db::ColumnKind::Memo : db::ColumnKind::Text;
-        case ado::kLongVarChar: case ado::kLongVarWChar: return db::ColumnKind::Memo;
-        case ado::kDate: case ado::kDBDate: case ado::kDBTime: case ado::kDBTimeStamp: return db::ColumnKind::DateTime;
-        case ado::kSingle: case ado::kDouble: case ado::kDecimal: case ado::kNumeric: return db::ColumnKind::Float;
+        case ado::kChar:
+        case ado::kWChar:
+        case ado::kVarChar:
+        case ado::kVarWChar: return longData ? db::ColumnKind::Memo : db::ColumnKind::Text;
+        case ado::kLongVarChar:
+        case ado::kLongVarWChar: return db::ColumnKind::Memo;
+        case ado::kDate:
+        case ado::kDBDate:
+        case ado::kDBTime:
+        case ado::kDBTimeStamp: return db::ColumnKind::DateTime;
+        case ado::kSingle:
+        case ado::kDouble:
+        case ado::kDecimal:
+        case ado::kNumeric: return db::ColumnKind::Float;
         case ado::kCurrency: return db::ColumnKind::Currency;
-        case ado::kBinary: case ado::kVarBinary: case ado::kLongVarBinary: return db::ColumnKind::Binary;
+        case ado::kBinary:
+        case ado::kVarBinary:
+        case ado::kLongVarBinary: return db::ColumnKind::Binary;
         default: return db::ColumnKind::Other;
     }
 }

@@ -28,7 +28,8 @@ std::int32_t adoMode(db::ConnectMode mode) {
 class AdoSession : public db::DatabaseSession {
 public:
     AdoSession(Dispatch connection, AdoObjectFactory createObject)
-        : connection_(std::move(connection)), createObject_(createObject) {}
+        : connection_(std::move(connection)),
+          createObject_(createObject) {}
     ~AdoSession() override {
         // Tables are closed first (their cursors belong to the connection); a failed close
         // leaves nothing the program could act on.

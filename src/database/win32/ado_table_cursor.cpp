@@ -21,7 +21,8 @@ namespace {
 class AdoTableCursor : public db::TableCursor {
 public:
     AdoTableCursor(Dispatch recordset, Dispatch connection)
-        : recordset_(std::move(recordset)), connection_(std::move(connection)) {
+        : recordset_(std::move(recordset)),
+          connection_(std::move(connection)) {
         fields_ = recordset_.getObject(L"Fields");
         const std::int32_t count = fields_.get(L"Count").toInteger();
         for (std::int32_t i = 0; i < count; ++i) {
@@ -29,8 +30,9 @@ public:
             const std::int32_t type = field.get(L"Type").toInteger();
             const std::int32_t attributes = field.get(L"Attributes").toInteger();
             // Only a 32-bit integer can be a counter; other fields are never asked.
-            const std::optional<bool> autoIncrement =
-                type == ado::kInteger ? booleanFieldProperty(field, "ISAUTOINCREMENT") : std::optional<bool>(false);
+            const std::optional<bool> autoIncrement = type == ado::kInteger
+                                                          ? booleanFieldProperty(field, "ISAUTOINCREMENT")
+                                                          : std::optional<bool>(false);
             columns_.push_back({field.get(L"Name").toText(), adoColumnKind(type, attributes, autoIncrement)});
             definedSizes_.push_back(field.get(L"DefinedSize").toInteger());
         }

@@ -37,7 +37,7 @@ class FakeShellLinks : public ShellLinks {
 public:
     std::vector<ShellLink> saved;
     std::function<bool(const ShellLink&)> accept;  // default: every link is saved
-    OsError refusal = os_error::kAccessDenied;      // what a link that is not accepted fails with
+    OsError refusal = os_error::kAccessDenied;     // what a link that is not accepted fails with
     OsError save(const ShellLink& link) override {
         if (const OsError error = shellPathsError(link)) return error;  // as the link object
         if (accept && !accept(link)) return refusal;

@@ -31,9 +31,7 @@ std::string parentOf(const std::string& absolutePath) {
     return absolutePath.substr(0, slash);
 }
 
-std::string leafOf(const std::string& absolutePath) {
-    return absolutePath.substr(absolutePath.find_last_of('\\') + 1);
-}
+std::string leafOf(const std::string& absolutePath) { return absolutePath.substr(absolutePath.find_last_of('\\') + 1); }
 
 class MemoryInputFile : public InputFile {
 public:
@@ -57,7 +55,9 @@ private:
 class MemoryStagedFile : public StagedFile {
 public:
     MemoryStagedFile(MemoryFileSystem& fs, std::string target, std::string temporary)
-        : fs_(fs), target_(std::move(target)), temporary_(std::move(temporary)) {
+        : fs_(fs),
+          target_(std::move(target)),
+          temporary_(std::move(temporary)) {
         fs_.nodes_[MemoryFileSystem::key(temporary_)] = {leafOf(temporary_), false, file_attr::kArchive, {}, {}};
         fs_.openStaged_.insert(this);
     }
@@ -94,7 +94,8 @@ public:
             return 0;
         }
         if (!existing) return abandon(os_error::kFileNotFound);
-        if (existing->directory || (existing->attributes & file_attr::kReadOnly)) return abandon(os_error::kAccessDenied);
+        if (existing->directory || (existing->attributes & file_attr::kReadOnly))
+            return abandon(os_error::kAccessDenied);
         const std::string lexicalBackup = fs_.absolute(backupPath);
         const std::string backup = lexicalBackup.empty() ? lexicalBackup : fs_.resolved(lexicalBackup, false);
         if (const OsError error = MemoryFileSystem::lengthError(lexicalBackup)) return abandon(error);
@@ -330,8 +331,7 @@ OsError MemoryFileSystem::copyFile(const std::string& from, const std::string& t
     // copy lists as 0x20).
     copy.attributes = fileBits((copy.attributes & ~file_attr::kNormal) | file_attr::kArchive);
     if (Node* existing = find(target)) {
-        if (existing->directory || (existing->attributes & file_attr::kReadOnly))
-            return os_error::kAccessDenied;
+        if (existing->directory || (existing->attributes & file_attr::kReadOnly)) return os_error::kAccessDenied;
         existing->content = copy.content;
         existing->stamp = copy.stamp;
         existing->attributes = copy.attributes;
@@ -384,8 +384,7 @@ OsResult<std::vector<DirectoryEntry>> MemoryFileSystem::list(const std::string& 
     for (const auto& [k, node] : nodes_) {
         if (k.size() <= prefix.size() || k.rfind(prefix, 0) != 0) continue;
         if (k.find('\\', prefix.size()) != std::string::npos) continue;
-        if (all || wildcardMatches(mask, ascii::toUpper(node.name)))
-            entries.push_back({node.name, node.attributes});
+        if (all || wildcardMatches(mask, ascii::toUpper(node.name))) entries.push_back({node.name, node.attributes});
     }
     return entries;
 }

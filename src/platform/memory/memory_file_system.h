@@ -30,8 +30,7 @@ public:
     // file has the archive bit, as on Windows; bits are kept as Windows keeps them (a file left
     // with none lists as "normal", 0x80), here and in every other way a file comes to be.
     void makeFolders(const std::string& path);
-    void writeFile(const std::string& path, const std::string& content,
-                   std::uint32_t attributes = file_attr::kArchive);
+    void writeFile(const std::string& path, const std::string& content, std::uint32_t attributes = file_attr::kArchive);
     std::string readFile(const std::string& path) const;  // empty when missing
     DosDateTime stampOf(const std::string& path) const;
     void setAttributes(const std::string& path, std::uint32_t attributes);  // as SetFileAttributes

@@ -58,11 +58,12 @@ void MemoryFileSystem::makeLink(const std::string& path, const std::string& targ
     const std::string abs = absolute(path);
     makeFolders(abs.substr(0, abs.find_last_of('\\')));
     const bool folder = kind == LinkKind::folder;
-    Node link{abs.substr(abs.find_last_of('\\') + 1),
-              folder,
-              folder ? file_attr::kDirectory | file_attr::kReparsePoint : file_attr::kArchive | file_attr::kReparsePoint,
-              {},
-              {}};
+    Node link{
+        abs.substr(abs.find_last_of('\\') + 1),
+        folder,
+        folder ? file_attr::kDirectory | file_attr::kReparsePoint : file_attr::kArchive | file_attr::kReparsePoint,
+        {},
+        {}};
     link.linkTarget = absolute(target);
     const std::string place = resolved(abs, false);
     madeLinks_ = true;

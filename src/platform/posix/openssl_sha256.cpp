@@ -21,7 +21,8 @@ void OpenSslSha256::ContextFree::operator()(evp_md_ctx_st* context) const { EVP_
 
 OpenSslSha256::OpenSslSha256() : context_(EVP_MD_CTX_new()) {
     if (!context_) failure_ = failed("EVP_MD_CTX_new");
-    else if (EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) failure_ = failed("EVP_DigestInit_ex(SHA-256)");
+    else if (EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1)
+        failure_ = failed("EVP_DigestInit_ex(SHA-256)");
 }
 
 OpenSslSha256::~OpenSslSha256() = default;

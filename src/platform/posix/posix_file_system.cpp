@@ -110,8 +110,8 @@ OsError PosixFileSystem::moveFile(const std::string& from, const std::string& to
 OsResult<std::vector<DirectoryEntry>> PosixFileSystem::list(const std::string& pattern) {
     const std::string native = nativePath(pattern);
     const auto slash = native.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : spelledAsOnDisk(slash == 0 ? "/" : native.substr(0, slash));
+    const std::string folder = slash == std::string::npos ? "."
+                                                          : spelledAsOnDisk(slash == 0 ? "/" : native.substr(0, slash));
     // FindFirstFile's pattern: without regard to letter case, as on Windows (ASCII letters).
     const std::string mask = ascii::toUpper(slash == std::string::npos ? native : native.substr(slash + 1));
     const UniqueDir dir(::opendir(folder.c_str()));

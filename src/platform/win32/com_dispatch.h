@@ -55,7 +55,7 @@ public:
     Variant changedTo(VARTYPE type) const;
     std::int32_t toInteger() const;  // raises when the value is not a number
     bool toBool() const;
-    std::string toText() const;  // null and empty give ""
+    std::string toText() const;          // null and empty give ""
     ComPtr<IDispatch> toObject() const;  // raises when the value holds no object
 
 private:

@@ -24,7 +24,9 @@ namespace {
 class Win32InputFile : public InputFile {
 public:
     Win32InputFile(const FileSystemCalls& calls, ScopedKernelHandle file, std::uint64_t size)
-        : calls_(calls), file_(std::move(file)), size_(size) {}
+        : calls_(calls),
+          file_(std::move(file)),
+          size_(size) {}
 
     std::uint64_t size() const override { return size_; }
 
@@ -183,8 +185,6 @@ std::unique_ptr<TargetFolder> Win32FileSystem::openTargetFolder(const std::strin
 
 std::string Win32FileSystem::describeError(OsError code) const { return describeOsError(code); }
 
-std::string Win32FileSystem::nextTemporaryName() {
-    return stagedFileName(GetCurrentProcessId(), ++stagedCounter_);
-}
+std::string Win32FileSystem::nextTemporaryName() { return stagedFileName(GetCurrentProcessId(), ++stagedCounter_); }
 
 }  // namespace velmora::win32

@@ -114,7 +114,9 @@ class TemporaryThenMovedFile : public BufferedFile {
 public:
     TemporaryThenMovedFile(const FileSystemCalls& calls, std::wstring target, std::wstring temporary,
                            ScopedKernelHandle file)
-        : BufferedFile(calls, std::move(file)), target_(std::move(target)), temporary_(std::move(temporary)) {}
+        : BufferedFile(calls, std::move(file)),
+          target_(std::move(target)),
+          temporary_(std::move(temporary)) {}
 
     ~TemporaryThenMovedFile() override {
         if (finished_) return;
@@ -190,7 +192,9 @@ class InPlaceNewFile : public BufferedFile {
 public:
     InPlaceNewFile(const FileSystemCalls& calls, std::wstring target, ScopedKernelHandle file,
                    std::function<void()> onDiscarded)
-        : BufferedFile(calls, std::move(file)), target_(std::move(target)), onDiscarded_(std::move(onDiscarded)) {}
+        : BufferedFile(calls, std::move(file)),
+          target_(std::move(target)),
+          onDiscarded_(std::move(onDiscarded)) {}
 
     ~InPlaceNewFile() override {
         if (!finished_) discard();

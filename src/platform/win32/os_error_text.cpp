@@ -12,12 +12,11 @@ std::string describeOsError(OsError code) {
     ScopedLocalMemory<wchar_t*> buffer;
     // With FORMAT_MESSAGE_ALLOCATE_BUFFER the buffer argument is where the text's address goes.
     const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code.code(), 0, reinterpret_cast<wchar_t*>(buffer.receive()), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code.code(), 0, reinterpret_cast<wchar_t*>(buffer.receive()), 0, nullptr);
     if (length == 0 || !buffer.valid()) return "System error " + std::to_string(code.code()) + ".";
     std::wstring text(buffer.get(), length);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return narrow(text);
 }
 

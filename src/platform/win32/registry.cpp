@@ -88,8 +88,8 @@ OsResult<std::unique_ptr<RegistryKey>> Win32Registry::openLocalMachine(const std
 
 OsResult<std::unique_ptr<RegistryKey>> Win32Registry::createLocalMachine(const std::string& path) {
     ScopedRegistryKey key;
-    const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, nullptr,
-                                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr);
+    const LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, widen(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                           KEY_ALL_ACCESS, nullptr, key.receive(), nullptr);
     if (status != ERROR_SUCCESS) return osFailure(static_cast<OsError>(status));
     return std::make_unique<Win32Key>(std::move(key));
 }

@@ -25,8 +25,8 @@ OsError ComShellLinks::save(const ShellLink& link) {
     if (const OsError error = shellPathsError(link)) return error;
 
     ComPtr<IShellLinkW> shellLink;
-    HRESULT result =
-        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, shellLink.putVoid());
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      shellLink.putVoid());
     if (FAILED(result)) return osErrorOfHresult(result);
     ComPtr<IPersistFile> file;
     if (FAILED(result = shellLink.queryInterface(file))) return osErrorOfHresult(result);

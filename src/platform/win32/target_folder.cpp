@@ -35,7 +35,9 @@ using NameSet = std::unordered_set<std::wstring>;
 class Win32TargetFolder : public TargetFolder {
 public:
     Win32TargetFolder(Win32FileSystem& fileSystem, std::string folder, std::shared_ptr<NameSet> taken)
-        : TargetFolder(std::move(folder)), fileSystem_(fileSystem), taken_(std::move(taken)) {}
+        : TargetFolder(std::move(folder)),
+          fileSystem_(fileSystem),
+          taken_(std::move(taken)) {}
 
     bool contains(const std::string& name) override { return taken_->count(nameKey(widen(name))) != 0; }
 

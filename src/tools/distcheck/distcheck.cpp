@@ -74,17 +74,15 @@ int runDistCheck(const std::vector<std::string>& arguments, Host& host, std::ost
     }
     const ScratchFolder scratch(host.fileSystem, *scratchPath);
 
-    const TextResult<Report> report =
-        checkDistribution({host.fileSystem, folder, host.separator, host.environment(kPasswordVariable),
-                           host.ansiCodePage, scratch.path(), host.verifySignature, publisher, host.newSha256});
+    const TextResult<Report> report = checkDistribution(
+        {host.fileSystem, folder, host.separator, host.environment(kPasswordVariable), host.ansiCodePage,
+         scratch.path(), host.verifySignature, publisher, host.newSha256});
     if (!report) {
         err << "distcheck: " << terminalText(report.failure()) << "\n";
         return kCannotCheck;
     }
-    if (asJson)
-        writeJson(*report, out);
-    else
-        writeText(*report, out);
+    if (asJson) writeJson(*report, out);
+    else writeText(*report, out);
     return exitStatusOf(*report);
 }
 

@@ -39,8 +39,8 @@ public:
     explicit DistributionCheck(const CheckInputs& inputs) : in_(inputs) { report_.distribution = inputs.distribution; }
 
     Report run() {
-        const TextResult<std::vector<std::string>> strayNames =
-            namesBesideTheDistribution(in_.fileSystem, in_.distribution, in_.separator);
+        const TextResult<std::vector<std::string>> strayNames = namesBesideTheDistribution(
+            in_.fileSystem, in_.distribution, in_.separator);
         if (!strayNames) throw CannotCheck{strayNames.failure()};
         reportStrayNames(*strayNames, report_);
         checkProgram();
@@ -170,9 +170,9 @@ private:
         const std::string expected = " the publisher " + quoted(in_.expectedPublisher);
         if (signature.state == SignatureReport::State::valid) {
             if (!sameDistinguishedName(signature.signer, in_.expectedPublisher))
-                report_.error("wrong-publisher", 0,
-                              std::string(kProgramName) + " is signed by " + quoted(signature.signer) + ", not by" +
-                                  expected);
+                report_.error(
+                    "wrong-publisher", 0,
+                    std::string(kProgramName) + " is signed by " + quoted(signature.signer) + ", not by" + expected);
         } else if (signature.state == SignatureReport::State::unsigned_ ||
                    signature.state == SignatureReport::State::notChecked) {
             report_.error("wrong-publisher", 0, std::string(kProgramName) + " is not signed by" + expected);
@@ -203,8 +203,7 @@ private:
                           std::string(kPasswordVariable) + " is set and differs from " +
                               (password_.source == PasswordSource::settingsFile
                                    ? std::string(kSettingsName) + "'s ArchivePassword"
-                                   : std::string("the password a customer gets (") + kSettingsName +
-                                         " gives none)") +
+                                   : std::string("the password a customer gets (") + kSettingsName + " gives none)") +
                               ": Setup.exe on this machine would take it, a customer's reads " + kSettingsName +
                               " (the check plays " + kSettingsName + "'s)");
         return true;
@@ -218,8 +217,7 @@ private:
         std::string source;
         if (password_.source == PasswordSource::settingsFile)
             source = std::string("the password from ") + kSettingsName + " fails";
-        else
-            source = std::string("there is no password (") + kSettingsName + " gives none)";
+        else source = std::string("there is no password (") + kSettingsName + " gives none)";
         report_.error("password", 0,
                       source + " for " + std::to_string(failures.size()) + " encrypted entr" +
                           (failures.size() == 1 ? "y" : "ies") + ": " + names);
@@ -228,7 +226,8 @@ private:
     void checkAttributeBits(const zip::Archive& archive) {
         std::vector<std::string> bare;
         for (const zip::CentralEntry& entry : archive.entries())
-            if (!zip::isFolderEntry(entry) && (entry.externalAttributes & kDosFileBits) == 0) bare.push_back(entry.name);
+            if (!zip::isFolderEntry(entry) && (entry.externalAttributes & kDosFileBits) == 0)
+                bare.push_back(entry.name);
         if (bare.empty()) return;
         std::string names;
         for (std::size_t i = 0; i < bare.size() && i < 3; ++i) names += (i ? ", " : "") + quoted(bare[i]);

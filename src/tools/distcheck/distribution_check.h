@@ -19,9 +19,9 @@ namespace velmora::distcheck {
 using SignatureVerifier = std::function<SignatureReport(const std::string& programPath)>;
 
 struct CheckInputs {
-    FileSystem& fileSystem;         // the real one, holding the distribution folder
-    std::string distribution;       // the folder, as given
-    char separator = '/';           // between the folder and a file name in it
+    FileSystem& fileSystem;    // the real one, holding the distribution folder
+    std::string distribution;  // the folder, as given
+    char separator = '/';      // between the folder and a file name in it
     // VELMORA_ARCHIVE_PASSWORD, when it is set. Setup.exe here would take it in place of
     // Setup.ini's; a customer's reads Setup.ini, so the check plays Setup.ini's and compares.
     std::optional<std::string> passwordVariable;

@@ -28,10 +28,12 @@ TextResult<std::vector<std::string>> namesBesideTheDistribution(FileSystem& file
     const OsResult<std::vector<DirectoryEntry>> listing = fileSystem.list(pattern + "*");
     if (!listing)
         return textFailure("cannot read the distribution folder " + folder + ": " +
-                           fileSystem.describeError(listing.error()) + " (" + std::to_string(listing.error().code()) + ")");
+                           fileSystem.describeError(listing.error()) + " (" + std::to_string(listing.error().code()) +
+                           ")");
     std::vector<std::string> names;
     for (const DirectoryEntry& entry : *listing)
-        if (entry.name != "." && entry.name != ".." && !isPartOfTheDistribution(entry.name)) names.push_back(entry.name);
+        if (entry.name != "." && entry.name != ".." && !isPartOfTheDistribution(entry.name))
+            names.push_back(entry.name);
     return names;
 }
 

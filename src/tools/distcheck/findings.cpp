@@ -14,8 +14,8 @@ void Report::warning(std::string kind, std::size_t line, std::string text) {
 }
 
 std::size_t Report::count(Severity severity) const {
-    return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(),
-                                                  [&](const Finding& f) { return f.severity == severity; }));
+    return static_cast<std::size_t>(
+        std::count_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.severity == severity; }));
 }
 
 int exitStatusOf(const Report& report) {

@@ -34,19 +34,19 @@ struct PlanLine {
     std::string folderField;  // the manifest's folder text, trimmed
     std::string target;       // "<install dir>", "<install dir>\Reports", "<Windows>"
     std::string mask;
-    bool folderMade = true;   // false: the install run could not make the folder
+    bool folderMade = true;  // false: the install run could not make the folder
     std::vector<PlannedEntry> entries;
 };
 
 // The signature of Setup.exe.
 struct SignatureReport {
     enum class State {
-        notChecked,  // no Setup.exe
-        unsigned_,   // no Authenticode signature
-        valid,       // the signature matches the file
-        mismatch,    // a signature whose digest does not match the file, or that does not verify
+        notChecked,         // no Setup.exe
+        unsigned_,          // no Authenticode signature
+        valid,              // the signature matches the file
+        mismatch,           // a signature whose digest does not match the file, or that does not verify
         forgedCertificate,  // it matches, but a certificate of its chain is not signed by its issuer
-        unreadable,  // the file could not be read, or is no program
+        unreadable,         // the file could not be read, or is no program
     };
     State state = State::notChecked;
     std::string signer;        // the signing certificate's subject

@@ -56,7 +56,11 @@ bool isBlank(std::string_view text) {
 
 InstallPlay::InstallPlay(const CheckInputs& inputs, Report& report, const zip::Archive& archive,
                          PlanFileSystem& machine, zip::Unzipper& unzipper)
-    : in_(inputs), report_(report), archive_(archive), machine_(machine), unzipper_(unzipper) {
+    : in_(inputs),
+      report_(report),
+      archive_(archive),
+      machine_(machine),
+      unzipper_(unzipper) {
     selected_.assign(archive.entries().size(), false);
     machine_.machine().makeFolders(kInstallDir);
     machine_.machine().makeFolders(kWindowsDir);
@@ -86,13 +90,15 @@ void InstallPlay::playManifestStep() {
     } catch (const Error& error) {
         if (inLine_) {
             // A folder text that the machine made but cannot extract into.
-            report_.error("folder-invalid", planned_.line,
-                          "the install run cannot extract into " + quoted(planned_.target) + " and stops: " + error.what());
+            report_.error(
+                "folder-invalid", planned_.line,
+                "the install run cannot extract into " + quoted(planned_.target) + " and stops: " + error.what());
             report_.plan.push_back(std::move(planned_));
             inLine_ = false;
         } else if (!manifestContents_.empty()) {
             // The copy is there, but the system's conversion of its text failed.
-            report_.error("manifest-encoding", 0, std::string("cannot read ") + product::kManifestName + ": " + error.what());
+            report_.error("manifest-encoding", 0,
+                          std::string("cannot read ") + product::kManifestName + ": " + error.what());
         }
         // Else no manifest was extracted: manifestExtracted has told why.
     }
@@ -140,8 +146,10 @@ void InstallPlay::manifestRead(const install::ManifestText& text, const install:
     manifestRead_ = true;
     if (text.fromAnsiCodePage)
         report_.warning("manifest-not-utf8", 0,
-                        std::string(product::kManifestName) + " is not UTF-8: the install run reads it in the customer's "
-                            "ANSI code page (checked here in " + std::to_string(in_.ansiCodePage.number()) +
+                        std::string(product::kManifestName) +
+                            " is not UTF-8: the install run reads it in the customer's "
+                            "ANSI code page (checked here in " +
+                            std::to_string(in_.ansiCodePage.number()) +
                             "), so its non-ASCII names change on other systems; save it as UTF-8");
     if (text.cut)
         report_.error("manifest-nul", text.cut->line,
@@ -183,7 +191,8 @@ void InstallPlay::checkFolderText(const install::ManifestEntry& line) {
         report_.warning("folder-outside-install-dir", line.line,
                         "the folder " + quoted(line.folder) +
                             " does not start with \"\\\": the install run appends it to the install directory's "
-                            "own name, making a folder beside it (<install dir>" + line.folder + ")");
+                            "own name, making a folder beside it (<install dir>" +
+                            line.folder + ")");
 }
 
 // The install run ends here; the check goes on to tell what else is wrong.
@@ -208,7 +217,8 @@ void InstallPlay::reportFolderFailure(const install::ManifestEntry& line, const 
     }
     std::string hint;
     if (ascii::equalIgnoringCase(line.folder, install::kWindowsFolderToken))
-        hint = std::string(" (the Windows folder is written exactly ") + std::string(install::kWindowsFolderToken) + ")";
+        hint = std::string(" (the Windows folder is written exactly ") + std::string(install::kWindowsFolderToken) +
+               ")";
     report_.error("folder-invalid", line.line,
                   "the install run cannot make the folder " + quoted(shownFolder(target)) + ": " +
                       in_.fileSystem.describeError(error) + hint +
@@ -223,8 +233,7 @@ void InstallPlay::noteLineEntry(const zip::EntryOutcome& outcome) {
     entry.placed = outcome.extracted;
     if (!outcome.extracted) {
         entry.skipReason = std::string(zip::problemName(outcome.problem)) + ": " + outcome.reason;
-        if (outcome.problem == zip::EntryProblem::wrongPassword)
-            passwordFailures_.push_back(outcome.storedName);
+        if (outcome.problem == zip::EntryProblem::wrongPassword) passwordFailures_.push_back(outcome.storedName);
         else
             report_.error("entry-unreadable", planned_.line,
                           "the reader skips " + quoted(outcome.storedName) + " (" + zip::problemName(outcome.problem) +
@@ -232,7 +241,8 @@ void InstallPlay::noteLineEntry(const zip::EntryOutcome& outcome) {
     }
     if (outcome.extracted) checkFolderPart(outcome);
     if (outcome.foundExisting) entry.sharesFileName = noteReplacement(outcome);
-    if (outcome.extracted) placedAt_[ascii::toUpper(outcome.targetPath)] = {report_.plan.size(), planned_.entries.size()};
+    if (outcome.extracted)
+        placedAt_[ascii::toUpper(outcome.targetPath)] = {report_.plan.size(), planned_.entries.size()};
     planned_.entries.push_back(std::move(entry));
 }
 
@@ -286,7 +296,8 @@ void InstallPlay::checkMaskPieces(const install::ManifestEntry& line) {
         const bool any = std::any_of(archive_.entries().begin(), archive_.entries().end(),
                                      [&](const zip::CentralEntry& e) { return mask.selects(e.name); });
         if (!any)
-            report_.warning("mask-selects-nothing", line.line, "the mask " + quoted(std::string(piece)) + " selects nothing");
+            report_.warning("mask-selects-nothing", line.line,
+                            "the mask " + quoted(std::string(piece)) + " selects nothing");
     }
 }
 

@@ -58,9 +58,9 @@ private:
     const zip::Archive& archive_;
     PlanFileSystem& machine_;
     zip::Unzipper& unzipper_;
-    std::vector<bool> selected_;  // by entry index: some extraction selected it
+    std::vector<bool> selected_;                           // by entry index: some extraction selected it
     std::map<std::string, std::string> manifestContents_;  // each extracted manifest's data, by stored name
-    std::string lastManifestFailure_;  // why the last manifest that could not be read was skipped
+    std::string lastManifestFailure_;                      // why the last manifest that could not be read was skipped
     bool manifestRead_ = false;
     // The line being played (after lineStarted, until lineDone), pushed to the plan when it is over.
     bool inLine_ = false;

@@ -24,8 +24,8 @@ velmora::TextResult<std::string> makeScratchFolder() {
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
     if (length == 0 || length > MAX_PATH) return velmora::textFailure(velmora::win32::describeOsError(GetLastError()));
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring folder = std::wstring(temp) + L"distcheck." + std::to_wstring(GetCurrentProcessId()) +
-                                    L"." + std::to_wstring(attempt);
+        const std::wstring folder = std::wstring(temp) + L"distcheck." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                                    std::to_wstring(attempt);
         if (CreateDirectoryW(folder.c_str(), nullptr)) return velmora::win32::narrow(folder);
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS) return velmora::textFailure(velmora::win32::describeOsError(error));

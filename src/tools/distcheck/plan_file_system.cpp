@@ -28,7 +28,8 @@ private:
 };
 
 PlanFileSystem::PlanFileSystem(FileSystem& source, std::string archivePath)
-    : source_(source), archivePath_(std::move(archivePath)) {}
+    : source_(source),
+      archivePath_(std::move(archivePath)) {}
 
 void PlanFileSystem::keepContentOf(const std::string& path) { kept_.insert(keyOf(path)); }
 

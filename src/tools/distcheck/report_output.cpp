@@ -54,8 +54,9 @@ const char* environmentName(PasswordReport::Environment environment) {
 }
 
 std::string passwordLine(const PasswordReport& password) {
-    std::string line = password.source == PasswordReport::Source::none ? "none (Setup.ini gives none)"
-                                                                         : std::string("from ") + sourceName(password.source);
+    std::string line = password.source == PasswordReport::Source::none
+                           ? "none (Setup.ini gives none)"
+                           : std::string("from ") + sourceName(password.source);
     if (password.environment == PasswordReport::Environment::same)
         line += "; VELMORA_ARCHIVE_PASSWORD is set to the same";
     else if (password.environment == PasswordReport::Environment::different)
@@ -121,8 +122,8 @@ void writeText(const Report& report, std::ostream& out) {
 void writeJson(const Report& report, std::ostream& out) {
     const SignatureReport& signature = report.signature;
     out << "{\n  \"distribution\": " << jsonString(report.distribution) << ",\n";
-    out << "  \"signature\": {\"state\": " << jsonString(stateName(signature.state)) << ", \"signer\": "
-        << jsonString(signature.signer) << ", \"rootTrusted\": " << boolean(signature.rootTrusted)
+    out << "  \"signature\": {\"state\": " << jsonString(stateName(signature.state))
+        << ", \"signer\": " << jsonString(signature.signer) << ", \"rootTrusted\": " << boolean(signature.rootTrusted)
         << ", \"detail\": " << jsonString(signature.detail) << ", \"forged\": " << jsonString(signature.forged)
         << "},\n";
     out << "  \"password\": {\"source\": " << jsonString(sourceName(report.password.source))
@@ -135,10 +136,11 @@ void writeJson(const Report& report, std::ostream& out) {
             << ", \"folderMade\": " << boolean(line.folderMade) << ", \"entries\": [";
         for (std::size_t j = 0; j < line.entries.size(); ++j) {
             const PlannedEntry& entry = line.entries[j];
-            out << (j ? ", " : "") << "{\"name\": " << jsonString(entry.storedName) << ", \"file\": " << jsonString(entry.fileName)
-                << ", \"placed\": " << boolean(entry.placed) << ", \"wins\": "
-                << boolean(entry.placed && !entry.replacedLater) << ", \"sharesFileName\": "
-                << boolean(entry.sharesFileName) << ", \"skipReason\": " << jsonString(entry.skipReason) << "}";
+            out << (j ? ", " : "") << "{\"name\": " << jsonString(entry.storedName)
+                << ", \"file\": " << jsonString(entry.fileName) << ", \"placed\": " << boolean(entry.placed)
+                << ", \"wins\": " << boolean(entry.placed && !entry.replacedLater)
+                << ", \"sharesFileName\": " << boolean(entry.sharesFileName)
+                << ", \"skipReason\": " << jsonString(entry.skipReason) << "}";
         }
         out << "]}";
     }

@@ -44,8 +44,8 @@ std::uint32_t le32(const std::string& bytes, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
 }
 std::uint16_t le16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                  << 8);
 }
 
 // Where the parts that Authenticode leaves out of the digest lie.
@@ -73,9 +73,9 @@ TextResult<PeLayout> layoutOf(const std::string& image) {
     if (directoryCount <= 4 || layout.securityEntryAt + 8 > image.size()) return layout;  // no certificate table
     layout.certificatesAt = le32(image, layout.securityEntryAt);
     layout.certificatesSize = le32(image, layout.securityEntryAt + 4);
-    if (layout.certificatesSize != 0 && (layout.certificatesAt < layout.securityEntryAt + 8 ||
-                                         layout.certificatesAt > image.size() ||
-                                         image.size() - layout.certificatesAt < layout.certificatesSize))
+    if (layout.certificatesSize != 0 &&
+        (layout.certificatesAt < layout.securityEntryAt + 8 || layout.certificatesAt > image.size() ||
+         image.size() - layout.certificatesAt < layout.certificatesSize))
         return textFailure("the certificate table lies outside the file");
     return layout;
 }
@@ -92,7 +92,8 @@ std::string imageDigest(const std::string& image, const PeLayout& layout, const 
     add(0, layout.checksumAt);
     add(layout.checksumAt + 4, layout.securityEntryAt);
     add(layout.securityEntryAt + 8, tableStart);
-    if (layout.certificatesSize) add(static_cast<std::size_t>(layout.certificatesAt) + layout.certificatesSize, image.size());
+    if (layout.certificatesSize)
+        add(static_cast<std::size_t>(layout.certificatesAt) + layout.certificatesSize, image.size());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return {};
@@ -166,8 +167,8 @@ X509* signerCertificate(PKCS7* p7, const unsigned char* content, long length) {
         BioPtr data(BIO_new_mem_buf(content, static_cast<int>(length)));
         if (!only || !data || sk_X509_push(only.get(), candidate) != 1) return nullptr;
         ERR_set_mark();  // a candidate that does not verify leaves errors that are no failure
-        const bool verifies =
-            PKCS7_verify(p7, only.get(), nullptr, data.get(), nullptr, PKCS7_NOVERIFY | PKCS7_NOINTERN) == 1;
+        const bool verifies = PKCS7_verify(p7, only.get(), nullptr, data.get(), nullptr,
+                                           PKCS7_NOVERIFY | PKCS7_NOINTERN) == 1;
         ERR_pop_to_mark();
         if (verifies) return candidate;
     }
@@ -239,8 +240,8 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
     const auto* der = reinterpret_cast<const unsigned char*>(image->data() + at + 8);
     Pkcs7Ptr p7(d2i_PKCS7(nullptr, &der, static_cast<long>(length - 8)));
     if (!p7 || !PKCS7_type_is_signed(p7.get()) || !p7->d.sign->contents ||
-        OBJ_obj2nid(p7->d.sign->contents->type) != OBJ_txt2nid(kIndirectDataOid) ||
-        !p7->d.sign->contents->d.other || p7->d.sign->contents->d.other->type != V_ASN1_SEQUENCE)
+        OBJ_obj2nid(p7->d.sign->contents->type) != OBJ_txt2nid(kIndirectDataOid) || !p7->d.sign->contents->d.other ||
+        p7->d.sign->contents->d.other->type != V_ASN1_SEQUENCE)
         return {State::mismatch, {}, false, "the signature is not an Authenticode signature that can be read"};
 
     const ASN1_STRING* content = p7->d.sign->contents->d.other->value.sequence;

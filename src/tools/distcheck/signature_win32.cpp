@@ -77,9 +77,8 @@ bool selfIssued(PCCERT_CONTEXT certificate) {
     if (CertCompareCertificateName(certificate->dwCertEncodingType, &certificate->pCertInfo->Subject,
                                    &certificate->pCertInfo->Issuer))
         return true;
-    const CERT_EXTENSION* extension = CertFindExtension(szOID_AUTHORITY_KEY_IDENTIFIER2,
-                                                        certificate->pCertInfo->cExtension,
-                                                        certificate->pCertInfo->rgExtension);
+    const CERT_EXTENSION* extension = CertFindExtension(
+        szOID_AUTHORITY_KEY_IDENTIFIER2, certificate->pCertInfo->cExtension, certificate->pCertInfo->rgExtension);
     if (!extension) return false;
     CERT_AUTHORITY_KEY_ID2_INFO* authority = nullptr;
     DWORD size = 0;
@@ -95,9 +94,8 @@ bool selfIssued(PCCERT_CONTEXT certificate) {
 
 bool signedBy(PCCERT_CONTEXT certificate, PCCERT_CONTEXT issuer) {
     return CryptVerifyCertificateSignatureEx(0, certificate->dwCertEncodingType, CRYPT_VERIFY_CERT_SIGN_SUBJECT_CERT,
-                                             const_cast<CERT_CONTEXT*>(certificate),
-                                             CRYPT_VERIFY_CERT_SIGN_ISSUER_CERT, const_cast<CERT_CONTEXT*>(issuer), 0,
-                                             nullptr) != FALSE;
+                                             const_cast<CERT_CONTEXT*>(certificate), CRYPT_VERIFY_CERT_SIGN_ISSUER_CERT,
+                                             const_cast<CERT_CONTEXT*>(issuer), 0, nullptr) != FALSE;
 }
 
 // The first certificate from the signer up that its issuer's key does not verify, as the native
@@ -153,9 +151,7 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
             break;
         case TRUST_E_NOSIGNATURE:
         case TRUST_E_SUBJECT_FORM_UNKNOWN:
-        case TRUST_E_PROVIDER_UNKNOWN:
-            report.state = State::unsigned_;
-            return report;
+        case TRUST_E_PROVIDER_UNKNOWN: report.state = State::unsigned_; return report;
         // The signature matches the file, but its chain does not end in a root this machine
         // trusts (a self-signed test certificate), or its certificate is not for code signing.
         case CERT_E_UNTRUSTEDROOT:
@@ -185,8 +181,8 @@ SignatureReport verifyAuthenticode(FileSystem& fileSystem, const std::string& pr
     // A file that matches its signature whose chain holds a certificate changed after it was
     // issued: Windows' verdict (a certificate signature error) and Wine's (an untrusted root)
     // differ, the certificates do not.
-    const bool digestMatches =
-        static_cast<HRESULT>(result) != TRUST_E_BAD_DIGEST && static_cast<HRESULT>(result) != CRYPT_E_HASH_VALUE;
+    const bool digestMatches = static_cast<HRESULT>(result) != TRUST_E_BAD_DIGEST &&
+                               static_cast<HRESULT>(result) != CRYPT_E_HASH_VALUE;
     if (PCCERT_CONTEXT forged = digestMatches ? forgedCertificate(signer) : nullptr) {
         report.state = State::forgedCertificate;
         report.forged = subjectOf(forged);

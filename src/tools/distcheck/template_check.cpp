@@ -33,15 +33,15 @@ std::optional<std::string> writeScratch(FileSystem& fileSystem, const std::strin
     StagedFile& file = **staged;
     OsError error = file.write(data.data(), data.size());
     if (error == os_error::kSuccess) error = file.commit({}, file_attr::kArchive);
-    if (error != os_error::kSuccess)
-        return "cannot write " + path + ": " + fileSystem.describeError(error);
+    if (error != os_error::kSuccess) return "cannot write " + path + ": " + fileSystem.describeError(error);
     return std::nullopt;
 }
 
 }  // namespace
 
 TemplateVerdict checkTemplate(FileSystem& fileSystem, const std::string& scratchPath, const std::string& data) {
-    if (auto failure = writeScratch(fileSystem, scratchPath, data)) return {TemplateVerdict::State::notChecked, *failure};
+    if (auto failure = writeScratch(fileSystem, scratchPath, data))
+        return {TemplateVerdict::State::notChecked, *failure};
     ScratchFile scratch(fileSystem, scratchPath);
 
     // The install run's engine chooser sends a Jet or ACE file to the provider through ADO,

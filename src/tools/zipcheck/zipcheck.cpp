@@ -49,18 +49,16 @@ public:
 
 private:
     void line(const zip::EntryOutcome& outcome) {
-        if (outcome.extracted)
-            out_ << "extracted " << outcome.storedName << "\n";
-        else
-            out_ << "skipped " << outcome.storedName << ": " << outcome.reason << "\n";
+        if (outcome.extracted) out_ << "extracted " << outcome.storedName << "\n";
+        else out_ << "skipped " << outcome.storedName << ": " << outcome.reason << "\n";
     }
     std::ostream& out_;
 };
 
 }  // namespace
 
-int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem,
-                const EnvironmentLookup& environment, bool decodeAhead, std::ostream& out, std::ostream& err) {
+int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem, const EnvironmentLookup& environment,
+                bool decodeAhead, std::ostream& out, std::ostream& err) {
     const std::optional<Options> options = parse(arguments, err);
     if (!options) {
         err << kUsage;

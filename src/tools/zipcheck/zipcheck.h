@@ -12,7 +12,7 @@
 namespace velmora::tools {
 
 // Exit statuses.
-inline constexpr int kArchiveOpened = 0;     // even when entries were skipped
+inline constexpr int kArchiveOpened = 0;  // even when entries were skipped
 inline constexpr int kArchiveNotOpened = 1;
 inline constexpr int kBadArguments = 2;
 
@@ -24,7 +24,7 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 // The password is read from the named variable, never from the command line, where other users
 // of the machine could see it. `decodeAhead`: entries are decoded on a worker thread while this
 // one writes them (Unzipper::setDecodeAhead).
-int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem,
-                const EnvironmentLookup& environment, bool decodeAhead, std::ostream& out, std::ostream& err);
+int runZipCheck(const std::vector<std::string>& arguments, FileSystem& fileSystem, const EnvironmentLookup& environment,
+                bool decodeAhead, std::ostream& out, std::ostream& err);
 
 }  // namespace velmora::tools

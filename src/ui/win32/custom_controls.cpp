@@ -14,8 +14,7 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_NEXTDLGCTL:  // a multi-line edit's Tab asks its parent to move the focus on
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-        case WM_CTLCOLOREDIT:
-            return SendMessageW(GetParent(window), message, wParam, lParam);
+        case WM_CTLCOLOREDIT: return SendMessageW(GetParent(window), message, wParam, lParam);
         case WM_PAINT: {
             PaintScope paint(window);
             if (GetWindowLongPtrW(window, GWLP_USERDATA) & kContainerRaisedBevel) {
@@ -25,8 +24,7 @@ LRESULT CALLBACK containerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             }
             return 0;
         }
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -84,8 +82,7 @@ void paintMeter(HWND window, HDC dc) {
     const int width = rect.right - rect.left;
     GdiObject<HBRUSH> blue(CreateSolidBrush(RGB(0, 0, 0xFF)));
     for (int i = 0; i < blocks && i < 10; ++i) {
-        RECT block{rect.left + width * i / 10 + 1, rect.top + 1, rect.left + width * (i + 1) / 10 - 1,
-                   rect.bottom - 1};
+        RECT block{rect.left + width * i / 10 + 1, rect.top + 1, rect.left + width * (i + 1) / 10 - 1, rect.bottom - 1};
         FillRect(dc, &block, blue.get());
     }
 }

@@ -7,7 +7,8 @@
 namespace velmora::win32 {
 
 Win32Dialogs::Win32Dialogs(std::function<HWND()> owner)
-    : owner_(std::move(owner)), folderBrowser_(std::make_unique<FolderBrowser>()) {}
+    : owner_(std::move(owner)),
+      folderBrowser_(std::make_unique<FolderBrowser>()) {}
 
 Win32Dialogs::~Win32Dialogs() = default;
 

@@ -19,7 +19,8 @@ namespace {
 constexpr const wchar_t* kMainWindowClass = L"VelmoraSetupMain";
 constexpr const wchar_t* kApplicationWindowClass = L"VelmoraSetupApplication";
 constexpr UINT kSettleFocusMessage = WM_APP + 1;
-constexpr int kFirstControlId = 100;  // IDOK and IDCANCEL name no control: the dialog manager's Enter and Escape reach none
+constexpr int kFirstControlId =
+    100;  // IDOK and IDCANCEL name no control: the dialog manager's Enter and Escape reach none
 
 // The main window: a single fixed border and a caption, without system menu or min/max/close
 // boxes.
@@ -27,8 +28,7 @@ constexpr DWORD kMainWindowStyle = WS_CAPTION | WS_CLIPCHILDREN;
 
 std::runtime_error windowError(const char* what) {
     const DWORD code = GetLastError();
-    return std::runtime_error(std::string(what) + ": " + describeOsError(code) + " (" +
-                              std::to_string(code) + ")");
+    return std::runtime_error(std::string(what) + ": " + describeOsError(code) + " (" + std::to_string(code) + ")");
 }
 
 // The program's icon: the module's icon resource 1.
@@ -118,8 +118,8 @@ void Win32Renderer::attach(ui::Application& application, ui::Control& form) {
     const int top = work.top + (work.bottom - work.top - height) / 2;
 
     createApplicationWindow(application.title());
-    main_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, widen(form.caption()).c_str(),
-                            kMainWindowStyle, left, top, width, height, applicationWindow_, nullptr, instance_, this);
+    main_ = CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, widen(form.caption()).c_str(), kMainWindowStyle,
+                            left, top, width, height, applicationWindow_, nullptr, instance_, this);
     if (!main_) throw windowError("Cannot create the main window");
     windows_[&form] = main_;
     form.setObserver(this);
@@ -140,10 +140,8 @@ void Win32Renderer::createChildren(ui::Control& parent, HWND parentWindow) {
         windows_[child] = window;
         byId_[id] = child;
         child->setObserver(this);
-        if (child->kind() == ui::ControlKind::Page && !shownInModel(*child))
-            deferredPages_.insert(child);
-        else
-            createChildren(*child, window);
+        if (child->kind() == ui::ControlKind::Page && !shownInModel(*child)) deferredPages_.insert(child);
+        else createChildren(*child, window);
         sync(*child);
     }
 }
@@ -173,9 +171,9 @@ HFONT Win32Renderer::fontFor(const ui::Font& font) {
     auto key = std::make_tuple(font.face, font.height, font.bold);
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second.get();
-    HFONT handle = CreateFontW(-scale(font.height), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, widen(font.face).c_str());
+    HFONT handle = CreateFontW(-scale(font.height), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, widen(font.face).c_str());
     return fonts_.emplace(key, GdiObject<HFONT>(handle)).first->second.get();
 }
 
@@ -247,8 +245,7 @@ void Win32Renderer::sync(ui::Control& control) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
     if (control.kind() != ui::ControlKind::Form) {
         const bool shown = shownInModel(control);
@@ -410,10 +407,8 @@ LRESULT CALLBACK Win32Renderer::applicationWindowProc(HWND window, UINT message,
                 if (popup && popup != window && IsWindowEnabled(popup)) SetActiveWindow(popup);
             }
             return 0;
-        case WM_CLOSE:
-            return 0;  // Cancel or Finish is the way out
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_CLOSE: return 0;  // Cancel or Finish is the way out
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -435,9 +430,7 @@ LRESULT Win32Renderer::handleMessage(HWND window, UINT message, WPARAM wParam, L
                 else requestFocusCheck();
             }
             return 0;
-        case WM_SETFOCUS:
-            requestFocusCheck();
-            return 0;
+        case WM_SETFOCUS: requestFocusCheck(); return 0;
         case WM_NEXTDLGCTL:
             // What the dialog manager does for a dialog: the licence memo (a multi-line edit)
             // asks for it on Tab and Shift+Tab.
@@ -447,9 +440,7 @@ LRESULT Win32Renderer::handleMessage(HWND window, UINT message, WPARAM wParam, L
                 SetFocus(next);
             }
             return 0;
-        case WM_COMMAND:
-            onCommand(LOWORD(wParam), HIWORD(wParam));
-            return 0;
+        case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
         case WM_CTLCOLORSTATIC: {
             // The read-only licence memo keeps a window-coloured page, as a document does.
             auto found = byId_.find(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
@@ -463,8 +454,7 @@ LRESULT Win32Renderer::handleMessage(HWND window, UINT message, WPARAM wParam, L
             // The window has no close box: Cancel/Finish is the way out, and Alt+F4 must not end
             // the program in the middle of an install run.
             return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -474,7 +464,8 @@ void Win32Renderer::onCommand(int id, int notification) {
     ui::Control& control = *found->second;
     switch (control.kind()) {
         case ui::ControlKind::Button:
-            if (notification == BN_CLICKED) application_->runHandler([&] { static_cast<ui::Button&>(control).click(); });
+            if (notification == BN_CLICKED)
+                application_->runHandler([&] { static_cast<ui::Button&>(control).click(); });
             break;
         case ui::ControlKind::CheckBox:
         case ui::ControlKind::RadioButton:
@@ -485,7 +476,8 @@ void Win32Renderer::onCommand(int id, int notification) {
             if (notification == EN_CHANGE && !syncing_) {
                 HWND window = windows_[&control];
                 std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-                text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+                text.resize(
+                    static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
                 auto& edit = static_cast<ui::Edit&>(control);
                 syncing_ = true;
                 edit.setText(narrow(text));
@@ -493,8 +485,7 @@ void Win32Renderer::onCommand(int id, int notification) {
                 if (edit.onChange) application_->runHandler(edit.onChange);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

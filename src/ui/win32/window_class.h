@@ -10,9 +10,9 @@ namespace velmora::win32 {
 struct WindowClass {
     const wchar_t* name = nullptr;
     WNDPROC procedure = nullptr;
-    HICON icon = nullptr;        // none: the system's default icon
-    HCURSOR cursor = nullptr;    // none: the window sets the cursor itself, or never shows one
-    HBRUSH background = nullptr; // none: the window erases nothing
+    HICON icon = nullptr;         // none: the system's default icon
+    HCURSOR cursor = nullptr;     // none: the window sets the cursor itself, or never shows one
+    HBRUSH background = nullptr;  // none: the window erases nothing
 };
 
 // Registers the class for the module `instance`. A class registered earlier in the process (a

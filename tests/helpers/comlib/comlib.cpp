@@ -21,8 +21,8 @@ std::wstring keyName() {
 class Key {
 public:
     Key() {
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, keyName().c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                            &key_, nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, keyName().c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                            nullptr, &key_, nullptr) != ERROR_SUCCESS)
             key_ = nullptr;
     }
     ~Key() {
@@ -40,8 +40,8 @@ public:
         return value;
     }
     bool writeNumber(const std::wstring& name, DWORD value) const {
-        return RegSetValueExW(key_, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                              sizeof value) == ERROR_SUCCESS;
+        return RegSetValueExW(key_, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+               ERROR_SUCCESS;
     }
     bool writeText(const std::wstring& name, const std::wstring& value) const {
         return RegSetValueExW(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),

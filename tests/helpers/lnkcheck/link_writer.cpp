@@ -21,9 +21,8 @@ namespace {
 
 std::string shellFolder(int csidl) {
     wchar_t path[MAX_PATH + 1] = {};
-    return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))
-               ? velmora::win32::narrow(path)
-               : std::string();
+    return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? velmora::win32::narrow(path)
+                                                                                          : std::string();
 }
 
 int writeLinks(bool currentUser) {

@@ -20,7 +20,10 @@ TEST(Ascii, OnlyTheTwentySixLettersChange) {
 }
 
 TEST(Ascii, TextsKeepEveryByteButTheLetters) {
-    EXPECT_EQ(toUpper("Stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9 [x]_{y}"), "STRA\xC3\x9F" "E \xC3\xA9T\xC3\xA9 [X]_{Y}");
+    EXPECT_EQ(toUpper("Stra\xC3\x9F"
+                      "e \xC3\xA9t\xC3\xA9 [x]_{y}"),
+              "STRA\xC3\x9F"
+              "E \xC3\xA9T\xC3\xA9 [X]_{Y}");
     EXPECT_EQ(toUpper(std::string_view("")), "");
     EXPECT_EQ(toUpper(L"/verysilent \u017F\u00E9"), L"/VERYSILENT \u017F\u00E9");
 }
@@ -55,9 +58,9 @@ TEST(Ascii, OrderingComparesUpperCaseBytesAsUnsigned) {
     const Case cases[] = {
         {"A stale", "b stale"},
         {"a", "B"},
-        {"ab", "ABC"},        // a prefix first
-        {"Z", "_"},           // "_" comes after the upper-case letters
-        {"z", "\xC3\xA9"},    // beyond ASCII after ASCII, whatever the sign of char
+        {"ab", "ABC"},      // a prefix first
+        {"Z", "_"},         // "_" comes after the upper-case letters
+        {"z", "\xC3\xA9"},  // beyond ASCII after ASCII, whatever the sign of char
         {"\xC3\xA9", "\xE2\x82\xAC"},
     };
     for (const Case& c : cases) {

@@ -52,8 +52,12 @@ TEST(Settings, ASettingsFileIsReadInTheEncodingItsMarkNames) {
         {"UTF-8 with its mark", "\xEF\xBB\xBF[Setup]\r\nArchivePassword=" + password + "\r\n", password},
         {"UTF-8 without a mark", "[Setup]\r\nArchivePassword=" + password + "\r\n", password},
         {"UTF-16 without a mark is not told apart, as on Windows", utf16File(ini, false).substr(2), std::nullopt},
-        {"a surrogate without its pair", utf16File(u"[Setup]\nArchivePassword=a\xD800" u"b\n", false),
-         "a\xEF\xBF\xBD" "b"},
+        {"a surrogate without its pair",
+         utf16File(u"[Setup]\nArchivePassword=a\xD800"
+                   u"b\n",
+                   false),
+         "a\xEF\xBF\xBD"
+         "b"},
         {"an odd last byte", utf16File(u"[Setup]\nArchivePassword=ab", false) + "c", "ab"},
     };
     for (const Case& c : cases) EXPECT_EQ(iniValue(c.file, "Setup", "ArchivePassword"), c.value) << c.what;

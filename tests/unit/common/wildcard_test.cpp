@@ -39,11 +39,11 @@ TEST(Wildcard, MatchesTheWholeText) {
         {"[AB].TXT", "[AB].TXT", true},
         {"?.TXT", "\xC3\xA9.TXT", true},  // é: two bytes, one character
         {"??.TXT", "\xC3\xA9.TXT", false},
-        {"?", "\xE2\x82\xAC", true},        // €: three bytes
-        {"?", "\xF0\x9F\x98\x80", true},    // an emoji: four bytes
+        {"?", "\xE2\x82\xAC", true},      // €: three bytes
+        {"?", "\xF0\x9F\x98\x80", true},  // an emoji: four bytes
         {"*?", "\xF0\x9F\x98\x80", true},
-        {"?", "\x80", true},                // a stray byte counts as one
-        {"?", "\xC3", true},                // so does a sequence cut short
+        {"?", "\x80", true},  // a stray byte counts as one
+        {"?", "\xC3", true},  // so does a sequence cut short
     };
     for (const Case& c : cases)
         EXPECT_EQ(wildcardMatches(c.pattern, c.text), c.matches) << "'" << c.pattern << "' on '" << c.text << "'";

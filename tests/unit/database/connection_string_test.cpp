@@ -59,7 +59,8 @@ TEST(ConnectionString, ValueSetInPlace) {
         {"Provider=P;Data Source=C:\\x.mdb", "Q", "Provider=Q;Data Source=C:\\x.mdb"},
         {"Data Source=\"C:\\a;b\\x.mdb\"; provider = P ;Mode=Read", "Q",
          "Data Source=\"C:\\a;b\\x.mdb\";Provider=Q;Mode=Read"},
-        {"Data Source=C:\\x.mdb;Password=\"Provider=P;x\"", "Q", "Provider=Q;Data Source=C:\\x.mdb;Password=\"Provider=P;x\""},
+        {"Data Source=C:\\x.mdb;Password=\"Provider=P;x\"", "Q",
+         "Provider=Q;Data Source=C:\\x.mdb;Password=\"Provider=P;x\""},
         {"Provider=P;Provider=R", "Q", "Provider=Q;Provider=R"},
         {"", "Q;1", "Provider=\"Q;1\""},
     };

@@ -43,7 +43,7 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
         const char* connectionString;
         std::optional<std::string> file;  // content of C:\db\vl_data.mdb; none: no file
         bool registered;
-        const char* chosen;  // "provider", "embedded" or the error's text
+        const char* chosen;   // "provider", "embedded" or the error's text
         bool locked = false;  // another program holds the file without sharing
     };
     const Case cases[] = {
@@ -87,7 +87,8 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
         if (c.locked) fileSystem.lockedPaths.push_back("C:\\db\\vl_data.mdb");
         RecordingEngine provider;
         RecordingEngine embedded;
-        EngineChooser chooser(fileSystem, [&](const std::string&) { return c.registered; }, provider, embedded);
+        EngineChooser chooser(
+            fileSystem, [&](const std::string&) { return c.registered; }, provider, embedded);
 
         const std::string chosen = c.chosen;
         if (chosen == "provider" || chosen == "embedded") {
@@ -100,11 +101,11 @@ TEST(EngineChooser, FollowsTheFileThenTheProvider) {
                 EXPECT_EQ(error.what(), chosen) << c.what;
             }
         }
-        EXPECT_EQ(provider.connects, chosen == "provider" ? std::vector<std::string>{c.connectionString}
-                                                          : std::vector<std::string>{})
+        EXPECT_EQ(provider.connects,
+                  chosen == "provider" ? std::vector<std::string>{c.connectionString} : std::vector<std::string>{})
             << c.what;
-        EXPECT_EQ(embedded.connects, chosen == "embedded" ? std::vector<std::string>{c.connectionString}
-                                                          : std::vector<std::string>{})
+        EXPECT_EQ(embedded.connects,
+                  chosen == "embedded" ? std::vector<std::string>{c.connectionString} : std::vector<std::string>{})
             << c.what;
     }
 }
@@ -123,7 +124,8 @@ TEST(EngineChooser, AceFileGoesToTheAceProvider) {
         {"Jet named", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\vl.accdb;Mode=Read", true,
          "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\db\\vl.accdb;Mode=Read", "Microsoft.ACE.OLEDB.12.0"},
         {"Jet named, ACE not registered", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\vl.accdb", false,
-         "The database 'C:\\db\\vl.accdb' is an Access (ACE) database, but its provider Microsoft.ACE.OLEDB.12.0 is not "
+         "The database 'C:\\db\\vl.accdb' is an Access (ACE) database, but its provider Microsoft.ACE.OLEDB.12.0 is "
+         "not "
          "installed on this computer.",
          "Microsoft.ACE.OLEDB.12.0"},
         {"a later ACE named", "Provider=Microsoft.ACE.OLEDB.16.0;Data Source=C:\\db\\vl.accdb", true,
@@ -138,10 +140,12 @@ TEST(EngineChooser, AceFileGoesToTheAceProvider) {
         RecordingEngine provider;
         RecordingEngine embedded;
         std::vector<std::string> asked;
-        EngineChooser chooser(
-            fileSystem,
-            notingRegistry(asked, [&](const std::string& name) { return c.aceRegistered && name.rfind("Microsoft.ACE.", 0) == 0; }),
-            provider, embedded);
+        EngineChooser chooser(fileSystem,
+                              notingRegistry(asked,
+                                             [&](const std::string& name) {
+                                                 return c.aceRegistered && name.rfind("Microsoft.ACE.", 0) == 0;
+                                             }),
+                              provider, embedded);
         std::string chosen;
         try {
             chooser.connect(c.connectionString, ConnectMode::ShareDenyNone);
@@ -160,7 +164,8 @@ TEST(EngineChooser, AsksOnlyAboutTheNamedProvider) {
     RecordingEngine provider;
     RecordingEngine embedded;
     std::vector<std::string> asked;
-    EngineChooser chooser(fileSystem, notingRegistry(asked, [](const std::string&) { return false; }), provider, embedded);
+    EngineChooser chooser(fileSystem, notingRegistry(asked, [](const std::string&) { return false; }), provider,
+                          embedded);
     chooser.connect("provider=microsoft.jet.oledb.4.0;Data Source=C:\\x.mdb", ConnectMode::ShareDenyNone);
     EXPECT_THROW(chooser.connect("Data Source=C:\\x.mdb", ConnectMode::ShareDenyNone), Error);
     EXPECT_EQ(asked, std::vector<std::string>{"microsoft.jet.oledb.4.0"});  // a case the provider matches

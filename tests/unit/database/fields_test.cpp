@@ -49,14 +49,15 @@ TEST(Fields, SettingValues) {
         const char* what;
         bool editing;
         std::function<void(Table&)> set;
-        const char* error;   // empty: the set succeeds
-        const char* field;   // then reads back as `shown`
+        const char* error;  // empty: the set succeeds
+        const char* field;  // then reads back as `shown`
         const char* shown;
     };
     const Case cases[] = {
         {"browse mode", false, [](Table& t) { t.fieldByName("Count").setAsInteger(5); },
          "tblT: Dataset not in edit or insert mode", "", ""},
-        {"read-only id", true, [](Table& t) { t.fieldByName("Id").setAsInteger(9); }, "Field 'Id' cannot be modified", "", ""},
+        {"read-only id", true, [](Table& t) { t.fieldByName("Id").setAsInteger(9); }, "Field 'Id' cannot be modified",
+         "", ""},
         {"smallint range", true, [](Table& t) { t.fieldByName("Small").setAsInteger(40000); },
          "40000 is not a valid value for field 'Small'. The allowed range is -32768 to 32767", "", ""},
         {"integer from text", true, [](Table& t) { t.fieldByName("Count").setAsWideString("12"); }, "", "Count", "12"},

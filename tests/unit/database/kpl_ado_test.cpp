@@ -79,7 +79,7 @@ TEST(KplAdoConnection, KeyReads) {
     const Case cases[] = {
         {"Provider=P;data source=C:\\x.mdb", database, "C:\\x.mdb"},
         {"Provider=P; Data Source=C:\\x.mdb", database, ""},  // the leading space is part of the name
-        {"Data Source=a;DATA SOURCE=b", database, "a"},         // the first item wins
+        {"Data Source=a;DATA SOURCE=b", database, "a"},       // the first item wins
         {"Data Source=\"C:\\a;b\\x.mdb\";Mode=Read", database, "\"C:\\a;b\\x.mdb\""},  // verbatim, one item
         {"Password=a=b ", password, "a=b "},
         {"Extended Properties=\"\"", isam, "(Access)"},
@@ -122,35 +122,64 @@ TEST(KplAdoConnection, Writes) {
     auto modeKey = [](std::string v) -> Write { return [v](TKPL_ADOConnection& c) { c.SetModeKey(v); }; };
     auto version = [](std::string v) -> Write { return [v](TKPL_ADOConnection& c) { c.setVersion(v); }; };
     const Case cases[] = {
-        {"database appended", nullptr, {database("C:\\x\\a.mdb")}, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\x\\a.mdb"},
-        {"database replaced in place", nullptr, {database("C:\\a.mdb"), password("pw"), database("D:\\b.mdb")},
+        {"database appended",
+         nullptr,
+         {database("C:\\x\\a.mdb")},
+         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\x\\a.mdb"},
+        {"database replaced in place",
+         nullptr,
+         {database("C:\\a.mdb"), password("pw"), database("D:\\b.mdb")},
          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=D:\\b.mdb;Password=pw"},
         {"empty database removes the item", nullptr, {database("C:\\a.mdb"), database("")}, kJet},
         {"empty password appended", nullptr, {password("")}, "Provider=Microsoft.Jet.OLEDB.4.0;Password="},
-        {"key respelled in place", "Provider=P;data source=C:\\old.mdb;Mode=Read", {database("C:\\new.mdb")},
+        {"key respelled in place",
+         "Provider=P;data source=C:\\old.mdb;Mode=Read",
+         {database("C:\\new.mdb")},
          "Provider=P;Data Source=C:\\new.mdb;Mode=Read"},
-        {"items after \"; \" are not found", "Provider=P; Data Source=C:\\old.mdb", {database("C:\\new.mdb")},
+        {"items after \"; \" are not found",
+         "Provider=P; Data Source=C:\\old.mdb",
+         {database("C:\\new.mdb")},
          "Provider=P; Data Source=C:\\old.mdb;Data Source=C:\\new.mdb"},
-        {"other ISAM sets the Jet provider", "Provider=Other;Data Source=x", {isam("Excel 8.0")},
+        {"other ISAM sets the Jet provider",
+         "Provider=Other;Data Source=x",
+         {isam("Excel 8.0")},
          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x;Extended Properties=Excel 8.0"},
-        {"the Access marker is case-sensitive", nullptr, {isam("(access)")},
+        {"the Access marker is case-sensitive",
+         nullptr,
+         {isam("(access)")},
          "Provider=Microsoft.Jet.OLEDB.4.0;Extended Properties=(access)"},
-        {"the Access marker removes extended properties", "Provider=P;Extended Properties=Excel 8.0;Mode=Read",
-         {isam("(Access)")}, "Provider=P;Mode=Read"},
-        {"encrypt twice leaves one item", nullptr, {encrypt(true), encrypt(true)},
-         "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Encrypt Database=True"},
-        {"encrypt true replaces in place", "jet oledb:encrypt database=false;Provider=P", {encrypt(true)},
-         "Jet OLEDB:Encrypt Database=True;Provider=P"},
-        {"encrypt false removes", "Provider=P;Jet OLEDB:Encrypt Database=True;Mode=Read", {encrypt(false)},
+        {"the Access marker removes extended properties",
+         "Provider=P;Extended Properties=Excel 8.0;Mode=Read",
+         {isam("(Access)")},
          "Provider=P;Mode=Read"},
-        {"encrypt false without an item changes nothing", "Provider=P;;Mode=Read", {encrypt(false)}, "Provider=P;Mode=Read"},
+        {"encrypt twice leaves one item",
+         nullptr,
+         {encrypt(true), encrypt(true)},
+         "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Encrypt Database=True"},
+        {"encrypt true replaces in place",
+         "jet oledb:encrypt database=false;Provider=P",
+         {encrypt(true)},
+         "Jet OLEDB:Encrypt Database=True;Provider=P"},
+        {"encrypt false removes",
+         "Provider=P;Jet OLEDB:Encrypt Database=True;Mode=Read",
+         {encrypt(false)},
+         "Provider=P;Mode=Read"},
+        {"encrypt false without an item changes nothing",
+         "Provider=P;;Mode=Read",
+         {encrypt(false)},
+         "Provider=P;Mode=Read"},
         {"mode key replaced", "Provider=P;Mode=Read", {modeKey("Share Deny Write")}, "Provider=P;Mode=Share Deny Write"},
         {"version is ignored", nullptr, {version("anything")}, kJet},
         // A direct write of the connection string is where the next property write starts.
-        {"direct write kept", "Provider=X;Data Source=direct.mdb", {password("pw")},
+        {"direct write kept",
+         "Provider=X;Data Source=direct.mdb",
+         {password("pw")},
          "Provider=X;Data Source=direct.mdb;Password=pw"},
         {"direct empty write starts an empty list", "", {database("C:\\a.mdb")}, "Data Source=C:\\a.mdb"},
-        {"direct empty write, same key once", "", {provider("P2"), database("x"), provider("P3")}, "Provider=P3;Data Source=x"},
+        {"direct empty write, same key once",
+         "",
+         {provider("P2"), database("x"), provider("P3")},
+         "Provider=P3;Data Source=x"},
         // Removing the last item leaves an empty connection string.
         {"last item removed by database", "Data Source=a.mdb", {database("")}, ""},
         {"last item removed by password", "Password=x", {password("")}, ""},
@@ -158,13 +187,21 @@ TEST(KplAdoConnection, Writes) {
         {"last item removed by encrypt", "Jet OLEDB:Encrypt Database=True", {encrypt(false)}, ""},
         {"last item removed by ISAM", "Extended Properties=Excel 8.0", {isam("(Access)")}, ""},
         // A value that would not stay one item is quoted, doubling quotes inside.
-        {"semicolon quoted", nullptr, {database("C:\\a;b\\vl.mdb")},
+        {"semicolon quoted",
+         nullptr,
+         {database("C:\\a;b\\vl.mdb")},
          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"C:\\a;b\\vl.mdb\""},
-        {"no key injected", nullptr, {password("x;Mode=Share Exclusive")},
+        {"no key injected",
+         nullptr,
+         {password("x;Mode=Share Exclusive")},
          "Provider=Microsoft.Jet.OLEDB.4.0;Password=\"x;Mode=Share Exclusive\""},
-        {"lone quote quoted", nullptr, {password("pa\"ss"), modeKey("Read")},
+        {"lone quote quoted",
+         nullptr,
+         {password("pa\"ss"), modeKey("Read")},
          "Provider=Microsoft.Jet.OLEDB.4.0;Password=\"pa\"\"ss\";Mode=Read"},
-        {"quoted value kept", nullptr, {isam("\"Excel 8.0;HDR=Yes\"")},
+        {"quoted value kept",
+         nullptr,
+         {isam("\"Excel 8.0;HDR=Yes\"")},
          "Provider=Microsoft.Jet.OLEDB.4.0;Extended Properties=\"Excel 8.0;HDR=Yes\""},
     };
     for (const Case& c : cases) {
@@ -192,9 +229,9 @@ TEST(KplAdoConnection, ConnectChecksReadOnlyDatabaseFiles) {
     struct Case {
         const char* what;
         bool checkReadOnly;
-        const char* database;         // written through the property; empty: none
-        const char* extraItem;        // appended to the connection string first; may be empty
-        std::uint32_t fileAttributes; // 0: no file
+        const char* database;          // written through the property; empty: none
+        const char* extraItem;         // appended to the connection string first; may be empty
+        std::uint32_t fileAttributes;  // 0: no file
         bool queried;
         bool denyWrite;
         const char* connectionString;

@@ -16,7 +16,9 @@ namespace {
 using testing::TempFolder;
 using testing::TestConnection;
 
-std::string dataSource(const std::string& path) { return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + quoteConnectionValue(path); }
+std::string dataSource(const std::string& path) {
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + quoteConnectionValue(path);
+}
 
 std::string connectError(SqliteEngine& engine, const std::string& connectionString) {
     try {
@@ -50,7 +52,8 @@ TEST(SqliteEngine, ConnectRefusesWhatIsNotADatabase) {
         {dataSource(text), "Unrecognized database format '" + text + "'."},
         {dataSource(empty), "Unrecognized database format '" + empty + "'."},
         {"Provider=Microsoft.Jet.OLEDB.4.0", "The connection string names no database file (Data Source)"},
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"\"", "The connection string names no database file (Data Source)"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"\"",
+         "The connection string names no database file (Data Source)"},
     };
     for (const Case& c : cases) EXPECT_EQ(connectError(engine, c.connectionString), c.error) << c.connectionString;
     // A missing folder fails too (the text differs between systems).
@@ -157,7 +160,8 @@ TEST(SqliteEngine, LockedFileGivesARetryableErrorAndChangesNothing) {
         cursor->storeEdit({{2, std::string("Changed")}});
         FAIL() << "the post went through a held write lock";
     } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), "The database " + path + " is locked by another program. Try again in a moment");
+        EXPECT_EQ(std::string(error.what()),
+                  "The database " + path + " is locked by another program. Try again in a moment");
     }
     other.execute("COMMIT;");
     const Record stored = cursor->storeEdit({{2, std::string("Changed")}});

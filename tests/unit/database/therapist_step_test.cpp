@@ -69,14 +69,22 @@ TEST(TherapistStep, StoredSettingsOfTheDatabaseComponents) {
         int size;
     };
     const Expected fields[] = {
-        {"tblTherapistTherapist_Id", "TAutoIncField", 0},     {"tblTherapistClinic_Id", "TIntegerField", 0},
-        {"tblTherapistTherapist_Name", "TWideStringField", 50}, {"tblTherapistTherapist_Phone", "TWideStringField", 12},
-        {"tblTherapistTherapist_Mobile", "TWideStringField", 12}, {"tblTherapistTherapist_ABN", "TWideStringField", 20},
-        {"tblTherapistTherapist_Active", "TBooleanField", 0},  {"tblTherapistTitleColor", "TIntegerField", 0},
-        {"tblTherapistImageIndex", "TSmallintField", 0},       {"tblTherapistTimeBlocks", "TMemoField", 0},
-        {"tblTherapistRecord_Type", "TWideStringField", 1},    {"tblTherapistQualifications", "TWideStringField", 20},
-        {"tblTherapistDeactivatedOn", "TDateTimeField", 0},    {"tblTherapistEmail_Address", "TWideStringField", 50},
-        {"tblTherapistTherapist_AAMT", "TWideStringField", 25}, {"tblTherapistTherapistBookingColor", "TIntegerField", 0},
+        {"tblTherapistTherapist_Id", "TAutoIncField", 0},
+        {"tblTherapistClinic_Id", "TIntegerField", 0},
+        {"tblTherapistTherapist_Name", "TWideStringField", 50},
+        {"tblTherapistTherapist_Phone", "TWideStringField", 12},
+        {"tblTherapistTherapist_Mobile", "TWideStringField", 12},
+        {"tblTherapistTherapist_ABN", "TWideStringField", 20},
+        {"tblTherapistTherapist_Active", "TBooleanField", 0},
+        {"tblTherapistTitleColor", "TIntegerField", 0},
+        {"tblTherapistImageIndex", "TSmallintField", 0},
+        {"tblTherapistTimeBlocks", "TMemoField", 0},
+        {"tblTherapistRecord_Type", "TWideStringField", 1},
+        {"tblTherapistQualifications", "TWideStringField", 20},
+        {"tblTherapistDeactivatedOn", "TDateTimeField", 0},
+        {"tblTherapistEmail_Address", "TWideStringField", 50},
+        {"tblTherapistTherapist_AAMT", "TWideStringField", 25},
+        {"tblTherapistTherapistBookingColor", "TIntegerField", 0},
         {"tblTherapistTherapistNameColor", "TIntegerField", 0},
     };
     const auto& declared = form.tblTherapist.fields();
@@ -143,8 +151,9 @@ TEST(TherapistStep, EditsTheFirstRecordAndPostsTheTypedName) {
 TEST(TherapistStep, EmptyTableGetsOneNewRecordWithTheDatabasesId) {
     TherapistBench b;
     testing::makeTherapistDatabase(b.databasePath());
-    TestConnection(b.databasePath()).execute(  // ids continue after deleted records
-        "INSERT INTO Therapists (Therapist_Name) VALUES ('gone'); DELETE FROM Therapists;");
+    TestConnection(b.databasePath())
+        .execute(  // ids continue after deleted records
+            "INSERT INTO Therapists (Therapist_Name) VALUES ('gone'); DELETE FROM Therapists;");
 
     b.enterTherapistPage();
     EXPECT_EQ(b.form->tblTherapist.State(), db::DataSetState::Insert);
@@ -180,7 +189,8 @@ TEST(TherapistStep, PostWithoutAnEditedRecordDoesNothing) {
     };
     const Case cases[] = {
         {"never opened", [](TfmMain&) {}},
-        {"browsing", [](TfmMain& form) {
+        {"browsing",
+         [](TfmMain& form) {
              form.adoCon.setDatabase("C:\\Clinic\\vl_data.mdb");
              form.tblTherapist.Open();
          }},
@@ -229,28 +239,33 @@ TEST(TherapistStep, FailureOnEnteringIsShownAndTheNextClickTriesAgain) {
              std::filesystem::remove(testing::pathFromUtf8(path));
              testing::makeTherapistDatabase(path, {"Ann"});
          }},
-        {"missing table", [](const std::string& path) { testing::makeDatabase(path, "CREATE TABLE Other (x INTEGER);"); },
+        {"missing table",
+         [](const std::string& path) { testing::makeDatabase(path, "CREATE TABLE Other (x INTEGER);"); },
          [](const std::string& path) { return "Table 'Therapists' not found in the database " + path + "."; },
          [&](const std::string& path) { reset(path, testing::createTableSql(testing::therapistColumns())); }},
         {"missing column",
          [](const std::string& path) {
              auto columns = testing::therapistColumns();
              columns.erase(columns.begin() + 9);  // TimeBlocks
-             testing::makeDatabase(path, testing::createTableSql(columns) +
-                                             " INSERT INTO Therapists (Therapist_Name) VALUES ('Ann');");
+             testing::makeDatabase(
+                 path, testing::createTableSql(columns) + " INSERT INTO Therapists (Therapist_Name) VALUES ('Ann');");
          },
          [](const std::string&) { return std::string("tblTherapist: Field 'TimeBlocks' not found."); },
-         [](const std::string& path) { TestConnection(path).execute("ALTER TABLE Therapists ADD COLUMN TimeBlocks MEMO;"); }},
+         [](const std::string& path) {
+             TestConnection(path).execute("ALTER TABLE Therapists ADD COLUMN TimeBlocks MEMO;");
+         }},
         {"column of the wrong kind",
          [](const std::string& path) { testing::makeDatabase(path, therapistsWith("Therapist_Name", "INTEGER")); },
          [](const std::string&) {
-             return std::string("tblTherapist: Type mismatch for field 'Therapist_Name', expecting: WideString actual: Integer.");
+             return std::string(
+                 "tblTherapist: Type mismatch for field 'Therapist_Name', expecting: WideString actual: Integer.");
          },
          [&](const std::string& path) { reset(path, testing::createTableSql(testing::therapistColumns())); }},
         {"id not assigned by the database",
          [](const std::string& path) { testing::makeDatabase(path, therapistsWith("Therapist_Id", "INTEGER")); },
          [](const std::string&) {
-             return std::string("tblTherapist: Type mismatch for field 'Therapist_Id', expecting: AutoInc actual: Integer.");
+             return std::string(
+                 "tblTherapist: Type mismatch for field 'Therapist_Id', expecting: AutoInc actual: Integer.");
          },
          [&](const std::string& path) { reset(path, testing::createTableSql(testing::therapistColumns())); }},
     };
@@ -284,7 +299,8 @@ TEST(TherapistStep, RefusedPostStaysOnTheCompletionPageAndIsRetried) {
     TestConnection other(b.databasePath());
     other.execute("BEGIN IMMEDIATE; UPDATE Therapists SET Therapist_Phone = '555';");  // holds the write lock
     b.h.driver.click("btNext");
-    EXPECT_EQ(b.lastDialog(), "The database " + b.databasePath() + " is locked by another program. Try again in a moment.");
+    EXPECT_EQ(b.lastDialog(),
+              "The database " + b.databasePath() + " is locked by another program. Try again in a moment.");
     EXPECT_EQ(b.form->pcSetup.activePage(), &b.form->tsSetupComplete);
     EXPECT_EQ(b.form->laSetupCompleteTitle.caption(), "Default Therapist");
     EXPECT_EQ(b.form->btCancel.caption(), "Cancel");
@@ -306,7 +322,8 @@ TEST(TherapistStep, RecordTheDatabaseRefusesKeepsTheWizardOnThePage) {
     b.enterTherapistPage();
     b.h.driver.click("btNext");  // no name typed
     EXPECT_EQ(b.lastDialog(),
-              "The database refused the record for table 'Therapists': NOT NULL constraint failed: Therapists.Therapist_Name.");
+              "The database refused the record for table 'Therapists': NOT NULL constraint failed: "
+              "Therapists.Therapist_Name.");
     EXPECT_EQ(b.form->tblTherapist.State(), db::DataSetState::Insert);
     EXPECT_EQ(b.form->btCancel.caption(), "Cancel");
     EXPECT_EQ(TestConnection(b.databasePath()).scalar("SELECT count(*) FROM Therapists"), "0");
@@ -320,13 +337,16 @@ TEST(TherapistStep, AnotherProgramWritesWhileTheWizardHoldsTheRecord) {
 
     // The other program waits for no one: any lock the wizard held would fail it at once.
     TestConnection other(b.databasePath());
-    other.execute("BEGIN EXCLUSIVE; UPDATE Therapists SET Therapist_Phone = '555', Record_Type = 'Z'"
-                  " WHERE Therapist_Id = 1; INSERT INTO Therapists (Therapist_Name) VALUES ('Cat'); COMMIT;");
+    other.execute(
+        "BEGIN EXCLUSIVE; UPDATE Therapists SET Therapist_Phone = '555', Record_Type = 'Z'"
+        " WHERE Therapist_Id = 1; INSERT INTO Therapists (Therapist_Name) VALUES ('Cat'); COMMIT;");
 
     b.h.driver.click("btNext");
     EXPECT_EQ(b.lastDialog(), "(none)");
-    EXPECT_EQ(other.rows("SELECT Therapist_Name, Therapist_Phone, Clinic_Id, Record_Type FROM Therapists ORDER BY Therapist_Id"),
-              (Rows{{"Ann Lee", "555", "1", "T"}, {"Bob", "NULL", "7", "X"}, {"Cat", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(
+        other.rows(
+            "SELECT Therapist_Name, Therapist_Phone, Clinic_Id, Record_Type FROM Therapists ORDER BY Therapist_Id"),
+        (Rows{{"Ann Lee", "555", "1", "T"}, {"Bob", "NULL", "7", "X"}, {"Cat", "NULL", "NULL", "NULL"}}));
 }
 
 TEST(TherapistStep, InstallDirectoryWithASemicolonStaysOneDataSource) {

@@ -97,8 +97,8 @@ TEST(ArchiveBindingInAProgram, IsFoundByItsSection) {
     ASSERT_TRUE(none) << none.failure();
     EXPECT_EQ(none->state, ArchiveBinding::State::noBlock);
 
-    const std::string bound =
-        withBlockAt(programImage({code, {".vlbind", 0x40, 0x300}}), 0x300, boundBlock(digestOfOnes()));
+    const std::string bound = withBlockAt(programImage({code, {".vlbind", 0x40, 0x300}}), 0x300,
+                                          boundBlock(digestOfOnes()));
     const TextResult<ArchiveBinding> found = bindingOf(bound);
     ASSERT_TRUE(found) << found.failure();
     EXPECT_EQ(found->state, ArchiveBinding::State::bound);
@@ -120,14 +120,16 @@ TEST(ArchiveBindingInAProgram, RefusesHeadersThatLieWithTheReason) {
     };
     const std::vector<Case> cases{
         {"no MZ header", std::string(0x400, 'x'), "not a Windows program (no MZ header)"},
-        {"a PE header beyond the end", peBeyondTheEnd, "not a Windows program: it ends before its headers say (1024 bytes)"},
+        {"a PE header beyond the end", peBeyondTheEnd,
+         "not a Windows program: it ends before its headers say (1024 bytes)"},
         {"65535 sections", tooManySections, "its headers name 65535 sections"},
         {"a section table beyond the end", programImage({code, code}).substr(0, kSectionTable + 50),
          "its section table: it ends before its headers say (362 bytes)"},
         {"two binding sections",
          withBlockAt(programImage({{".vlbind", 0x40, 0x300}, {".vlbind", 0x40, 0x300}}), 0x300, block),
          "it has two sections named .vlbind"},
-        {"a binding section smaller than the block", withBlockAt(programImage({{".vlbind", 0x20, 0x300}}), 0x300, block),
+        {"a binding section smaller than the block",
+         withBlockAt(programImage({{".vlbind", 0x20, 0x300}}), 0x300, block),
          "its section .vlbind is too small for the block"},
         {"a block beyond the end", programImage({{".vlbind", 0x40, 0x3F0}}),
          "its binding block: it ends before its headers say (1024 bytes)"},
@@ -145,7 +147,9 @@ TEST(ArchiveBindingInAProgram, RefusesHeadersThatLieWithTheReason) {
 class ScriptedSha256 : public Sha256 {
 public:
     explicit ScriptedSha256(Sha256Digest result) : result_(result) {}
-    void add(const std::uint8_t* data, std::size_t length) override { added.append(reinterpret_cast<const char*>(data), length); }
+    void add(const std::uint8_t* data, std::size_t length) override {
+        added.append(reinterpret_cast<const char*>(data), length);
+    }
     TextResult<Sha256Digest> finish() override { return result_; }
     std::string added;
 
@@ -194,9 +198,11 @@ TEST(ArchiveJudgement, TheWholeArchiveMatchesTheBoundDigestOrIsRefused) {
         EXPECT_EQ(sha256.added, "PK the archive's bytes");
         EXPECT_EQ(judgement.verdict, same ? ArchiveJudgement::Verdict::matches : ArchiveJudgement::Verdict::differs);
         if (same) continue;
-        EXPECT_EQ(archiveRefusal("D:\\Setup.zip", "D:\\Setup.exe", judgement),
-                  "The archive \"D:\\Setup.zip\" is not the one \"D:\\Setup.exe\" was built with (changed or replaced): "
-                  "its SHA-256 is " + hexOf(other) + ", not " + hexOf(binding.digest));
+        EXPECT_EQ(
+            archiveRefusal("D:\\Setup.zip", "D:\\Setup.exe", judgement),
+            "The archive \"D:\\Setup.zip\" is not the one \"D:\\Setup.exe\" was built with (changed or replaced): "
+            "its SHA-256 is " +
+                hexOf(other) + ", not " + hexOf(binding.digest));
     }
 
     FailingFile unreadable;
@@ -205,7 +211,8 @@ TEST(ArchiveJudgement, TheWholeArchiveMatchesTheBoundDigestOrIsRefused) {
     EXPECT_EQ(judgement.verdict, ArchiveJudgement::Verdict::unreadable);
     EXPECT_EQ(archiveRefusal("D:\\Setup.zip", "D:\\Setup.exe", judgement),
               "The archive \"D:\\Setup.zip\" cannot be checked against the one \"D:\\Setup.exe\" was built with: "
-              "cannot read it at byte 0: " + windowsErrorText(os_error::kReadFault) + " (30)");
+              "cannot read it at byte 0: " +
+                  windowsErrorText(os_error::kReadFault) + " (30)");
 }
 
 }  // namespace

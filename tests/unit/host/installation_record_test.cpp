@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kKey = "Software\\Velmora";
 
-const std::vector<std::string> kWriteOrder = {"InstallDir",    "CurrentVersion", "MajorVersion",
-                                              "MinorVersion",  "ReleaseNumber",  "BuildNumber",
+const std::vector<std::string> kWriteOrder = {"InstallDir",        "CurrentVersion",   "MajorVersion",
+                                              "MinorVersion",      "ReleaseNumber",    "BuildNumber",
                                               "NTVCurrentVersion", "UPDCurrentVersion"};
 
 TEST(InstallationRecord, WritesTheEightValuesWithTheirTypesInOrder) {
@@ -31,14 +31,13 @@ TEST(InstallationRecord, WritesTheEightValuesWithTheirTypesInOrder) {
             const char* text;
             std::uint32_t number;
         };
-        for (const Expected& e : {Expected{"INSTALLDIR", reg_type::kString, "C:\\Program Files\\Velmora", 0},
-                                  Expected{"CURRENTVERSION", reg_type::kString, "2.0.1.023", 0},
-                                  Expected{"MAJORVERSION", reg_type::kDword, "", 2},
-                                  Expected{"MINORVERSION", reg_type::kDword, "", 0},
-                                  Expected{"RELEASENUMBER", reg_type::kDword, "", 1},
-                                  Expected{"BUILDNUMBER", reg_type::kDword, "", 23},
-                                  Expected{"NTVCURRENTVERSION", reg_type::kString, "1.0.0.001", 0},
-                                  Expected{"UPDCURRENTVERSION", reg_type::kString, "1.0.0.002", 0}}) {
+        for (const Expected& e :
+             {Expected{"INSTALLDIR", reg_type::kString, "C:\\Program Files\\Velmora", 0},
+              Expected{"CURRENTVERSION", reg_type::kString, "2.0.1.023", 0},
+              Expected{"MAJORVERSION", reg_type::kDword, "", 2}, Expected{"MINORVERSION", reg_type::kDword, "", 0},
+              Expected{"RELEASENUMBER", reg_type::kDword, "", 1}, Expected{"BUILDNUMBER", reg_type::kDword, "", 23},
+              Expected{"NTVCURRENTVERSION", reg_type::kString, "1.0.0.001", 0},
+              Expected{"UPDCURRENTVERSION", reg_type::kString, "1.0.0.002", 0}}) {
             ASSERT_TRUE(key->values.count(e.name)) << e.name;
             const RegistryValue& value = key->values.at(e.name);
             EXPECT_EQ(value.type, e.type) << e.name;

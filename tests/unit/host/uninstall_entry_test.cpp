@@ -23,13 +23,13 @@ void expectValue(fakes::FakeRegistry::Key& key, const std::string& name, const R
 TEST(UninstallEntry, WritesEveryValueOfWindowsListInOrder) {
     fakes::FakeRegistry registry;
     registry.setValue(kKey, "DisplayName", text("an older name"));  // an earlier version's entry
-    const UninstallEntryOutcome outcome =
-        writeUninstallEntry({"C:\\Program Files\\Velmora", "C:\\windows", 1025}, registry);
+    const UninstallEntryOutcome outcome = writeUninstallEntry({"C:\\Program Files\\Velmora", "C:\\windows", 1025},
+                                                              registry);
     EXPECT_TRUE(outcome.complete());
     fakes::FakeRegistry::Key& key = *registry.key(kKey);
-    EXPECT_EQ(key.writeOrder, (std::vector<std::string>{"DisplayName", "DisplayVersion", "Publisher", "InstallLocation",
-                                                        "DisplayIcon", "UninstallString", "EstimatedSize", "NoModify",
-                                                        "NoRepair"}));
+    EXPECT_EQ(key.writeOrder,
+              (std::vector<std::string>{"DisplayName", "DisplayVersion", "Publisher", "InstallLocation", "DisplayIcon",
+                                        "UninstallString", "EstimatedSize", "NoModify", "NoRepair"}));
     expectValue(key, "DISPLAYNAME", text("Velmora 2006 Standard Edition"));
     expectValue(key, "DISPLAYVERSION", text("2.0.1.023"));
     expectValue(key, "PUBLISHER", text("Velmora Software"));

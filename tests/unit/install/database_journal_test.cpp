@@ -37,7 +37,8 @@ TEST(DatabaseJournal, TheCompanionsGoWithTheDatabaseUnderTheBackupsNames) {
     };
     const Case cases[] = {
         {"a hot rollback journal", {"-journal"}, {"vl_data.2026-12-16_0930.mdb-journal"}},
-        {"a write-ahead log and its index", {"-wal", "-shm"},
+        {"a write-ahead log and its index",
+         {"-wal", "-shm"},
          {"vl_data.2026-12-16_0930.mdb-wal", "vl_data.2026-12-16_0930.mdb-shm"}},
         {"a lock file no program holds", {".ldb"}, {"vl_data.2026-12-16_0930.ldb"}},
     };
@@ -65,7 +66,8 @@ TEST(DatabaseJournal, TheCompanionsGoWithTheDatabaseUnderTheBackupsNames) {
         std::string intent = "database: about to keep the existing vl_data.mdb as " + kBackup;
         for (std::size_t i = 0; i < beside.size(); ++i)
             intent += ", with " + beside[i].substr(beside[i].rfind('\\') + 1) + " as " + c.kept[i];
-        EXPECT_EQ(m.notes.linesAfterAPowerCut(), std::vector<std::string>{intent + ", and put the new copy in its place"})
+        EXPECT_EQ(m.notes.linesAfterAPowerCut(),
+                  std::vector<std::string>{intent + ", and put the new copy in its place"})
             << c.what;
     }
 }
@@ -159,36 +161,52 @@ TEST(DatabaseJournal, AStepThatIsRefusedLeavesTheRowsWholeAndSaysWhere) {
     };
     const std::string stays = "; the existing database stays " + kDatabase;
     const Case cases[] = {
-        {"the database's program holds its lock file", {"-journal"},
+        {"the database's program holds its lock file",
+         {"-journal"},
          [](Machine& m) {
              m.fs.writeFile(in("vl_data.ldb"), "who has it open");
              m.fs.heldSharingReadWrite.push_back(in("vl_data.ldb"));
          },
-         "vl_data.mdb", stays},
-        {"the disk fills as the journal is copied", {"-journal"},
+         "vl_data.mdb",
+         stays},
+        {"the disk fills as the journal is copied",
+         {"-journal"},
          [](Machine& m) {
              m.fs.writeFault = [](const std::string& target, std::uint64_t) -> OsError {
                  return endsWith(target, "-journal") ? os_error::kDiskFull : 0;
              };
          },
-         "vl_data.mdb", stays},
-        {"the database's program holds the database", {"-journal"},
-         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase); }, "vl_data.mdb", stays},
-        {"a program holds the journal", {"-journal"},
-         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase + "-journal"); }, "vl_data.mdb",
+         "vl_data.mdb",
+         stays},
+        {"the database's program holds the database",
+         {"-journal"},
+         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase); },
+         "vl_data.mdb",
+         stays},
+        {"a program holds the journal",
+         {"-journal"},
+         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase + "-journal"); },
+         "vl_data.mdb",
          "; the existing database is back as " + kDatabase},
-        {"the log goes, its index is held", {"-wal", "-shm"},
-         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase + "-shm"); }, "vl_data.mdb", stays},
-        {"the second journal cannot be removed after the first", {"-journal", "-wal"},
-         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase + "-wal"); }, "backup",
+        {"the log goes, its index is held",
+         {"-wal", "-shm"},
+         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase + "-shm"); },
+         "vl_data.mdb",
+         stays},
+        {"the second journal cannot be removed after the first",
+         {"-journal", "-wal"},
+         [](Machine& m) { m.fs.heldSharingReadWrite.push_back(kDatabase + "-wal"); },
+         "backup",
          "; the existing database is now " + kBackup},
-        {"the new copy cannot take the free name", {"-journal"},
+        {"the new copy cannot take the free name",
+         {"-journal"},
          [](Machine& m) {
              m.fs.commitFault = [](const std::string& target) -> OsError {
                  return target == kDatabase ? os_error::kAccessDenied : 0;
              };
          },
-         "backup", "; the existing database is now " + kBackup},
+         "backup",
+         "; the existing database is now " + kBackup},
     };
     for (const Case& c : cases) {
         Machine m;

@@ -52,7 +52,8 @@ std::map<std::string, std::string> newFiles() {
 }
 
 std::string setupArchive(const std::string& password) {
-    const std::string manifest = "\tVelmora.exe; VLTools.exe; demodb.mdb\r\n\\Reports\t*.rpt\r\n<Windows>\tVLRemove.exe\r\n";
+    const std::string manifest =
+        "\tVelmora.exe; VLTools.exe; demodb.mdb\r\n\\Reports\t*.rpt\r\n<Windows>\tVLRemove.exe\r\n";
     const auto files = newFiles();
     ZipWriter zip;
     zip.add(ZipEntry::file("MainProgramList.txt", manifest).deflated().encrypted(password));
@@ -100,7 +101,10 @@ TEST(InstallFaults, EachFaultEndsAsDefinedAndNothingEarlierIsLost) {
                  return os_error::kDiskFull;
              };
          },
-         {in("Velmora.exe")}, "tsTherapist", "", true},
+         {in("Velmora.exe")},
+         "tsTherapist",
+         "",
+         true},
         {"every write of a product file fails",
          [&](WizardHarness& h) {
              h.fileSystem.writeFault = [&](const std::string& target, std::uint64_t) -> OsError {
@@ -110,30 +114,44 @@ TEST(InstallFaults, EachFaultEndsAsDefinedAndNothingEarlierIsLost) {
              };
          },
          {in("Velmora.exe"), in("VLTools.exe"), in("Reports\\Invoice.rpt"), inWindows("VLRemove.exe")},
-         "tsTherapist", "", true},
+         "tsTherapist",
+         "",
+         true},
         {"a target file is read-only",
          [](WizardHarness& h) {
              h.fileSystem.setAttributes(in("VLTools.exe"), file_attr::kReadOnly | file_attr::kArchive);
          },
-         {in("VLTools.exe")}, "tsTherapist", "", true},
+         {in("VLTools.exe")},
+         "tsTherapist",
+         "",
+         true},
         {"another program holds a target file open, and the user goes on without it",
          [](WizardHarness& h) {
              h.fileHolders.hold(inWindows("VLRemove.exe"), "VLRemove", false);
              h.driver.answerNext(DialogAnswer::Yes);
          },
-         {inWindows("VLRemove.exe")}, "tsTherapist",
+         {inWindows("VLRemove.exe")},
+         "tsTherapist",
          "Another program holds these files open, so Setup cannot replace them:\r\n\r\nC:\\windows\\VLRemove.exe"
          "\r\n\r\nGo on without them? Click No to look again once you have closed the program.",
-         true, DialogKind::Confirmation},
-        {"the record key cannot be created", [](WizardHarness& h) { h.registry.denyCreate = true; }, {},
-         "tsInstallFiles", "Failed to create key \\Software\\Velmora.", false},
+         true,
+         DialogKind::Confirmation},
+        {"the record key cannot be created",
+         [](WizardHarness& h) { h.registry.denyCreate = true; },
+         {},
+         "tsInstallFiles",
+         "Failed to create key \\Software\\Velmora.",
+         false},
         {"regsvr32 is missing",
          [](WizardHarness& h) {
              h.launcher.onStart = [](const LaunchRequest&) -> OsResult<std::uint32_t> {
                  return osFailure(os_error::kFileNotFound);
              };
          },
-         {}, "tsTherapist", "", true},
+         {},
+         "tsTherapist",
+         "",
+         true},
     };
 
     for (const Fault& fault : faults) {

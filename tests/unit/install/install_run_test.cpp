@@ -28,15 +28,15 @@ TEST(InstallRun, ExtractsByTheManifestAndEndsWithTheDatabase) {
         " \\Reports \t*.rpt\r\n"
         "<Windows>\tVLRemove.exe\r\n"
         "\tcrystl32.ocx\r\n";
-    InstallBench bench(setupArchive(
-        manifest, {ZipEntry::file("Program/Velmora.exe", "new program").deflated().encrypted(kPassword),
-                   ZipEntry::file("Program/VLTools.exe", "tools").encrypted(kPassword),
-                   ZipEntry::file("Data/demodb.mdb", "DEMO").encrypted(kPassword),
-                   ZipEntry::file("Data/blankdb.mdb", "BLANK").encrypted(kPassword),
-                   ZipEntry::file("Reports/Invoice.rpt", "report").deflated().encrypted(kPassword),
-                   ZipEntry::file("Windows/VLRemove.exe", "remover").encrypted(kPassword),
-                   ZipEntry::file("crystl32.ocx", "ocx").encrypted(kPassword),
-                   ZipEntry::file("Extras/readme.txt", "not listed").encrypted(kPassword)}));
+    InstallBench bench(
+        setupArchive(manifest, {ZipEntry::file("Program/Velmora.exe", "new program").deflated().encrypted(kPassword),
+                                ZipEntry::file("Program/VLTools.exe", "tools").encrypted(kPassword),
+                                ZipEntry::file("Data/demodb.mdb", "DEMO").encrypted(kPassword),
+                                ZipEntry::file("Data/blankdb.mdb", "BLANK").encrypted(kPassword),
+                                ZipEntry::file("Reports/Invoice.rpt", "report").deflated().encrypted(kPassword),
+                                ZipEntry::file("Windows/VLRemove.exe", "remover").encrypted(kPassword),
+                                ZipEntry::file("crystl32.ocx", "ocx").encrypted(kPassword),
+                                ZipEntry::file("Extras/readme.txt", "not listed").encrypted(kPassword)}));
     // An earlier installation's program: replaced without a question.
     bench.h.fileSystem.writeFile(in("Velmora.exe"), "old program");
 
@@ -44,16 +44,16 @@ TEST(InstallRun, ExtractsByTheManifestAndEndsWithTheDatabase) {
 
     auto& fs = bench.h.fileSystem;
     EXPECT_TRUE(bench.h.driver.dialogs().empty());
-    for (const auto& [path, content] : std::vector<std::pair<std::string, std::string>>{
-             {in("Velmora.exe"), "new program"},
-             {in("VLTools.exe"), "tools"},
-             {in("demodb.mdb"), "DEMO"},
-             {in("blankdb.mdb"), "BLANK"},
-             {in("vl_data.mdb"), "DEMO"},
-             {in("Reports\\Invoice.rpt"), "report"},
-             {"C:\\windows\\VLRemove.exe", "remover"},
-             {in("crystl32.ocx"), "ocx"},
-             {kManifestCopy, manifest}}) {
+    for (const auto& [path, content] :
+         std::vector<std::pair<std::string, std::string>>{{in("Velmora.exe"), "new program"},
+                                                          {in("VLTools.exe"), "tools"},
+                                                          {in("demodb.mdb"), "DEMO"},
+                                                          {in("blankdb.mdb"), "BLANK"},
+                                                          {in("vl_data.mdb"), "DEMO"},
+                                                          {in("Reports\\Invoice.rpt"), "report"},
+                                                          {"C:\\windows\\VLRemove.exe", "remover"},
+                                                          {in("crystl32.ocx"), "ocx"},
+                                                          {kManifestCopy, manifest}}) {
         EXPECT_TRUE(fs.isFile(path)) << path;
         EXPECT_EQ(fs.readFile(path), content) << path;
     }
@@ -77,8 +77,7 @@ TEST(InstallRun, ProgressPlanCountsEveryLineButMovesOnlyOnTabs) {
     std::string twoEmpty;
     for (int i = 0; i < 10; ++i) twoEmpty += (i == 3 || i == 7) ? "\r\n" : "\tnothing-matches.xyz\r\n";
     for (const Case& c : {Case{"10 lines, all with a tab", tenWithTabs, 14, 13},
-                          Case{"10 lines, 2 of them empty", twoEmpty, 14, 11},
-                          Case{"empty manifest", "", 4, 3}}) {
+                          Case{"10 lines, 2 of them empty", twoEmpty, 14, 11}, Case{"empty manifest", "", 4, 3}}) {
         InstallBench bench(setupArchive(c.manifest, {ZipEntry::file("Velmora.exe", "program")}));
         bench.run();
         EXPECT_TRUE(bench.h.driver.dialogs().empty()) << c.what;
@@ -98,8 +97,8 @@ TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndKeepsAnOldOneAsABackup) {
     for (const Case& c : {Case{true, std::nullopt, "DEMO"}, Case{true, "OLD", "DEMO"},
                           Case{false, std::nullopt, "BLANK"}, Case{false, "OLD", "BLANK"}}) {
         const std::string what = std::string(c.demoData ? "demo" : "blank") + (c.existing ? ", replacing" : "");
-        InstallBench bench(setupArchive("\t*.mdb\r\n", {ZipEntry::file("demodb.mdb", "DEMO"),
-                                                        ZipEntry::file("blankdb.mdb", "BLANK")}));
+        InstallBench bench(setupArchive(
+            "\t*.mdb\r\n", {ZipEntry::file("demodb.mdb", "DEMO"), ZipEntry::file("blankdb.mdb", "BLANK")}));
         bench.form->cbDemoData.setChecked(c.demoData);
         if (c.existing) bench.h.fileSystem.writeFile(in("vl_data.mdb"), *c.existing);
         std::vector<std::string> steps;
@@ -114,10 +113,10 @@ TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndKeepsAnOldOneAsABackup) {
             return std::find(steps.begin(), steps.end(), step) != steps.end();
         };
         EXPECT_EQ(noted("database: existing vl_data.mdb backed up as " + backup), c.existing.has_value()) << what;
-        EXPECT_TRUE(noted(std::string("database: vl_data.mdb from ") + (c.demoData ? "demodb" : "blankdb") +
-                          ".mdb: copied"))
+        EXPECT_TRUE(
+            noted(std::string("database: vl_data.mdb from ") + (c.demoData ? "demodb" : "blankdb") + ".mdb: copied"))
             << what;
-        EXPECT_EQ(bench.h.fileSystem.readFile(in("demodb.mdb")), "DEMO") << what;    // templates stay
+        EXPECT_EQ(bench.h.fileSystem.readFile(in("demodb.mdb")), "DEMO") << what;  // templates stay
         EXPECT_EQ(bench.h.fileSystem.readFile(in("blankdb.mdb")), "BLANK") << what;
     }
 }
@@ -125,8 +124,9 @@ TEST(InstallRun, DatabaseComesFromTheChosenTemplateAndKeepsAnOldOneAsABackup) {
 // Without a reported Windows folder a <Windows> line would extract into the current folder or a
 // drive's root: it is passed over, the log says why, and every other line is installed.
 TEST(InstallRun, AWindowsLineWithoutAReportedWindowsFolderInstallsNothing) {
-    InstallBench bench(setupArchive("\tVelmora.exe\r\n<Windows>\tVLRemove.exe\r\n",
-                                    {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("VLRemove.exe", "remover")}));
+    InstallBench bench(
+        setupArchive("\tVelmora.exe\r\n<Windows>\tVLRemove.exe\r\n",
+                     {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("VLRemove.exe", "remover")}));
     bench.form->FWindowsDir.clear();
     std::vector<std::string> steps;
     bench.form->onInstallStep = [&steps](const std::string& step) { steps.push_back(step); };
@@ -135,11 +135,11 @@ TEST(InstallRun, AWindowsLineWithoutAReportedWindowsFolderInstallsNothing) {
     auto& fs = bench.h.fileSystem;
     EXPECT_TRUE(bench.h.driver.dialogs().empty());
     EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program");
-    for (const std::string& key : fs.allPaths())
-        EXPECT_EQ(key.find("VLREMOVE.EXE"), std::string::npos) << key;
-    EXPECT_NE(std::find(steps.begin(), steps.end(),
-                        "manifest line 2: <Windows> not installed (1 file): the host did not report the folder Windows"),
-              steps.end());
+    for (const std::string& key : fs.allPaths()) EXPECT_EQ(key.find("VLREMOVE.EXE"), std::string::npos) << key;
+    EXPECT_NE(
+        std::find(steps.begin(), steps.end(),
+                  "manifest line 2: <Windows> not installed (1 file): the host did not report the folder Windows"),
+        steps.end());
     EXPECT_EQ(bench.form->pbOverall.position(), 5);  // the line still counts as done
     EXPECT_TRUE(bench.recordWritten());
     EXPECT_EQ(bench.form->installOutcome().notDone.filesNotInstalled, 1);
@@ -166,8 +166,8 @@ TEST(InstallRun, LaterStepsRunInOrderWithTheirCaptionsAndProgress) {
     };
     std::vector<Event> events;
     auto observe = [&](std::string what) {
-        events.push_back({std::move(what), bench.form->laCurrentProcess.caption(),
-                          bench.form->pbOverall.position(), bench.recordWritten()});
+        events.push_back({std::move(what), bench.form->laCurrentProcess.caption(), bench.form->pbOverall.position(),
+                          bench.recordWritten()});
     };
     bench.h.shellLinks.accept = [&](const ShellLink& link) {
         observe("link " + link.linkPath);
@@ -209,8 +209,8 @@ TEST(InstallRun, LaterStepsRunInOrderWithTheirCaptionsAndProgress) {
 // Seen from inside each write of a large entry (four 256 KiB blocks): the meter has moved on
 // since the write before, and messages have run since, so the window repaints as it moves.
 TEST(InstallRun, ItemMeterShowsOnTheMeterAndLetsMessagesRun) {
-    InstallBench bench(setupArchive("\tVelmora.exe\r\n",
-                                    {ZipEntry::file("Velmora.exe", std::string(1 << 20, 'v')).deflated()}));
+    InstallBench bench(
+        setupArchive("\tVelmora.exe\r\n", {ZipEntry::file("Velmora.exe", std::string(1 << 20, 'v')).deflated()}));
     struct Seen {
         int blocks;
         int messageRuns;
@@ -283,9 +283,9 @@ TEST(InstallRun, TempFolderThatCannotBeMadeEndsTheProgram) {
 }
 
 TEST(InstallRun, NestedFolderWithoutItsParentEndsTheProgramAfterTheDialog) {
-    InstallBench bench(setupArchive("\tVelmora.exe\r\n\\A\\B\tb.txt\r\n\\A\ta.txt\r\n",
-                                    {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("a.txt", "a"),
-                                     ZipEntry::file("b.txt", "b")}));
+    InstallBench bench(setupArchive(
+        "\tVelmora.exe\r\n\\A\\B\tb.txt\r\n\\A\ta.txt\r\n",
+        {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("a.txt", "a"), ZipEntry::file("b.txt", "b")}));
     EXPECT_THROW(bench.run(), ProgramEnded);
 
     const auto& dialogs = bench.h.driver.dialogs();
@@ -339,7 +339,7 @@ TEST(InstallRun, FatalEndsReachTheCallerAsStopsBeforeAnyLaterStep) {
         plan.installDir = c.installDir;
         plan.folders.windows = "C:\\windows";
         plan.folders.system = "C:\\windows\\system32";
-        install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks,  h.launcher,
+        install::InstallPorts ports{h.fileSystem, h.registry, h.shellLinks,   h.launcher,
                                     unzipper,     h.clock,    h.ansiCodePage, h.fileHolders};
         RecordedProgress progress;
 
@@ -409,8 +409,8 @@ TEST(InstallRun, ArchiveWithoutTheManifestStopsWithTheFileOpenError) {
 // it is installed, nothing after it, and the log says where the text was cut.
 TEST(InstallRun, AManifestCutByANulInstallsWhatComesBeforeItAndLogsWhere) {
     using namespace std::string_literals;
-    InstallBench bench(setupArchive("\tVelmora.exe\r\n\0\tVLTools.exe\r\n"s,
-                                    {ZipEntry::file("Velmora.exe", "program"), ZipEntry::file("VLTools.exe", "tools")}));
+    InstallBench bench(setupArchive("\tVelmora.exe\r\n\0\tVLTools.exe\r\n"s, {ZipEntry::file("Velmora.exe", "program"),
+                                                                              ZipEntry::file("VLTools.exe", "tools")}));
     std::vector<std::string> steps;
     bench.form->onInstallStep = [&steps](const std::string& step) { steps.push_back(step); };
     bench.run();
@@ -426,8 +426,10 @@ TEST(InstallRun, AManifestCutByANulInstallsWhatComesBeforeItAndLogsWhere) {
 // A manifest saved by a Windows editor, in UTF-8 or in the system's code page (1252 on the
 // fakes): the same folder and file either way, and nothing at all from bytes neither reads.
 TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
-    const std::string folder = "Dossier \xC3\xA9";   // "Dossier é"
-    const std::string file = "\xC3\x9C" "ber.txt";   // "Über.txt"
+    const std::string folder = "Dossier \xC3\xA9";  // "Dossier é"
+    const std::string file =
+        "\xC3\x9C"
+        "ber.txt";  // "Über.txt"
     struct Case {
         const char* what;
         std::string manifest;
@@ -435,10 +437,13 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         bool read;
     };
     const std::string utf8 = "\tVelmora.exe\r\n\\" + folder + "\t" + file + "\r\n";
-    const std::string cp1252 = "\tVelmora.exe\r\n\\Dossier \xE9\t\xDC" "ber.txt\r\n";
-    for (const Case& c : {Case{"UTF-8", utf8, {}, true}, Case{"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, {}, true},
-                          Case{"code page 1252", cp1252, {}, true},
-                          Case{"neither: the code page has no character for 0xE9", cp1252, {0xE9}, false}}) {
+    const std::string cp1252 =
+        "\tVelmora.exe\r\n\\Dossier \xE9\t\xDC"
+        "ber.txt\r\n";
+    for (const Case& c :
+         {Case{"UTF-8", utf8, {}, true}, Case{"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, {}, true},
+          Case{"code page 1252", cp1252, {}, true},
+          Case{"neither: the code page has no character for 0xE9", cp1252, {0xE9}, false}}) {
         InstallBench bench(setupArchive(
             c.manifest, {ZipEntry::file("Velmora.exe", "program").encrypted(kPassword),
                          ZipEntry::file("Docs/" + file, "umlaut").withFlags(zip::entry_flag::kUtf8Names)}));
@@ -454,10 +459,10 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
             EXPECT_EQ(fs.readFile(in(folder + "\\" + file)), "umlaut") << c.what;
             EXPECT_EQ(fs.readFile(in("Velmora.exe")), "program") << c.what;
             EXPECT_EQ(installed, (std::vector<std::string>{memory::MemoryFileSystem::key(in("DOSSIER \xC3\xA9")),
-                                                            memory::MemoryFileSystem::key(in(folder + "\\" + file)),
-                                                            memory::MemoryFileSystem::key(in("TEMP")),
-                                                            memory::MemoryFileSystem::key(kManifestCopy),
-                                                            memory::MemoryFileSystem::key(in("VELMORA.EXE"))}))
+                                                           memory::MemoryFileSystem::key(in(folder + "\\" + file)),
+                                                           memory::MemoryFileSystem::key(in("TEMP")),
+                                                           memory::MemoryFileSystem::key(kManifestCopy),
+                                                           memory::MemoryFileSystem::key(in("VELMORA.EXE"))}))
                 << c.what << ": no other folder, such as one named with U+FFFD";
             EXPECT_TRUE(bench.recordWritten()) << c.what;
             continue;
@@ -468,7 +473,7 @@ TEST(InstallRun, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
                       "\". Its text is neither UTF-8 nor in the system's code page 1252.")
             << c.what;
         EXPECT_EQ(installed, (std::vector<std::string>{memory::MemoryFileSystem::key(in("TEMP")),
-                                                        memory::MemoryFileSystem::key(kManifestCopy)}))
+                                                       memory::MemoryFileSystem::key(kManifestCopy)}))
             << c.what << ": nothing is installed from a manifest that cannot be read";
         EXPECT_FALSE(bench.anyLaterStep()) << c.what;
     }

@@ -91,7 +91,9 @@ TEST(LastSteps, WhatTheLastStepsLeaveOutIsLoggedCountedAndMarked) {
         {"a file cannot be installed",
          [](testing::WizardHarness& h) { h.fileSystem.makeFolders(in("VLTools.exe")); },
          {entryHead + "written", "installation record: marked incomplete (InstallationIncomplete)"},
-         false, false, true},
+         false,
+         false,
+         true},
         {"no Windows folder: the entry has no command to remove the product",
          [](testing::WizardHarness& h) {
              auto& folders = h.systemInfo.lists.folders;
@@ -99,12 +101,16 @@ TEST(LastSteps, WhatTheLastStepsLeaveOutIsLoggedCountedAndMarked) {
          },
          {entryHead + "incomplete: UninstallString not written: the host did not report the folder Windows",
           "installation record: marked incomplete (InstallationIncomplete)"},
-         true, false, true},
+         true,
+         false,
+         true},
         {"the entry's first value cannot be written (after the record's eight)",
          [](testing::WizardHarness& h) { h.registry.failWritesFrom = 9; },
          {entryHead + "incomplete: cannot write DisplayName: Access is denied. (error 5)",
           "installation record: cannot mark it incomplete: Access is denied. (error 5)"},
-         true, true, false},
+         true,
+         true,
+         false},
         {"the earlier mark cannot be removed (after the record's eight values and the entry's nine)",
          [](testing::WizardHarness& h) {
              h.registry.setValue(kRecordKey, "InstallationIncomplete", {reg_type::kDword, {}, 1});
@@ -112,7 +118,9 @@ TEST(LastSteps, WhatTheLastStepsLeaveOutIsLoggedCountedAndMarked) {
          },
          {entryHead + "written",
           "installation record: cannot remove its mark InstallationIncomplete: Access is denied. (error 5)"},
-         false, true, true},
+         false,
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,9 +19,12 @@ const std::string kStartupLink = kCommonPrograms + "\\Startup\\VLNotivo.lnk";
 
 std::vector<std::string> groupLinks(const std::string& programs) {
     const std::string group = programs + "\\Velmora\\";
-    return {group + "Velmora 2006.lnk",        group + "Velmora Tools.lnk",
-            group + "Velmora Notivo.lnk",      group + "Velmora Users Guide.lnk",
-            group + "Velmora Tools Users Guide.lnk", group + "Uninstall.lnk"};
+    return {group + "Velmora 2006.lnk",
+            group + "Velmora Tools.lnk",
+            group + "Velmora Notivo.lnk",
+            group + "Velmora Users Guide.lnk",
+            group + "Velmora Tools Users Guide.lnk",
+            group + "Uninstall.lnk"};
 }
 
 std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
@@ -52,8 +55,7 @@ TEST(LinkSteps, TheOptionsAndTheScopeDecideWhichLinksAreMadeWhere) {
         {"both options off", false, false, false, {kStartupLink}},
         {"both options off, current user", true, false, false, {kStartupLink}},
         {"desktop only, current user", true, true, false, concat({{kStartupLink}, userDesktop})},
-        {"start menu only, all users", false, false, true,
-         concat({{kStartupLink}, groupLinks(kCommonPrograms)})},
+        {"start menu only, all users", false, false, true, concat({{kStartupLink}, groupLinks(kCommonPrograms)})},
     };
     for (const ScopeCase& c : cases) {
         LinkTestMachine machine;
@@ -106,8 +108,9 @@ TEST(LinkSteps, TheListedTargetsAreWhatTheLinksPointAt) {
         EXPECT_TRUE(listed.insert((inWindows ? "C:\\windows\\" : "C:\\Program Files\\Velmora\\") + target.name).second)
             << target.name << " is listed twice";
         if (target.name == "VLNotivo.exe") {
-            EXPECT_EQ(target.neededBy,
-                      "the start-up link \"VLNotivo.lnk\" and the program group's link \"Velmora Notivo.lnk\" point at it");
+            EXPECT_EQ(
+                target.neededBy,
+                "the start-up link \"VLNotivo.lnk\" and the program group's link \"Velmora Notivo.lnk\" point at it");
         } else if (target.name == "VLRemove.exe") {
             EXPECT_EQ(target.neededBy, "the program group's link \"Uninstall.lnk\" points at it");
         }
@@ -140,11 +143,12 @@ TEST(LinkSteps, MissingFoldersMeanNoLinksThereAndNoMessage) {
     const std::vector<Case> cases = {
         // The Startup folder is not created: no start-up link, everything else as usual.
         {"no Startup folder", false, kCommonPrograms + "\\Startup",
-         concat({{"C:\\users\\Public\\Desktop\\Velmora 2006.lnk",
-                  "C:\\users\\Public\\Desktop\\Velmora Tools.lnk"},
+         concat({{"C:\\users\\Public\\Desktop\\Velmora 2006.lnk", "C:\\users\\Public\\Desktop\\Velmora Tools.lnk"},
                  groupLinks(kCommonPrograms)})},
         // The group is created one level only: without the Programs folder it cannot be.
-        {"no start-menu Programs folder", true, kUserPrograms,
+        {"no start-menu Programs folder",
+         true,
+         kUserPrograms,
          {kStartupLink, "C:\\users\\tester\\Desktop\\Velmora 2006.lnk",
           "C:\\users\\tester\\Desktop\\Velmora Tools.lnk"}},
     };
@@ -201,19 +205,26 @@ TEST(LinkSteps, ALinkWhoseFolderTheHostDidNotReportIsNotMadeAtTheRoot) {
         return lines;
     };
     const std::vector<Case> cases = {
-        {"no user Programs folder, current user", true, &SystemFolders::programs,
-         withFolder(groupNotMade, "Programs"), 3},
+        {"no user Programs folder, current user", true, &SystemFolders::programs, withFolder(groupNotMade, "Programs"),
+         3},
         {"no common Programs folder, all users", false, &SystemFolders::commonPrograms,
          withFolder(concat({{"link Startup\\VLNotivo.lnk" + notReported}, groupNotMade}), "CommonPrograms"), 2},
-        {"no user Desktop folder, current user", true, &SystemFolders::desktop,
+        {"no user Desktop folder, current user",
+         true,
+         &SystemFolders::desktop,
          {"link Velmora 2006.lnk" + notReported + "DesktopDir", "link Velmora Tools.lnk" + notReported + "DesktopDir"},
          7},
-        {"no common Desktop folder, all users", false, &SystemFolders::commonDesktop,
+        {"no common Desktop folder, all users",
+         false,
+         &SystemFolders::commonDesktop,
          {"link Velmora 2006.lnk" + notReported + "CommonDesktopDir",
           "link Velmora Tools.lnk" + notReported + "CommonDesktopDir"},
          7},
-        {"no Windows folder", false, &SystemFolders::windows,
-         {"link " + kCommonPrograms + "\\Velmora\\Uninstall.lnk" + notReported + "Windows, where its target lies"}, 8},
+        {"no Windows folder",
+         false,
+         &SystemFolders::windows,
+         {"link " + kCommonPrograms + "\\Velmora\\Uninstall.lnk" + notReported + "Windows, where its target lies"},
+         8},
     };
     for (const Case& c : cases) {
         LinkTestMachine machine;
@@ -268,8 +279,8 @@ TEST(LinkSteps, AnExistingGroupLosesItsPlainFilesOnly) {
         deleted.push_back(deletion.path);
         EXPECT_EQ(deletion.currentDirectory, group) << deletion.path;
     }
-    EXPECT_EQ(deleted, (std::vector<std::string>{"Velmora 2006.lnk", "readonly.txt", "C stale.lnk",
-                                                 "b stale.lnk", "A stale.lnk"}));
+    EXPECT_EQ(deleted, (std::vector<std::string>{"Velmora 2006.lnk", "readonly.txt", "C stale.lnk", "b stale.lnk",
+                                                 "A stale.lnk"}));
 
     for (const char* gone : {"\\A stale.lnk", "\\b stale.lnk", "\\C stale.lnk"})
         EXPECT_FALSE(fs.exists(group + gone)) << gone;
@@ -327,10 +338,11 @@ TEST(LinkSteps, LinksInTheLinkFoldersAreNeverWrittenThrough) {
     for (const install::LinkOutcome& outcome : outcomes)
         lines.push_back(install::logLineOf(outcome, machine.shellLinks));
     const std::string group = kCommonPrograms + "\\Velmora";
-    std::vector<std::string> expected = {
-        "link " + kStartupLink + ": not made: " + startup + " is a link to C:\\Clinic\\Start: nothing is written through it",
-        "link " + desktopLink + ": not made: " + desktopLink + " is a link to C:\\Clinic\\contract.pdf: nothing is written through it",
-        "link C:\\users\\Public\\Desktop\\Velmora Tools.lnk: made"};
+    std::vector<std::string> expected = {"link " + kStartupLink + ": not made: " + startup +
+                                             " is a link to C:\\Clinic\\Start: nothing is written through it",
+                                         "link " + desktopLink + ": not made: " + desktopLink +
+                                             " is a link to C:\\Clinic\\contract.pdf: nothing is written through it",
+                                         "link C:\\users\\Public\\Desktop\\Velmora Tools.lnk: made"};
     for (const std::string& link : groupLinks(kCommonPrograms))
         expected.push_back("link " + link + ": not made: the program group " + group +
                            " is a link to C:\\Clinic: nothing is written through it");

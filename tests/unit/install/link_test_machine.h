@@ -53,9 +53,8 @@ public:
         "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 
     LinkTestMachine() {
-        for (const char* folder :
-             {"C:\\Dist", kInstallDir, "C:\\windows\\system32", "C:\\users\\Public\\Desktop",
-              "C:\\users\\tester\\Desktop", kCommonPrograms, kUserPrograms})
+        for (const char* folder : {"C:\\Dist", kInstallDir, "C:\\windows\\system32", "C:\\users\\Public\\Desktop",
+                                   "C:\\users\\tester\\Desktop", kCommonPrograms, kUserPrograms})
             fileSystem.makeFolders(folder);
         fileSystem.makeFolders(std::string(kCommonPrograms) + "\\Startup");
         // A save behaves as the shell's: it needs the folder, and replaces a file there unless
@@ -63,8 +62,7 @@ public:
         shellLinks.accept = [this](const ShellLink& link) {
             const std::string folder = link.linkPath.substr(0, link.linkPath.find_last_of('\\'));
             if (!fileSystem.isDirectory(folder)) return false;
-            if (auto bits = fileSystem.attributes(link.linkPath); bits && (*bits & file_attr::kReadOnly))
-                return false;
+            if (auto bits = fileSystem.attributes(link.linkPath); bits && (*bits & file_attr::kReadOnly)) return false;
             fileSystem.writeFile(link.linkPath, "link to " + link.targetPath);
             return true;
         };

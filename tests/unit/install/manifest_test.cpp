@@ -33,7 +33,9 @@ TEST(Manifest, ReadsLinesAndEntries) {
     const std::vector<Case> cases = {
         {"empty file", "", 0, {}},
         {"one line without an end", "\\A\tx.dll", 1, {{"\\A", "x.dll", false, 1}}},
-        {"CR LF, lone LF and lone CR each end a line", "a\tx\r\nb\ty\nc\tz\rd\tw", 4,
+        {"CR LF, lone LF and lone CR each end a line",
+         "a\tx\r\nb\ty\nc\tz\rd\tw",
+         4,
          {{"a", "x", false, 1}, {"b", "y", false, 2}, {"c", "z", false, 3}, {"d", "w", false, 4}}},
         {"a line end at the very end adds no line", "a\tx\r\n", 1, {{"a", "x", false, 1}}},
         {"LF CR is two line ends", "a\tx\n\rb\ty", 3, {{"a", "x", false, 1}, {"b", "y", false, 3}}},
@@ -42,15 +44,23 @@ TEST(Manifest, ReadsLinesAndEntries) {
         {"a NUL ends the text", "a\tx\r\nb\ty\0c\tz\r\n"s, 2, {{"a", "x", false, 1}, {"b", "y", false, 2}}},
         {"a NUL at the start leaves nothing", "\0a\tx"s, 0, {}},
         {"lines without a tab are skipped", "header\r\n\\A\tx\r\nfooter", 3, {{"\\A", "x", false, 2}}},
-        {"split at the first tab; later tabs belong to the mask", "\\A\tx.dll\t*.ocx", 1,
+        {"split at the first tab; later tabs belong to the mask",
+         "\\A\tx.dll\t*.ocx",
+         1,
          {{"\\A", "x.dll\t*.ocx", false, 1}}},
-        {"folder trimmed of characters 0 to 32; mask untouched", " \x01\\Reports \x1f\t *.rpt ; *.txt ", 1,
+        {"folder trimmed of characters 0 to 32; mask untouched",
+         " \x01\\Reports \x1f\t *.rpt ; *.txt ",
+         1,
          {{"\\Reports", " *.rpt ; *.txt ", false, 1}}},
         {"bytes above 127 are not trimmed", "\xa0\\A\xa0\tx", 1, {{"\xa0\\A\xa0", "x", false, 1}}},
         {"empty folder field and empty mask", "\t\r\n \t", 2, {{"", "", false, 1}, {"", "", false, 2}}},
-        {"<Windows> is the Windows folder, also when padded", "<Windows>\tVLRemove.exe\r\n  <Windows> \tx", 2,
+        {"<Windows> is the Windows folder, also when padded",
+         "<Windows>\tVLRemove.exe\r\n  <Windows> \tx",
+         2,
          {{"<Windows>", "VLRemove.exe", true, 1}, {"<Windows>", "x", true, 2}}},
-        {"the token is compared with case", "<windows>\tx\r\n<WINDOWS>\ty", 2,
+        {"the token is compared with case",
+         "<windows>\tx\r\n<WINDOWS>\ty",
+         2,
          {{"<windows>", "x", false, 1}, {"<WINDOWS>", "y", false, 2}}},
     };
     for (const Case& c : cases) {
@@ -76,22 +86,30 @@ TEST(Manifest, IsReadAsUtf8WhenItIsElseInTheSystemsCodePage) {
         bool fromAnsiCodePage;
         std::vector<unsigned char> bytesWithoutCharacter = {};
     };
-    const std::string utf8Line = "\\Dossier \xC3\xA9\t\xC3\x9C" "ber.txt\r\n";  // \Dossier é<TAB>Über.txt
+    const std::string utf8Line =
+        "\\Dossier \xC3\xA9\t\xC3\x9C"
+        "ber.txt\r\n";  // \Dossier é<TAB>Über.txt
     const std::vector<Case> cases = {
         {"ASCII", "\\Docs\t*.txt\r\n", "\\Docs\t*.txt\r\n", false},
         {"UTF-8", utf8Line, utf8Line, false},
         {"UTF-8 with a byte-order mark, which is dropped", "\xEF\xBB\xBF" + utf8Line, utf8Line, false},
         {"a byte-order mark alone", "\xEF\xBB\xBF", "", false},
-        {"code page 1252", "\\Dossier \xE9\t\xDC" "ber.txt\r\n", utf8Line, true},
+        {"code page 1252",
+         "\\Dossier \xE9\t\xDC"
+         "ber.txt\r\n",
+         utf8Line, true},
         {"1252 bytes that differ from Latin-1", "\x80 \x93quoted\x94 \x9F", "\u20AC \u201Cquoted\u201D \u0178", true},
-        {"one file, one encoding: a UTF-8 line beside a 1252 line reads as 1252",
-         "caf\xC3\xA9\r\n\xE9\t*", "caf\u00C3\u00A9\r\n\u00E9\t*", true},
+        {"one file, one encoding: a UTF-8 line beside a 1252 line reads as 1252", "caf\xC3\xA9\r\n\xE9\t*",
+         "caf\u00C3\u00A9\r\n\u00E9\t*", true},
         {"an overlong form is not UTF-8", "\xC0\xAF\t*", "\u00C0\u00AF\t*", true},
         {"a surrogate is not UTF-8", "\xED\xA0\x80\t*", "\u00ED\u00A0\u20AC\t*", true},
         {"a byte-order mark before bytes that are not UTF-8", "\xEF\xBB\xBF\\Dossier \xE9\tx", std::nullopt, false},
         {"bytes neither UTF-8 nor in the code page", "\\Dossier \xE9\tx", std::nullopt, false, {0xE9}},
-        {"UTF-8 is read as it stands, even where the code page has no character for its bytes", utf8Line, utf8Line,
-         false, {0xC3, 0xA9, 0x9C}},
+        {"UTF-8 is read as it stands, even where the code page has no character for its bytes",
+         utf8Line,
+         utf8Line,
+         false,
+         {0xC3, 0xA9, 0x9C}},
         {"a NUL ends the text: only the bytes before it decide", "a\tx\r\n\0\xE9\xFF"s, "a\tx\r\n", false, {0xE9}},
         {"a NUL after 1252 bytes", "\xE9\tx\0\xC3\xA9"s, "\u00E9\tx", true},
         {"a NUL first", "\0\xE9"s, "", false},
@@ -146,8 +164,9 @@ TEST(Manifest, ASystemFailureToConvertIsRaisedInTheCodePagesWords) {
         (void)install::decodeManifest("\\Dossier \xE9\tx", codePage);
         ADD_FAILURE() << "no error raised";
     } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "The text could not be converted from code page 1252. "
-                                   "Not enough memory resources are available to process this command.");
+        EXPECT_STREQ(error.what(),
+                     "The text could not be converted from code page 1252. "
+                     "Not enough memory resources are available to process this command.");
     }
     EXPECT_TRUE(install::decodeManifest("\\Dossier \xC3\xA9\tx", codePage)) << "UTF-8 needs no conversion";
 }

@@ -16,7 +16,8 @@ using namespace testing::install_bench;
 using testing::ZipEntry;
 using testing::ZipWriter;
 
-constexpr const char* kTempFolderStop = "The setup program encountered an error and will be closed.\r\nError Code 1032.";
+constexpr const char* kTempFolderStop =
+    "The setup program encountered an error and will be closed.\r\nError Code 1032.";
 constexpr const char* kFolderStop = "Setup Program Experienced Problems Creating Installation Folders";
 
 bool logged(const std::vector<std::string>& steps, const std::string& line) {
@@ -29,7 +30,7 @@ bool logged(const std::vector<std::string>& steps, const std::string& line) {
 TEST(PreparedFolders, ALinkInAFolderTheRunWritesIsRefusedAsAFolderItCannotMake) {
     struct Case {
         const char* what;
-        const char* link;    // in the install directory
+        const char* link;  // in the install directory
         const char* leadsTo;
         std::string manifest;
         const char* dialog;
@@ -67,7 +68,8 @@ TEST(PreparedFolders, ALinkInAFolderTheRunWritesIsRefusedAsAFolderItCannotMake) 
 // stays as it was. The install directory itself is where the user said, and the log says where
 // that is on the disk when a link leads there.
 TEST(PreparedFolders, AFileThatIsALinkIsReplacedAsAFileAndTheInstallDirectoryIsTakenAsGiven) {
-    InstallBench bench(setupArchive("\tVelmora Users Guide.pdf\r\n", {ZipEntry::file("Velmora Users Guide.pdf", "guide")}));
+    InstallBench bench(
+        setupArchive("\tVelmora Users Guide.pdf\r\n", {ZipEntry::file("Velmora Users Guide.pdf", "guide")}));
     auto& fs = bench.h.fileSystem;
     fs.writeFile("C:\\Clinic\\contract.pdf", "clinic's");
     fs.makeLink(in("Velmora Users Guide.pdf"), "C:\\Clinic\\contract.pdf", memory::MemoryFileSystem::LinkKind::file);
@@ -79,7 +81,8 @@ TEST(PreparedFolders, AFileThatIsALinkIsReplacedAsAFileAndTheInstallDirectoryIsT
     EXPECT_EQ(fs.readFile(in("Velmora Users Guide.pdf")), "guide");
     EXPECT_EQ(*fs.attributes(in("Velmora Users Guide.pdf")) & file_attr::kReparsePoint, 0u) << "a plain file now";
     EXPECT_EQ(fs.readFile("C:\\Clinic\\contract.pdf"), "clinic's");
-    EXPECT_FALSE(logged(steps, "install directory: " + std::string(kInstallDir) + " is " + kInstallDir + " on the disk"));
+    EXPECT_FALSE(
+        logged(steps, "install directory: " + std::string(kInstallDir) + " is " + kInstallDir + " on the disk"));
 
     // An install directory that is itself a link is used as the user typed it.
     InstallBench linked(setupArchive("\tVelmora.exe\r\n", {ZipEntry::file("Velmora.exe", "program")}));

@@ -36,8 +36,7 @@ TEST(ProductDatabase, AFailedCopyLeavesTheClinicsDatabaseAsItWasAndNothingBeside
          windowsErrorText(os_error::kDiskFull)},
         {"the template is missing", [](Machine& m) { EXPECT_EQ(m.fs.deleteFile(in("blankdb.mdb")), 0u); },
          "cannot open blankdb.mdb: " + windowsErrorText(os_error::kFileNotFound)},
-        {"another program holds the database open",
-         [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
+        {"another program holds the database open", [](Machine& m) { m.fs.lockedPaths.push_back(in("vl_data.mdb")); },
          "cannot move the copy into place as " + in("vl_data.mdb") + ": " +
              windowsErrorText(os_error::kSharingViolation)},
         // As the practice program holds it while it runs.
@@ -109,12 +108,12 @@ TEST(ProductDatabase, AtEveryFaultTheClinicsRowsAreWhereTheLogLeads) {
     const std::string blank = largeTemplate();
     struct Case {
         const char* what;
-        std::optional<Step> cutAt;   // the power goes at this step
-        OsError replaceOutcome;      // else ReplaceFile fails with this
-        bool backupHeld;             // a program holds the backup name's file: no move back
-        const char* database;        // vl_data.mdb afterwards (nullptr: none)
-        const char* backedUp;        // the backup afterwards (nullptr: none)
-        std::string failure;         // the end of the outcome's failure
+        std::optional<Step> cutAt;  // the power goes at this step
+        OsError replaceOutcome;     // else ReplaceFile fails with this
+        bool backupHeld;            // a program holds the backup name's file: no move back
+        const char* database;       // vl_data.mdb afterwards (nullptr: none)
+        const char* backedUp;       // the backup afterwards (nullptr: none)
+        std::string failure;        // the end of the outcome's failure
     };
     const std::string stays = "; the existing database stays " + in("vl_data.mdb");
     const Case cases[] = {
@@ -125,8 +124,8 @@ TEST(ProductDatabase, AtEveryFaultTheClinicsRowsAreWhereTheLogLeads) {
          windowsErrorText(os_error::kUnableToRemoveReplaced) + stays},
         {"the copy cannot take the name", std::nullopt, os_error::kUnableToMoveReplacement, false, kClinicRows, nullptr,
          windowsErrorText(os_error::kUnableToMoveReplacement) + stays},
-        {"the database is left under the backup name and moved back", std::nullopt,
-         os_error::kUnableToMoveReplacement2, false, kClinicRows, nullptr,
+        {"the database is left under the backup name and moved back", std::nullopt, os_error::kUnableToMoveReplacement2,
+         false, kClinicRows, nullptr,
          windowsErrorText(os_error::kUnableToMoveReplacement2) + "; the existing database is back as " +
              in("vl_data.mdb")},
         {"the database is left under the backup name for good", std::nullopt, os_error::kUnableToMoveReplacement2, true,
@@ -202,7 +201,8 @@ TEST(ProductDatabase, TheBackupIsNamedBeforeTheSwapAndANewcomerIsNeverReplaced) 
         bool namedBeforeTheSwap = false;
         m.fs.replaceFault = [&](const std::string&) -> OsError {
             namedBeforeTheSwap = m.notes.mention("database: about to keep the existing vl_data.mdb as " +
-                                                 in("vl_data.2026-12-16_0930.mdb") + ", and put the new copy in its place");
+                                                 in("vl_data.2026-12-16_0930.mdb") +
+                                                 ", and put the new copy in its place");
             return 0;
         };
         EXPECT_TRUE(m.install().copied);

@@ -103,8 +103,8 @@ TEST(StagedLeftovers, TheRunAfterAKilledOneRemovesWhatItLeft) {
         plan.installDir = installDir;
         plan.folders.windows = "C:\\windows";
         plan.folders.system = "C:\\windows\\system32";
-        install::InstallPorts ports{fs, h.registry, h.shellLinks, h.launcher, unzipper, h.clock, h.ansiCodePage,
-                                    h.fileHolders};
+        install::InstallPorts ports{fs,       h.registry, h.shellLinks,   h.launcher,
+                                    unzipper, h.clock,    h.ansiCodePage, h.fileHolders};
         install::runInstallation(plan, ports, log);
     };
     fs.writeFault = [&fs](const std::string& target, std::uint64_t written) -> OsError {

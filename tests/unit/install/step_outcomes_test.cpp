@@ -17,7 +17,9 @@ struct WordingLinks : ShellLinks {
 };
 struct WordingLauncher : ProgramLauncher {
     OsResult<std::uint32_t> start(const LaunchRequest&) override { return 0u; }
-    std::string describeError(OsError code) const override { return "launcher's words for " + std::to_string(code.code()); }
+    std::string describeError(OsError code) const override {
+        return "launcher's words for " + std::to_string(code.code());
+    }
 };
 struct WordingRegistry : Registry {
     OsResult<std::unique_ptr<RegistryKey>> openLocalMachine(const std::string&) override {
@@ -26,7 +28,9 @@ struct WordingRegistry : Registry {
     OsResult<std::unique_ptr<RegistryKey>> createLocalMachine(const std::string&) override {
         return osFailure(os_error::kAccessDenied);
     }
-    std::string describeError(OsError code) const override { return "registry's words for " + std::to_string(code.code()); }
+    std::string describeError(OsError code) const override {
+        return "registry's words for " + std::to_string(code.code());
+    }
 };
 
 TEST(StepOutcomes, EachOutcomeBecomesOneLineWithItsReasonInTheReportingPortsWords) {
@@ -51,26 +55,28 @@ TEST(StepOutcomes, EachOutcomeBecomesOneLineWithItsReasonInTheReportingPortsWord
     };
     const Case cases[] = {
         linkCase(LinkOutcome{link, 0, {}}, "link " + link + ": made", true),
-        linkCase(LinkOutcome{link, os_error::kAccessDenied, {}}, "link " + link + ": failed: links' words for 5 (error 5)",
-                 false),
+        linkCase(LinkOutcome{link, os_error::kAccessDenied, {}},
+                 "link " + link + ": failed: links' words for 5 (error 5)", false),
         // A COM result without a Windows error: the HRESULT's own bits, in hexadecimal.
         linkCase(LinkOutcome{link, 0x80040154u, {}},
                  "link " + link + ": failed: links' words for 2147746132 (HRESULT 0x80040154)", false),
         linkCase(LinkOutcome{"Velmora 2006.lnk", 0, folderNotReported("DesktopDir")},
                  "link Velmora 2006.lnk: not made: the host did not report the folder DesktopDir", false),
-        registrationCase(RegistrationOutcome{"crystl32.ocx", 0u, 0, {}}, "registration crystl32.ocx: regsvr32 exit code 0",
-                         true),
-        registrationCase(RegistrationOutcome{"crystl32.ocx", 3u, 0, {}}, "registration crystl32.ocx: regsvr32 exit code 3",
-                         false),
+        registrationCase(RegistrationOutcome{"crystl32.ocx", 0u, 0, {}},
+                         "registration crystl32.ocx: regsvr32 exit code 0", true),
+        registrationCase(RegistrationOutcome{"crystl32.ocx", 3u, 0, {}},
+                         "registration crystl32.ocx: regsvr32 exit code 3", false),
         registrationCase(RegistrationOutcome{"esendexsdk2.dll", std::nullopt, os_error::kFileNotFound, {}},
                          "registration esendexsdk2.dll: not started: launcher's words for 2 (error 2)", false),
         registrationCase(RegistrationOutcome{"esendexsdk2.dll", std::nullopt, 0, folderNotReported("System")},
                          "registration esendexsdk2.dll: not started: the host did not report the folder System", false),
         recordCase(RecordWriteOutcome{}, "installation record: written", true),
         recordCase(RecordWriteOutcome{"MajorVersion", os_error::kAccessDenied},
-                   "installation record: incomplete: cannot write MajorVersion: registry's words for 5 (error 5)", false),
+                   "installation record: incomplete: cannot write MajorVersion: registry's words for 5 (error 5)",
+                   false),
         recordCase(RecordWriteOutcome{{}, os_error::kAccessDenied},
-                   "installation record: incomplete: cannot open its key again: registry's words for 5 (error 5)", false),
+                   "installation record: incomplete: cannot open its key again: registry's words for 5 (error 5)",
+                   false),
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.line, c.expected);

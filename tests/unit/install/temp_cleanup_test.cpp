@@ -22,8 +22,10 @@ TEST(TempCleanup, AManifestsCopyWithBitsBeyondTheKnownOnesStays) {
         {"not content indexed", true, {{"MainProgramList.txt", false, kNotContentIndexed | kArchive, true}}, true},
         {"temporary", true, {{"MainProgramList.txt", false, kTemporary, true}}, true},
         {"compressed", true, {{"MainProgramList.txt", false, kCompressed | kArchive, true}}, true},
-        {"volume label and directory bits are known ones", true,
-         {{"MainProgramList.txt", false, kVolumeLabel | kArchive, false}}, false},
+        {"volume label and directory bits are known ones",
+         true,
+         {{"MainProgramList.txt", false, kVolumeLabel | kArchive, false}},
+         false},
     };
     for (const TempCleanupCase& c : cases) TempCleanupContract<MemorySandbox>::run(c);
 }
@@ -32,7 +34,8 @@ TEST(TempCleanup, AManifestsCopyWithBitsBeyondTheKnownOnesStays) {
 TEST(TempCleanup, TheLogNamesWhatStayed) {
     using namespace file_attr;
     const install::TempCleanupOutcome kept = TempCleanupContract<MemorySandbox>::run(
-        {"a clinic's own temp folder", true,
+        {"a clinic's own temp folder",
+         true,
          {{"MainProgramList.txt", false, 0, false},
           {"patients-2026.csv", false, 0, true},
           {"MainProgramList.TXT.bak", false, kNormal, true}},
@@ -45,12 +48,12 @@ TEST(TempCleanup, TheLogNamesWhatStayed) {
                          "temp folder: kept " + temp + "\\MainProgramList.TXT.bak: the setup did not put it there",
                          "temp folder: kept " + temp + "\\patients-2026.csv: the setup did not put it there",
                          "temp folder: " + temp + " kept"}));
-    const install::TempCleanupOutcome readOnly =
-        TempCleanupContract<MemorySandbox>::run({"a read-only copy", true, {{"MainProgramList.txt", false, kReadOnly, true}}, true});
+    const install::TempCleanupOutcome readOnly = TempCleanupContract<MemorySandbox>::run(
+        {"a read-only copy", true, {{"MainProgramList.txt", false, kReadOnly, true}}, true});
     EXPECT_EQ(install::logLinesOf(readOnly).front(),
               "temp folder: kept " + temp + "\\MainProgramList.txt: not deleted: Access is denied.");
-    const install::TempCleanupOutcome removed =
-        TempCleanupContract<MemorySandbox>::run({"the copy alone", true, {{"MainProgramList.txt", false, 0, false}}, false});
+    const install::TempCleanupOutcome removed = TempCleanupContract<MemorySandbox>::run(
+        {"the copy alone", true, {{"MainProgramList.txt", false, 0, false}}, false});
     EXPECT_EQ(install::logLinesOf(removed), (std::vector<std::string>{"temp folder: " + temp + " removed"}));
     EXPECT_TRUE(install::logLinesOf(TempCleanupContract<MemorySandbox>::run({"none", false, {}, false})).empty());
 }

@@ -53,15 +53,25 @@ TEST(DailyLog, TheFirstFreeNumberIsCreatedAndNoTakenNameIsEverOpened) {
     for (int number = 1; number <= kDailyLogsPerDay; ++number) allTaken.push_back(number);
     const Case cases[] = {
         {"the day's first run", "C:\\users\\tester\\Temp\\", {}, os_error::kFileExists, 0, inTemp(1), 1},
-        {"a folder without its trailing backslash", "C:\\users\\tester\\Temp", {}, os_error::kFileExists, 0, inTemp(1),
+        {"a folder without its trailing backslash",
+         "C:\\users\\tester\\Temp",
+         {},
+         os_error::kFileExists,
+         0,
+         inTemp(1),
          1},
         {"two earlier runs that day", "C:\\users\\tester\\Temp\\", {1, 2}, os_error::kFileExists, 0, inTemp(3), 3},
         {"a gap is filled", "C:\\users\\tester\\Temp\\", {1, 3}, os_error::kFileExists, 0, inTemp(2), 2},
         {"a taken name answered with 183", "C:\\users\\tester\\Temp\\", {1}, os_error::kAlreadyExists, 0, inTemp(2), 2},
         {"every name of the day taken", "C:\\users\\tester\\Temp\\", allTaken, os_error::kFileExists, 0,
          osFailure(os_error::kFileExists), std::size_t(kDailyLogsPerDay)},
-        {"the folder refuses: the search ends at once", "C:\\users\\tester\\Temp\\", {1}, os_error::kFileExists,
-         os_error::kAccessDenied, osFailure(os_error::kAccessDenied), 2},
+        {"the folder refuses: the search ends at once",
+         "C:\\users\\tester\\Temp\\",
+         {1},
+         os_error::kFileExists,
+         os_error::kAccessDenied,
+         osFailure(os_error::kAccessDenied),
+         2},
     };
     for (const Case& c : cases) {
         TempFolder temp;
@@ -69,8 +79,8 @@ TEST(DailyLog, TheFirstFreeNumberIsCreatedAndNoTakenNameIsEverOpened) {
         temp.takenAnswer = c.takenAnswer;
         temp.otherFailure = c.otherFailure;
 
-        const OsResult<std::string> created =
-            createDailyLog(c.folder, kToday, [&temp](const std::string& path) { return temp.createNew(path); });
+        const OsResult<std::string> created = createDailyLog(
+            c.folder, kToday, [&temp](const std::string& path) { return temp.createNew(path); });
 
         ASSERT_EQ(created.ok(), c.expected.ok()) << c.what;
         if (created) {

@@ -24,8 +24,9 @@ public:
     bool listsEveryFileAsArchive() const { return false; }  // the machine lists as Windows does
     // A link to a folder or a file, as Windows has them: the machine takes each as Windows does.
     void makeLink(const std::string& path, const std::string& target, bool folder) {
-        machine.makeLink(path, target, folder ? memory::MemoryFileSystem::LinkKind::folder
-                                              : memory::MemoryFileSystem::LinkKind::file);
+        machine.makeLink(
+            path, target,
+            folder ? memory::MemoryFileSystem::LinkKind::folder : memory::MemoryFileSystem::LinkKind::file);
     }
     bool followsLinksAsWineDoes() const { return false; }
     std::shared_ptr<void> holdOpen(const std::string& path) {

@@ -201,8 +201,8 @@ TEST_F(PosixFileSystemTest, TheReaderExtractsAnArchiveThroughIt) {
     EXPECT_EQ(problems[0], "readme.txt: cannot write " + at("readme.txt") + ": Access is denied.");
     EXPECT_EQ(names(), (std::vector<std::string>{"README.TXT", "a.txt", "empty.txt", "setup.zip"}));
     const auto sources = archives::passwordSources();
-    for (const auto& [file, source] : {std::pair{"README.TXT", "Docs/README.TXT"}, std::pair{"a.txt", "a.txt"},
-                                       std::pair{"empty.txt", "empty.txt"}})
+    for (const auto& [file, source] :
+         {std::pair{"README.TXT", "Docs/README.TXT"}, std::pair{"a.txt", "a.txt"}, std::pair{"empty.txt", "empty.txt"}})
         EXPECT_EQ(testing::readWholeFile(native(file)), sources.at(source)) << file;
     EXPECT_EQ(fileSystem_.attributes(at("readme.txt")), file_attr::kReadOnly | file_attr::kArchive);
     EXPECT_EQ(fileSystem_.attributes(at("a.txt")), file_attr::kArchive);

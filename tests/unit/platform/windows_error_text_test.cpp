@@ -21,7 +21,8 @@ TEST(WindowsErrorText, ThePortsDefaultWordsAreWindowsEnglishTexts) {
         {os_error::kDiskFull, "There is not enough space on the disk."},
         {os_error::kAlreadyExists, "Cannot create a file when that file already exists."},
         {os_error::kFileNameTooLong, "The filename or extension is too long."},
-        {os_error::kNoUnicodeTranslation, "No mapping for the Unicode character exists in the target multi-byte code page."},
+        {os_error::kNoUnicodeTranslation,
+         "No mapping for the Unicode character exists in the target multi-byte code page."},
         {4000000000u, "System error 4000000000."},  // a number without a text is still named
     };
     const memory::MemoryFileSystem fileSystem;

@@ -20,8 +20,9 @@ namespace {
 // 50-character Name as the wizard binds DBEdit1 to Therapist_Name.
 struct BoundBox {
     BoundBox() {
-        testing::makeDatabase(database(), "CREATE TABLE T (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(50));"
-                                          "INSERT INTO T (Name) VALUES ('Ann');");
+        testing::makeDatabase(database(),
+                              "CREATE TABLE T (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name VARCHAR(50));"
+                              "INSERT INTO T (Name) VALUES ('Ann');");
         connection.setConnectionString("Data Source=" + db::quoteConnectionValue(database()));
         table.setTableName("T");
         table.addField<db::TAutoIncField>("Id");
@@ -95,10 +96,8 @@ TEST(DataEditLink, TextStopsAtTheFieldsSizeInUtf16Units) {
             BoundBox b;
             b.table.Open();
             b.table.Edit();
-            if (typed)
-                b.box.type(c.entered);
-            else
-                b.box.setText(c.entered);
+            if (typed) b.box.type(c.entered);
+            else b.box.setText(c.entered);
             b.table.Post();
             EXPECT_EQ(b.stored(), c.stored) << c.entered << (typed ? " typed" : " set");
         }

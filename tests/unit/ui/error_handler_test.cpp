@@ -13,10 +13,10 @@ TEST(ErrorHandler, FullStopRule) {
         const char* text;
         const char* shown;
     };
-    for (const Case& c : {Case{"Cannot create C:\\x", "Cannot create C:\\x."}, Case{"Error 1032", "Error 1032."},
-                          Case{"Done.", "Done."}, Case{"Why?", "Why?."}, Case{"(x)", "(x)"},
-                          Case{"Cannot create ", "Cannot create "}, Case{"a-", "a-"}, Case{"a/", "a/."},
-                          Case{"", ""}, Case{"caf\xC3\xA9", "caf\xC3\xA9."}}) {
+    for (const Case& c :
+         {Case{"Cannot create C:\\x", "Cannot create C:\\x."}, Case{"Error 1032", "Error 1032."},
+          Case{"Done.", "Done."}, Case{"Why?", "Why?."}, Case{"(x)", "(x)"}, Case{"Cannot create ", "Cannot create "},
+          Case{"a-", "a-"}, Case{"a/", "a/."}, Case{"", ""}, Case{"caf\xC3\xA9", "caf\xC3\xA9."}}) {
         EXPECT_EQ(ui::withFullStop(c.text), c.shown) << c.text;
     }
 }

@@ -7,9 +7,14 @@ namespace velmora::unattended {
 namespace {
 
 TEST(Switches, AFullUnattendedCommandLine) {
-    const std::vector<std::string> arguments = {"/verysilent", "/SUPPRESSMSGBOXES", "/DIR=D:\\My Apps\\Velmora",
-                                                "/TASKS= desktopicon , DemoData", "/CurrentUser",
-                                                "/THERAPIST=Dr Ann O'Neil; MD", "/RUN", "/LOG=C:\\setup.log",
+    const std::vector<std::string> arguments = {"/verysilent",
+                                                "/SUPPRESSMSGBOXES",
+                                                "/DIR=D:\\My Apps\\Velmora",
+                                                "/TASKS= desktopicon , DemoData",
+                                                "/CurrentUser",
+                                                "/THERAPIST=Dr Ann O'Neil; MD",
+                                                "/RUN",
+                                                "/LOG=C:\\setup.log",
                                                 "/closeApplications"};
     const TextResult<Switches> parsed = parseSwitches(arguments);
     ASSERT_TRUE(parsed) << parsed.failure();
@@ -106,9 +111,9 @@ TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
         {{"/verysilent", "/typo"}, true},
         {{"-SuppressMsgBoxes", "/DIR"}, true},
         {{"/SILENT", "-typo"}, false},
-        {{"VERYSILENT"}, false},             // not a switch: the box explains that
-        {{"/VERYSILENTLY"}, false},          // another name
-        {{"/VERYSILENT=yes", "/x"}, true},   // a value does not change what was asked for
+        {{"VERYSILENT"}, false},            // not a switch: the box explains that
+        {{"/VERYSILENTLY"}, false},         // another name
+        {{"/VERYSILENT=yes", "/x"}, true},  // a value does not change what was asked for
     };
     for (const Case& c : cases) {
         EXPECT_EQ(asksForNoMessageBoxes(c.arguments), c.noBoxes) << c.arguments[0];
@@ -120,7 +125,9 @@ TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
         const TextResult<Switches> dash = parseSwitches({c.arguments[0]});
         const TextResult<Switches> slash = parseSwitches({"/" + c.arguments[0].substr(1)});
         ASSERT_EQ(dash.ok(), slash.ok()) << c.arguments[0];
-        if (dash) EXPECT_EQ(dash->mode, slash->mode) << c.arguments[0];
+        if (dash) {
+            EXPECT_EQ(dash->mode, slash->mode) << c.arguments[0];
+        }
     }
 }
 
@@ -128,9 +135,10 @@ TEST(Switches, NoBoxesIsAskedForInEitherFormEvenBesideABadSwitch) {
 // typed: with its quotes gone, as the shell takes them, every item is a good command line.
 TEST(Switches, TheHelpListsEverySwitchAsItIsTyped) {
     const std::string help = switchesHelp();
-    EXPECT_EQ(help, "Switches: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=\"folder\", "
-                    "/TASKS=\"desktopicon,startmenu,demodata\", /CURRENTUSER, /ALLUSERS, "
-                    "/THERAPIST=\"name\", /RUN, /LOG=\"file\", /CLOSEAPPLICATIONS");
+    EXPECT_EQ(help,
+              "Switches: /SILENT, /VERYSILENT, /SUPPRESSMSGBOXES, /DIR=\"folder\", "
+              "/TASKS=\"desktopicon,startmenu,demodata\", /CURRENTUSER, /ALLUSERS, "
+              "/THERAPIST=\"name\", /RUN, /LOG=\"file\", /CLOSEAPPLICATIONS");
     std::vector<std::string> items = splitAtBlanks(help);
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items.front(), "Switches:");

@@ -42,8 +42,9 @@ TEST(UnattendedInstall, ANewInstallationWithEveryOptionCompletes) {
                              "page tsTherapist", "page tsSetupComplete"})
         EXPECT_TRUE(b.logged(page)) << page;
     for (const std::string& line : b.lines) EXPECT_EQ(line.find("pw"), std::string::npos) << line;
-    EXPECT_TRUE(b.logged("outcome \"Installation Complete\" \"Velmora version 2.0.1.023 has successfully been "
-                         "installed on your system.\""));
+    EXPECT_TRUE(
+        b.logged("outcome \"Installation Complete\" \"Velmora version 2.0.1.023 has successfully been "
+                 "installed on your system.\""));
     // One line per link and per registration, each with what became of it.
     for (const char* line :
          {"step link C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Startup\\VLNotivo.lnk: made",
@@ -154,38 +155,58 @@ TEST(UnattendedInstall, WhatTheRunLeftUndoneIsToldOnTheCompletionPageAndByTheExi
     bool diskFull = false;
     const Case cases[] = {
         {"a good run", false, [](testing::WizardHarness&) {}, log, {}, ""},
-        {"entries with bad data", true, [](testing::WizardHarness&) {}, log, {2, 0, 0, false, false},
+        {"entries with bad data",
+         true,
+         [](testing::WizardHarness&) {},
+         log,
+         {2, 0, 0, false, false},
          "2 files could not be installed; see the log \"" + log + "\"."},
-        {"the disk fills as Velmora.exe is written", false,
+        {"the disk fills as Velmora.exe is written",
+         false,
          [&diskFull](testing::WizardHarness& h) {
              h.fileSystem.writeFault = [&diskFull](const std::string& target, std::uint64_t) -> OsError {
                  if (target.find("Velmora.exe") != std::string::npos) diskFull = true;
                  return diskFull ? os_error::kDiskFull : os_error::kSuccess;
              };
          },
-         log, {5, 0, 0, true, false}, "5 files and the database could not be installed; see the log \"" + log + "\"."},
-        {"no Windows folder reported: VLRemove.exe, the group's link to it and the entry's command", false,
+         log,
+         {5, 0, 0, true, false},
+         "5 files and the database could not be installed; see the log \"" + log + "\"."},
+        {"no Windows folder reported: VLRemove.exe, the group's link to it and the entry's command",
+         false,
          [](testing::WizardHarness& h) {
              auto& folders = h.systemInfo.lists.folders;
              folders.erase(std::remove(folders.begin(), folders.end(), "Windows=C:\\windows"), folders.end());
          },
-         log, {1, 1, 0, false, false, true},
+         log,
+         {1, 1, 0, false, false, true},
          "1 file, 1 link and the uninstall entry could not be installed; see the log \"" + log + "\"."},
-        {"a link cannot be saved", false,
+        {"a link cannot be saved",
+         false,
          [](testing::WizardHarness& h) {
-             h.shellLinks.accept = [](const ShellLink& link) { return link.linkPath.find("VLNotivo") == std::string::npos; };
+             h.shellLinks.accept = [](const ShellLink& link) {
+                 return link.linkPath.find("VLNotivo") == std::string::npos;
+             };
          },
-         log, {0, 1, 0, false, false}, "1 link could not be installed; see the log \"" + log + "\"."},
-        {"one registration fails, the other cannot start, and no log could be created", false,
+         log,
+         {0, 1, 0, false, false},
+         "1 link could not be installed; see the log \"" + log + "\"."},
+        {"one registration fails, the other cannot start, and no log could be created",
+         false,
          [](testing::WizardHarness& h) {
              h.launcher.onStart = [](const LaunchRequest& request) -> OsResult<std::uint32_t> {
                  if (request.parameters.find("crystl32") != std::string::npos) return 5u;
                  return osFailure(os_error::kFileNotFound);
              };
          },
-         "", {0, 0, 2, false, false}, "2 components could not be installed."},
-        {"the record's third value cannot be written, nor anything after it", false,
-         [](testing::WizardHarness& h) { h.registry.failWritesFrom = 3; }, log, {0, 0, 0, false, true, true},
+         "",
+         {0, 0, 2, false, false},
+         "2 components could not be installed."},
+        {"the record's third value cannot be written, nor anything after it",
+         false,
+         [](testing::WizardHarness& h) { h.registry.failWritesFrom = 3; },
+         log,
+         {0, 0, 0, false, true, true},
          "The installation record and the uninstall entry could not be installed; see the log \"" + log + "\"."},
     };
     for (const Case& c : cases) {
@@ -193,10 +214,13 @@ TEST(UnattendedInstall, WhatTheRunLeftUndoneIsToldOnTheCompletionPageAndByTheExi
         diskFull = false;
         UnattendedBench b(silent());
         testing::ZipWriter zip;
-        zip.add(testing::ZipEntry::file("MainProgramList.txt", "\tVelmora.exe; VLTools.exe; *.mdb; Docs\\\r\n"
-                                                              "<Windows>\tVLRemove.exe\r\n")
+        zip.add(testing::ZipEntry::file("MainProgramList.txt",
+                                        "\tVelmora.exe; VLTools.exe; *.mdb; Docs\\\r\n"
+                                        "<Windows>\tVLRemove.exe\r\n")
                     .encrypted("pw"))
-            .add(testing::ZipEntry::file("Velmora.exe", "program").deflated().encrypted(c.damagedEntries ? "other" : "pw"))
+            .add(testing::ZipEntry::file("Velmora.exe", "program")
+                     .deflated()
+                     .encrypted(c.damagedEntries ? "other" : "pw"))
             .add(c.damagedEntries ? testing::ZipEntry::file("VLTools.exe", "tools").encrypted("pw").lyingCrc(0x1234)
                                   : testing::ZipEntry::file("VLTools.exe", "tools").encrypted("pw"))
             .add(testing::ZipEntry::file("demodb.mdb", "DEMO").encrypted("pw"))
@@ -212,15 +236,16 @@ TEST(UnattendedInstall, WhatTheRunLeftUndoneIsToldOnTheCompletionPageAndByTheExi
         TfmMain& form = *b.h.form;
         EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete);
         EXPECT_TRUE(b.h.driver.dialogs().empty()) << "the run neither stops nor asks";
-        EXPECT_EQ(form.installOutcome().notDone, c.expected) << install::describeMissingParts(form.installOutcome().notDone);
+        EXPECT_EQ(form.installOutcome().notDone, c.expected)
+            << install::describeMissingParts(form.installOutcome().notDone);
         EXPECT_EQ(exitCode, c.expected.empty() ? kExitCompleted : kExitPartlyInstalled);
         EXPECT_EQ(form.laSetupCompleteTitle.caption(), "Installation Complete");
-        const std::string details =
-            std::string(product::kCompletionDetails) + (c.sentence.empty() ? "" : "\r\n" + c.sentence);
+        const std::string details = std::string(product::kCompletionDetails) +
+                                    (c.sentence.empty() ? "" : "\r\n" + c.sentence);
         EXPECT_EQ(form.laSetupCompleteDetails.caption(), details);
-        const std::string summary = c.expected.empty()
-                                        ? "step install run: everything installed"
-                                        : "step install run: not installed: " + install::describeMissingParts(c.expected);
+        const std::string summary = c.expected.empty() ? "step install run: everything installed"
+                                                       : "step install run: not installed: " +
+                                                             install::describeMissingParts(c.expected);
         EXPECT_TRUE(b.logged(summary)) << summary;
     }
 }
@@ -243,7 +268,8 @@ private:
 // An install directory of exactly `length` characters below C:\Clinic Data.
 std::string deepFolder(std::size_t length) {
     std::string folder = "C:\\Clinic Data";
-    while (folder.size() + 1 + 50 < length) folder += "\\" + std::string(50, static_cast<char>('a' + folder.size() % 26));
+    while (folder.size() + 1 + 50 < length)
+        folder += "\\" + std::string(50, static_cast<char>('a' + folder.size() % 26));
     return folder + "\\" + std::string(length - folder.size() - 1, 'z');
 }
 
@@ -288,7 +314,8 @@ TEST(UnattendedInstall, ADeepInstallDirectoryInstallsWhatWindowsAllowsAndCountsW
         EXPECT_EQ(b.h.fileSystem.readFile(folder + "\\vl_data.mdb"), "DEMO");
         const std::string backup = folder + "\\vl_data.2026-12-16_0930.mdb";
         EXPECT_EQ(b.h.fileSystem.readFile(backup), c.clinicDatabase ? "the clinic's records" : "");
-        EXPECT_EQ(form.installOutcome().notDone, c.expected) << install::describeMissingParts(form.installOutcome().notDone);
+        EXPECT_EQ(form.installOutcome().notDone, c.expected)
+            << install::describeMissingParts(form.installOutcome().notDone);
         for (const std::string& line : b.lines) {
             if (line.find("link ") != std::string::npos && line.find(": failed") != std::string::npos) {
                 EXPECT_NE(line.find("The filename or extension is too long. (error 206)"), std::string::npos) << line;
@@ -369,8 +396,9 @@ TEST(UnattendedInstall, FatalErrorsAndFailuresEndTheRunWithTheirCodes) {
     {  // no archive: the install run stops on the file page
         UnattendedBench b(silent());
         EXPECT_EQ(b.run(), kExitStuck);
-        EXPECT_TRUE(b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"Archive does not exist - "
-                             "Filename is blank.\" -> OK"));
+        EXPECT_TRUE(
+            b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"Archive does not exist - "
+                     "Filename is blank.\" -> OK"));
     }
     {  // a manifest folder whose parent is missing ends the program at once
         UnattendedBench b(silent());
@@ -378,8 +406,9 @@ TEST(UnattendedInstall, FatalErrorsAndFailuresEndTheRunWithTheirCodes) {
         zip.add(testing::ZipEntry::file("MainProgramList.txt", "\\A\\B\ta.txt\r\n").encrypted("pw"));
         b.h.fileSystem.writeFile("C:\\Dist\\Setup.zip", zip.bytes());
         EXPECT_EQ(b.run(), kExitFatal);
-        EXPECT_TRUE(b.logged("message error \"Error\" \"Setup Program Experienced Problems Creating Installation "
-                             "Folders\" -> OK"));
+        EXPECT_TRUE(
+            b.logged("message error \"Error\" \"Setup Program Experienced Problems Creating Installation "
+                     "Folders\" -> OK"));
     }
 }
 
@@ -395,11 +424,13 @@ TEST(UnattendedInstall, ADamagedArchiveDirectoryIsLoggedWithItsReasonAndTheRunSt
     testing::flipByte(archive, layout.entries.back().centralHeaderOffset);
     b.h.fileSystem.writeFile("C:\\Dist\\Setup.zip", archive);
     EXPECT_EQ(b.run(), kExitStuck);
-    EXPECT_TRUE(b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"The file C:\\Dist\\Setup.zip is not a "
-                         "ZIP archive that can be read: its central directory is damaged: record 2 has no central "
-                         "header signature (its end record counts 2 entries)\" -> OK"));
-    EXPECT_TRUE(b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"Archive does not exist - "
-                         "Filename is blank.\" -> OK"));
+    EXPECT_TRUE(
+        b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"The file C:\\Dist\\Setup.zip is not a "
+                 "ZIP archive that can be read: its central directory is damaged: record 2 has no central "
+                 "header signature (its end record counts 2 entries)\" -> OK"));
+    EXPECT_TRUE(
+        b.logged("message error \"Velmora 2006 Standard Edition Setup\" \"Archive does not exist - "
+                 "Filename is blank.\" -> OK"));
     EXPECT_FALSE(b.h.fileSystem.exists("C:\\Program Files\\Velmora\\Velmora.exe"));
 }
 

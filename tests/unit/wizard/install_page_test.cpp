@@ -41,7 +41,8 @@ TEST(InstallPage, TheRunIsHandedTheOptionsAsCheckedAndTheFoldersAsHeld) {
         EXPECT_EQ(plan.folders.commonDesktop, "C:\\users\\Public\\Desktop") << c.what;
         EXPECT_EQ(plan.folders.commonPrograms, "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs") << c.what;
         EXPECT_EQ(plan.folders.desktop, "C:\\users\\tester\\Desktop") << c.what;
-        EXPECT_EQ(plan.folders.programs, "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs")
+        EXPECT_EQ(plan.folders.programs,
+                  "C:\\users\\tester\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs")
             << c.what;
     }
 }

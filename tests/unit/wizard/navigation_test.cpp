@@ -21,9 +21,14 @@ struct ButtonStates {
 };
 
 ButtonStates statesOf(TfmMain& form) {
-    return {form.pcSetup.activePage()->name(), form.btNext.caption(), form.btNext.visible(),
-            form.btNext.enabled(), form.btBack.visible(), form.btBack.enabled(),
-            form.btCancel.caption(), form.FNextPage};
+    return {form.pcSetup.activePage()->name(),
+            form.btNext.caption(),
+            form.btNext.visible(),
+            form.btNext.enabled(),
+            form.btBack.visible(),
+            form.btBack.enabled(),
+            form.btCancel.caption(),
+            form.FNextPage};
 }
 
 void expectStates(TfmMain& form, const ButtonStates& want, const std::string& step) {
@@ -116,9 +121,9 @@ TEST(Navigation, ScopeButtonsFollowTheShortcutBoxesAndKeepTheirChoice) {
         const char* click;
         bool visible;
     };
-    for (const Step& step : {Step{"cbCreateDesktopShortcut", true}, Step{"cbCreateStartMenuItems", false},
-                             Step{"cbDemoData", false}, Step{"cbCreateStartMenuItems", true},
-                             Step{"cbDemoData", true}}) {
+    for (const Step& step :
+         {Step{"cbCreateDesktopShortcut", true}, Step{"cbCreateStartMenuItems", false}, Step{"cbDemoData", false},
+          Step{"cbCreateStartMenuItems", true}, Step{"cbDemoData", true}}) {
         h.driver.click(step.click);
         EXPECT_EQ(form.rbCurrentUser.visible(), step.visible) << step.click;
         EXPECT_EQ(form.rbAllUsers.visible(), step.visible) << step.click;

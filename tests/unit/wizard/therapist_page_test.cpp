@@ -60,9 +60,9 @@ TEST(TherapistPage, ADatabaseThisRunDidNotPutInPlaceKeepsEveryByteAndThePageSays
 
         h.driver.click("btNext");
         EXPECT_EQ(form.pcSetup.activePage(), &form.tsSetupComplete) << c.what;
-        EXPECT_EQ(form.laSetupCompleteDetails.caption(),
-                  std::string(product::kCompletionDetails) + "\r\nThe database could not be installed; see the log \"" +
-                      kLog + "\".")
+        EXPECT_EQ(form.laSetupCompleteDetails.caption(), std::string(product::kCompletionDetails) +
+                                                             "\r\nThe database could not be installed; see the log \"" +
+                                                             kLog + "\".")
             << c.what;
         EXPECT_TRUE(form.installOutcome().notDone.databaseNotCopied) << c.what;
         EXPECT_TRUE(testing::fileBytes(clinicFile) == clinicBytes) << c.what << ": the clinic's database was changed";

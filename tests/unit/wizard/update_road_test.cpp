@@ -21,9 +21,8 @@ RegistryValue number(std::uint32_t value) { return {reg_type::kDword, {}, value}
 
 std::map<std::string, RegistryValue> record(std::uint32_t major, std::uint32_t minor, std::uint32_t release,
                                             std::uint32_t build, const char* installDir = "C:\\Apps\\Velmora") {
-    return {{"InstallDir", text(installDir)},     {"CurrentVersion", text("x")},
-            {"MajorVersion", number(major)},      {"MinorVersion", number(minor)},
-            {"ReleaseNumber", number(release)},   {"BuildNumber", number(build)}};
+    return {{"InstallDir", text(installDir)}, {"CurrentVersion", text("x")},      {"MajorVersion", number(major)},
+            {"MinorVersion", number(minor)},  {"ReleaseNumber", number(release)}, {"BuildNumber", number(build)}};
 }
 
 template <typename Edit>
@@ -57,15 +56,18 @@ TEST(UpdateRoad, EachRecordLeadsToItsFirstPage) {
         {"InstallDir without CurrentVersion still reads the numbers",
          edited(record(2, 0, 1, 23), [](auto& v) { v.erase("CurrentVersion"); }), Road::Same, "C:\\Apps\\Velmora"},
         {"CurrentVersion as REG_EXPAND_SZ",
-         edited(record(2, 0, 1, 23), [](auto& v) { v["CurrentVersion"] = {reg_type::kExpandString, "%x%", 0}; }),
+         edited(record(2, 0, 1, 23),
+                [](auto& v) {
+                    v["CurrentVersion"] = {reg_type::kExpandString, "%x%", 0};
+                }),
          Road::Same, "C:\\Apps\\Velmora"},
         {"MajorVersion of the wrong type: unreadable version",
          edited(record(2, 0, 1, 23), [](auto& v) { v["MajorVersion"] = text("2"); }), Road::Update,
          "C:\\Apps\\Velmora"},
         {"InstallDir of the wrong type: nothing read",
          edited(record(2, 0, 1, 23), [](auto& v) { v["InstallDir"] = number(1); }), Road::Update, ""},
-        {"BuildNumber missing: unreadable version",
-         edited(record(9, 0, 0, 0), [](auto& v) { v.erase("BuildNumber"); }), Road::Update, "C:\\Apps\\Velmora"},
+        {"BuildNumber missing: unreadable version", edited(record(9, 0, 0, 0), [](auto& v) { v.erase("BuildNumber"); }),
+         Road::Update, "C:\\Apps\\Velmora"},
         {"a build wider than its slot", record(2, 0, 1, 1000), Road::Newer, "C:\\Apps\\Velmora"},
         {"a build that is -1 as a signed number", record(2, 0, 1, 0xFFFFFFFFu), Road::Newer, "C:\\Apps\\Velmora"},
         {"a key beyond 2^31", record(3000, 0, 0, 0), Road::Newer, "C:\\Apps\\Velmora"},
@@ -100,8 +102,8 @@ TEST(UpdateRoad, EachRecordLeadsToItsFirstPage) {
         EXPECT_EQ(form.FUpdateInstall, c.road != Road::NewInstall) << c.what;
         EXPECT_EQ(form.FInstallDir, c.installDir) << c.what;
         // A new installation proposes the recorded directory when there is one.
-        const std::string proposed =
-            c.road == Road::NewInstall && *c.installDir ? c.installDir : "C:\\Program Files\\Velmora";
+        const std::string proposed = c.road == Road::NewInstall && *c.installDir ? c.installDir
+                                                                                 : "C:\\Program Files\\Velmora";
         EXPECT_EQ(form.edInstallDir.text(), proposed) << c.what;
         EXPECT_EQ(form.FDefaultInstallDir, proposed) << c.what;
         EXPECT_EQ(form.btNext.visible(), !nothingToUpdate) << c.what;

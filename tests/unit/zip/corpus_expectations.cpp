@@ -34,10 +34,12 @@ ExpectedEntry parseEntry(const std::string& line) {
     const std::string verdict = line.substr(arrow + 4);
     if (verdict.rfind("SKIP(", 0) == 0) {
         entry.verdict = Verdict::skip;
-        entry.skipReason = verdict.substr(5, verdict.find(')') == std::string::npos ? std::string::npos : verdict.rfind(')') - 5);
+        entry.skipReason = verdict.substr(
+            5, verdict.find(')') == std::string::npos ? std::string::npos : verdict.rfind(')') - 5);
         return entry;
     }
-    entry.verdict = verdict.rfind("EXTRACT-IF-NO-OVERLAP-CHECK", 0) == 0 ? Verdict::extractIfNoOverlapCheck : Verdict::extract;
+    entry.verdict = verdict.rfind("EXTRACT-IF-NO-OVERLAP-CHECK", 0) == 0 ? Verdict::extractIfNoOverlapCheck
+                                                                         : Verdict::extract;
     const std::size_t open = verdict.find('[');
     const std::size_t crc = verdict.find(" crc=", open);
     const std::size_t size = verdict.rfind(" size=", crc);

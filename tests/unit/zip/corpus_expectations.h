@@ -26,9 +26,9 @@ struct ExpectedEntry {
 
 // One run of the reader over an archive: the archive with one password.
 struct CorpusCase {
-    std::string folder;    // "libzip", "generated", ...
-    std::string archive;   // file name inside the folder
-    std::string password;  // empty: none
+    std::string folder;       // "libzip", "generated", ...
+    std::string archive;      // file name inside the folder
+    std::string password;     // empty: none
     bool unreadable = false;  // the model rejects the archive as a whole ("ARCHIVE:" line)
     bool lenient = false;     // a reader may extract fewer entries (never other content)
     bool onlyListed = false;  // entries without a row are not checked (the wrong-password runs)

@@ -74,7 +74,8 @@ bool insideTarget(const std::string& key) {
 void checkCase(const CorpusCase& c) {
     memory::MemoryFileSystem fs;
     const std::string archivePath = "C:\\corpus\\" + c.archive;
-    fs.writeFile(archivePath, testing::readWholeFile(std::string(VELMORA_CORPUS_DIR) + "/" + c.folder + "/" + c.archive));
+    fs.writeFile(archivePath,
+                 testing::readWholeFile(std::string(VELMORA_CORPUS_DIR) + "/" + c.folder + "/" + c.archive));
     fs.makeFolders(kTarget);
 
     zip::Unzipper unzipper(fs);

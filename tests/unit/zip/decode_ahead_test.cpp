@@ -41,7 +41,8 @@ std::vector<ZipEntry> mixedEntries() {
     std::vector<ZipEntry> entries;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const auto seed = static_cast<unsigned>(100 + i);
-        ZipEntry entry = ZipEntry::file("f" + std::to_string(i) + ".bin", i % 3 == 0 ? text(sizes[i], seed) : noise(sizes[i], seed));
+        ZipEntry entry = ZipEntry::file("f" + std::to_string(i) + ".bin",
+                                        i % 3 == 0 ? text(sizes[i], seed) : noise(sizes[i], seed));
         if (i % 3 == 0) entry.deflated(6);
         if (i != 6) entry.encrypted(kPassword);
         entries.push_back(entry);
@@ -95,11 +96,9 @@ TEST(UnzipperDecodeAhead, GivesWhatDecodingOnTheOneThreadGives) {
     const std::vector<Case> cases = {
         {"every entry whole"},
         {"a wrong password, told at each entry before any data", "wrong"},
-        {"a CRC off in its low bits (the check byte passes)",
-         kPassword,
+        {"a CRC off in its low bits (the check byte passes)", kPassword,
          [](std::vector<ZipEntry>& entries) { entries[7].lyingCrc(testing::zipCrc32(entries[7].content) ^ 1u); }},
-        {"a declared size shorter than the data, in the largest entry",
-         kPassword,
+        {"a declared size shorter than the data, in the largest entry", kPassword,
          [](std::vector<ZipEntry>& entries) { entries[11].lyingSizes(std::nullopt, 1000000); }},
         {"deflate data damaged half-way through an entry",
          kPassword,

@@ -45,7 +45,8 @@ TEST(DecryptLanes, EachLaneGetsWhatDecryptingItAloneGives) {
         for (std::size_t i = 0; i < lengths.size(); ++i)
             lanes.push_back({&together[i], reinterpret_cast<std::uint8_t*>(data[i].data()), data[i].size()});
         ZipCryptoDecryptor::decryptLanes(lanes);
-        for (std::size_t i = 0; i < lengths.size(); ++i) EXPECT_EQ(data[i], alone[i]) << "lane " << i << " of " << lengths.size();
+        for (std::size_t i = 0; i < lengths.size(); ++i)
+            EXPECT_EQ(data[i], alone[i]) << "lane " << i << " of " << lengths.size();
         // The keys went on where the lane ended: the next bytes decrypt as a longer stream would.
         for (std::size_t i = 0; i < lengths.size(); ++i) {
             std::string next = "more";
@@ -63,8 +64,8 @@ TEST(DecryptLanes, EachLaneGetsWhatDecryptingItAloneGives) {
 // one is stored and one is not encrypted.
 TEST(UnzipperDecryptAhead, EntriesDecryptedAheadComeOutAsEachAloneWould) {
     const std::string password = "lanes";
-    const std::vector<std::size_t> sizes = {3 * DecryptAhead::kChunk + 5, 10, 0, 200000, 1,
-                                            DecryptAhead::kChunk, 5000, 700000, 64, 90000, 3, 120000};
+    const std::vector<std::size_t> sizes = {
+        3 * DecryptAhead::kChunk + 5, 10, 0, 200000, 1, DecryptAhead::kChunk, 5000, 700000, 64, 90000, 3, 120000};
     ZipWriter writer;
     std::vector<std::string> contents;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -73,8 +74,10 @@ TEST(UnzipperDecryptAhead, EntriesDecryptedAheadComeOutAsEachAloneWould) {
         if (i != 6) entry.encrypted(password);
         if (i % 3 == 0) entry.deflated(1);
         // A CRC off in its low bits: the check byte (its high byte) still passes.
-        if (i == 4) entry.lyingCrc(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(contents.back().data()),
-                                                                    static_cast<uInt>(contents.back().size()))) ^ 1);
+        if (i == 4)
+            entry.lyingCrc(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(contents.back().data()),
+                                                            static_cast<uInt>(contents.back().size()))) ^
+                           1);
         writer.add(entry);
     }
     writer.addFile("skipped.txt", "not selected").add(ZipEntry::file("last.bin", contents[0]).encrypted(password));
@@ -111,7 +114,8 @@ TEST(UnzipperDecryptAhead, EntriesDecryptedAheadComeOutAsEachAloneWould) {
 TEST(UnzipperDecryptAhead, AWrongPasswordFailsEachEntryAsAWrongPassword) {
     ZipWriter writer;
     for (int i = 0; i < 6; ++i)
-        writer.add(ZipEntry::file("w" + std::to_string(i) + ".bin", noise(40000, static_cast<unsigned>(i))).encrypted("right"));
+        writer.add(
+            ZipEntry::file("w" + std::to_string(i) + ".bin", noise(40000, static_cast<unsigned>(i))).encrypted("right"));
     UnzipRig rig;
     rig.open(writer, "wrong");
     for (const zip::EntryOutcome& outcome : rig.extract()) EXPECT_EQ(outcome.problem, EntryProblem::wrongPassword);

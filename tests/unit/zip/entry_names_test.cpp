@@ -12,8 +12,8 @@ namespace {
 
 // A Unicode Path extra field (0x7075) for `stored` naming it `utf8`; `crcOf` is what its CRC covers.
 std::string unicodePathField(const std::string& crcOf, const std::string& utf8, std::uint8_t version = 1) {
-    const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(crcOf.data()),
-                                                      static_cast<uInt>(crcOf.size())));
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(crcOf.data()), static_cast<uInt>(crcOf.size())));
     std::string body(1, static_cast<char>(version));
     for (int i = 0; i < 4; ++i) body += static_cast<char>((crc >> (8 * i)) & 0xFF);
     body += utf8;
@@ -69,10 +69,11 @@ TEST(EntryNames, FileNamePartAndFolders) {
 }
 
 TEST(EntryNames, UnsafeNamesAreRefused) {
-    for (const char* unsafe : {"", ".", "..", "...", " ", ". .", "C:evil.txt", "name:stream.txt", "a<b", "a>b",
-                               "a\"b", "a|b", "a?b", "a*b", "tab\there", "bell\x07", "CON", "con", "PRN", "AUX",
-                               "NUL", "aux.txt", "Con.tar.gz", "COM1", "com9.log", "LPT1", "lpt0", "CON.", "CON ",
-                               "nul .txt", "COM\xC2\xB9", "lpt\xC2\xB2.txt"})
+    for (const char* unsafe :
+         {"",         ".",    "..",   "...",  " ",    ". .",      "C:evil.txt",  "name:stream.txt",
+          "a<b",      "a>b",  "a\"b", "a|b",  "a?b",  "a*b",      "tab\there",   "bell\x07",
+          "CON",      "con",  "PRN",  "AUX",  "NUL",  "aux.txt",  "Con.tar.gz",  "COM1",
+          "com9.log", "LPT1", "lpt0", "CON.", "CON ", "nul .txt", "COM\xC2\xB9", "lpt\xC2\xB2.txt"})
         EXPECT_TRUE(unsafeNameReason(unsafe).has_value()) << "'" << unsafe << "'";
     EXPECT_TRUE(unsafeNameReason(std::string("te\0st", 5)).has_value());
     for (const char* safe : {"a.txt", "trailing-dot.txt.", "trailing-space.txt ", ".hidden", "CONSOLE.txt", "COM10",

@@ -16,7 +16,10 @@ TEST(UnzipperExtract, WritesFlatWithStampAndAttributesAndNeverMakesFolders) {
     UnzipRig rig;
     rig.open(ZipWriter()
                  .addFolder("Docs/")
-                 .add(ZipEntry::file("Docs/Old/readme.txt", "read me").deflated().withStamp(0x52CF, 0x6459).withAttributes(0x21))
+                 .add(ZipEntry::file("Docs/Old/readme.txt", "read me")
+                          .deflated()
+                          .withStamp(0x52CF, 0x6459)
+                          .withAttributes(0x21))
                  .add(ZipEntry::file("bin/tool.dll", std::string(5000, 'x')).withAttributes(0x06)));
     const auto outcomes = rig.extract("*.*");
     ASSERT_EQ(outcomes.size(), 2u);  // the folder entry is not selected by "*.*"
@@ -130,7 +133,8 @@ TEST(UnzipperExtract, DecliningTheOverwriteSkipsTheEntryAndKeepsTheFile) {
 TEST(UnzipperExtract, MeterCountsTenthsOfEachEntryAndClearsAtStartAndAtTheEnd) {
     UnzipRig rig;
     const std::string big(1 << 20, 'z');  // four 256 KiB chunks: 2, 5, 7 and 10 tenths
-    rig.open(ZipWriter().add(ZipEntry::file("big.bin", big).deflated()).addFile("empty.txt", "").addFile("small.txt", "s"));
+    rig.open(
+        ZipWriter().add(ZipEntry::file("big.bin", big).deflated()).addFile("empty.txt", "").addFile("small.txt", "s"));
     rig.extract();
     EXPECT_EQ(rig.meter, (std::vector<int>{2, 5, 7, 10, 0, 10, 0, 10, 0}));
 }
@@ -138,7 +142,9 @@ TEST(UnzipperExtract, MeterCountsTenthsOfEachEntryAndClearsAtStartAndAtTheEnd) {
 TEST(UnzipperExtract, AnEntryThatFailsHalfWayLeavesTheMeterUntilTheNextEntryClearsIt) {
     UnzipRig rig;
     const std::string data(1 << 20, 'q');  // declared as 2 MiB: fails when the data runs out
-    rig.open(ZipWriter().add(ZipEntry::file("short.bin", data).deflated().lyingSizes(std::nullopt, 2 << 20)).addFile("next.txt", "n"));
+    rig.open(ZipWriter()
+                 .add(ZipEntry::file("short.bin", data).deflated().lyingSizes(std::nullopt, 2 << 20))
+                 .addFile("next.txt", "n"));
     const auto outcomes = rig.extract();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].problem, EntryProblem::format);
@@ -209,7 +215,8 @@ TEST(UnzipperExtract, DeclaredSizesBoundWhatIsWritten) {
         mostWritten = std::max(mostWritten, written);
         return 0;
     };
-    rig.open(ZipWriter().add(ZipEntry::file("bomb.bin", std::string(10 << 20, '\0')).deflated(9).lyingSizes(std::nullopt, 1000)));
+    rig.open(ZipWriter().add(
+        ZipEntry::file("bomb.bin", std::string(10 << 20, '\0')).deflated(9).lyingSizes(std::nullopt, 1000)));
     const auto outcomes = rig.extract();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].problem, EntryProblem::format);

@@ -32,7 +32,8 @@ TEST(UnzipperOpen, AnArchiveThatCannotBeReadGivesAClearErrorAndLeavesNoneOpen) {
     const Case cases[] = {
         // The file system's own words for the error.
         {"missing", std::nullopt,
-         "Cannot open the archive C:\\Dist\\Setup.zip: " + memory::MemoryFileSystem().describeError(os_error::kFileNotFound)},
+         "Cannot open the archive C:\\Dist\\Setup.zip: " +
+             memory::MemoryFileSystem().describeError(os_error::kFileNotFound)},
         {"empty", std::string(), "The archive C:\\Dist\\Setup.zip is empty"},
         {"not an archive", std::string("just some text, no zip here"), "is not a ZIP archive that can be read"},
         {"cut before its end record", ZipWriter().addFile("a.txt", "abc").bytes().substr(0, 40),
@@ -47,7 +48,8 @@ TEST(UnzipperOpen, AnArchiveThatCannotBeReadGivesAClearErrorAndLeavesNoneOpen) {
         EXPECT_EQ(rig.unzipper.fileName(), testing::kArchivePath) << c.what;
         // No archive open: a folder that does not exist is accepted, extraction is refused.
         EXPECT_NO_THROW(rig.unzipper.setBaseDirectory("C:\\nowhere"));
-        EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*", rig.handlers); }), "Archive does not exist - Filename is blank")
+        EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*", rig.handlers); }),
+                  "Archive does not exist - Filename is blank")
             << c.what;
     }
 }
@@ -134,7 +136,8 @@ TEST(UnzipperOpen, AFailedOpenClosesThePreviousArchive) {
     ASSERT_TRUE(rig.unzipper.isOpen());
     EXPECT_NE(errorText([&] { rig.unzipper.setFileName("C:\\Dist\\Other.zip"); }), "(no error)");
     EXPECT_FALSE(rig.unzipper.isOpen());
-    EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*", rig.handlers); }), "Archive does not exist - Filename is blank");
+    EXPECT_EQ(errorText([&] { rig.unzipper.extractFiles("*.*", rig.handlers); }),
+              "Archive does not exist - Filename is blank");
 }
 
 TEST(UnzipperOpen, AnArchiveWithoutEntriesOpensAndSelectsNothing) {

@@ -20,11 +20,17 @@ TEST(UnzipperPassword, TheRightPasswordOpensEveryKindOfEncryptedEntry) {
                  .add(ZipEntry::file("stored.txt", text).encrypted("pw"))
                  .add(ZipEntry::file("deflated.txt", text).deflated().encrypted("pw"))
                  // Bit 3: the verifier is the high byte of the DOS time, as Info-ZIP writes it.
-                 .add(ZipEntry::file("streamed.txt", text).deflated().encrypted("pw").withDataDescriptor().withStamp(0x5A21, 0xA3C5))
+                 .add(ZipEntry::file("streamed.txt", text)
+                          .deflated()
+                          .encrypted("pw")
+                          .withDataDescriptor()
+                          .withStamp(0x5A21, 0xA3C5))
                  .add(ZipEntry::file("empty.txt", "").encrypted("pw")),
              "pw");
-    for (const auto& outcome : rig.extract()) EXPECT_TRUE(outcome.extracted) << outcome.storedName << ": " << outcome.reason;
-    for (const char* name : {"stored.txt", "deflated.txt", "streamed.txt"}) EXPECT_EQ(rig.fs.readFile(rig.target(name)), text);
+    for (const auto& outcome : rig.extract())
+        EXPECT_TRUE(outcome.extracted) << outcome.storedName << ": " << outcome.reason;
+    for (const char* name : {"stored.txt", "deflated.txt", "streamed.txt"})
+        EXPECT_EQ(rig.fs.readFile(rig.target(name)), text);
 }
 
 TEST(UnzipperPassword, AWrongOrMissingPasswordIsReportedWhenTheEntryIsOpened) {
@@ -64,7 +70,11 @@ TEST(UnzipperPassword, AWrongPasswordThatPassesTheVerifierFailsOnTheDataAndLeave
         {"stored", ZipEntry::file("zc-stored.txt", "a short stored secret of the payload").encrypted("right-pw"), true},
         {"deflated", ZipEntry::file("zc-deflated.txt", text).deflated().encrypted("right-pw"), true},
         {"deflated, data descriptor",
-         ZipEntry::file("zc-dd-deflated.txt", text).deflated().encrypted("right-pw").withDataDescriptor().withStamp(0x52CF, 0x645C),
+         ZipEntry::file("zc-dd-deflated.txt", text)
+             .deflated()
+             .encrypted("right-pw")
+             .withDataDescriptor()
+             .withStamp(0x52CF, 0x645C),
          true},
         // With bit 3 the check byte is the time's: a password that gives the CRC's byte fails at
         // once (some readers accept either byte, and would let it through to the data).
@@ -73,8 +83,9 @@ TEST(UnzipperPassword, AWrongPasswordThatPassesTheVerifierFailsOnTheDataAndLeave
          false},
     };
     for (const Case& c : cases) {
-        const std::uint8_t checkByte =
-            c.passesVerifier ? testing::checkByteOf(c.entry) : static_cast<std::uint8_t>(testing::zipCrc32(c.entry.content) >> 24);
+        const std::uint8_t checkByte = c.passesVerifier
+                                           ? testing::checkByteOf(c.entry)
+                                           : static_cast<std::uint8_t>(testing::zipCrc32(c.entry.content) >> 24);
         if (!c.passesVerifier) {
             ASSERT_NE(checkByte, testing::checkByteOf(c.entry)) << c.what << ": the bytes must differ";
         }
@@ -96,10 +107,10 @@ TEST(UnzipperPassword, AWrongPasswordThatPassesTheVerifierFailsOnTheDataAndLeave
         if (c.passesVerifier)
             EXPECT_TRUE(outcomes[0].problem == EntryProblem::format || outcomes[0].problem == EntryProblem::crc)
                 << c.what << " " << wrong << ": " << outcomes[0].reason;
-        else
-            EXPECT_EQ(outcomes[0].problem, EntryProblem::wrongPassword) << c.what << ": " << outcomes[0].reason;
+        else EXPECT_EQ(outcomes[0].problem, EntryProblem::wrongPassword) << c.what << ": " << outcomes[0].reason;
         EXPECT_EQ(rig.fs.readFile(rig.target(c.entry.name)), "earlier") << c.what << " " << wrong;
-        EXPECT_EQ(rig.targetContents(), std::vector<std::string>{memory::MemoryFileSystem::key(c.entry.name)}) << c.what;
+        EXPECT_EQ(rig.targetContents(), std::vector<std::string>{memory::MemoryFileSystem::key(c.entry.name)})
+            << c.what;
     }
 }
 
@@ -124,10 +135,12 @@ TEST(UnzipperRules, VersionMethodZip64AndEncryptionRules) {
         {"bzip2 under version 2.0", ZipEntry::file("m.txt", "m").withMethod(12), EntryProblem::unsupported},
         {"Shrink", ZipEntry::file("m.txt", "m").withMethod(1), EntryProblem::unsupported},
         {"AES (method 99)", ZipEntry::file("m.txt", "m").withMethod(99).withFlags(0x0001), EntryProblem::unsupported},
-        {"strong encryption", ZipEntry::file("s.txt", "s").encrypted("pw").withFlags(0x0041), EntryProblem::unsupported},
+        {"strong encryption", ZipEntry::file("s.txt", "s").encrypted("pw").withFlags(0x0041),
+         EntryProblem::unsupported},
         {"saturated sizes", ZipEntry::file("z.txt", "z").lyingSizes(0xFFFFFFFF, 0xFFFFFFFF), EntryProblem::unsupported},
         {"ZIP64 extra field", withZip64Extra, EntryProblem::unsupported},
-        {"stored sizes that differ", ZipEntry::file("s.txt", "0123456789").lyingSizes(std::nullopt, 20), EntryProblem::format},
+        {"stored sizes that differ", ZipEntry::file("s.txt", "0123456789").lyingSizes(std::nullopt, 20),
+         EntryProblem::format},
     };
     for (const Case& c : cases) {
         UnzipRig rig;

@@ -26,14 +26,17 @@ struct Bench {
                    std::int32_t cursorLocation = kUseClient) {
         table = &addJetTherapists(ado, kClinicDatabase, names);
         connection = ado.create(L"ADODB.Connection");
-        connection.call(L"Open", {Variant::text(kClinicConnection), Variant::text(""), Variant::text(""),
-                                  Variant::integer(-1)});
+        connection.call(L"Open",
+                        {Variant::text(kClinicConnection), Variant::text(""), Variant::text(""), Variant::integer(-1)});
         recordset = ado.create(L"ADODB.Recordset");
         recordset.put(L"CursorLocation", Variant::integer(cursorLocation));
-        recordset.call(L"Open", {Variant::text("Therapists"), Variant::object(connection.raw()),
-                                 Variant::integer(kOpenKeyset), Variant::integer(lockType), Variant::integer(kCmdTable)});
+        recordset.call(L"Open",
+                       {Variant::text("Therapists"), Variant::object(connection.raw()), Variant::integer(kOpenKeyset),
+                        Variant::integer(lockType), Variant::integer(kCmdTable)});
     }
-    Dispatch field(const char* name) const { return recordset.getObject(L"Fields").getObject(L"Item", {Variant::text(name)}); }
+    Dispatch field(const char* name) const {
+        return recordset.getObject(L"Fields").getObject(L"Item", {Variant::text(name)});
+    }
     Variant property(const char* field, const char* name) const {
         return this->field(field).getObject(L"Properties").getObject(L"Item", {Variant::text(name)}).get(L"Value");
     }
@@ -68,53 +71,74 @@ TEST(AdoDouble, DocumentedFailures) {
     };
     const Case cases[] = {
         {"field read at EOF", {}, [](Bench& b) { b.field("Therapist_Name").get(L"Value"); }, adoNumber(3021)},
-        {"field read past the last row", {"Ann"},
+        {"field read past the last row",
+         {"Ann"},
          [](Bench& b) {
              b.recordset.call(L"MoveNext");
              b.field("Therapist_Name").get(L"Value");
          },
          adoNumber(3021)},
-        {"field written without a current record", {},
-         [](Bench& b) { b.field("Therapist_Name").put(L"Value", Variant::text("x")); }, adoNumber(3021)},
+        {"field written without a current record",
+         {},
+         [](Bench& b) { b.field("Therapist_Name").put(L"Value", Variant::text("x")); },
+         adoNumber(3021)},
         {"EditMode without a current record", {}, [](Bench& b) { b.recordset.get(L"EditMode"); }, adoNumber(3021)},
         {"MoveFirst on an empty recordset", {}, [](Bench& b) { b.recordset.call(L"MoveFirst"); }, adoNumber(3021)},
         {"MoveNext at EOF", {}, [](Bench& b) { b.recordset.call(L"MoveNext"); }, adoNumber(3021)},
         {"Update with nothing pending", {"Ann"}, [](Bench& b) { b.recordset.call(L"Update"); }, adoNumber(3219)},
-        {"CancelUpdate with nothing pending", {"Ann"}, [](Bench& b) { b.recordset.call(L"CancelUpdate"); },
+        {"CancelUpdate with nothing pending",
+         {"Ann"},
+         [](Bench& b) { b.recordset.call(L"CancelUpdate"); },
          adoNumber(3219)},
-        {"Resync without a current record", {}, [](Bench& b) { b.recordset.call(L"Resync", {Variant::integer(1)}); },
+        {"Resync without a current record",
+         {},
+         [](Bench& b) { b.recordset.call(L"Resync", {Variant::integer(1)}); },
          adoNumber(3021)},
-        {"Close with an edit pending", {"Ann"},
+        {"Close with an edit pending",
+         {"Ann"},
          [](Bench& b) {
              b.field("Therapist_Name").put(L"Value", Variant::text("x"));
              b.recordset.call(L"Close");
          },
          adoNumber(3219)},
-        {"Close twice", {"Ann"},
+        {"Close twice",
+         {"Ann"},
          [](Bench& b) {
              b.recordset.call(L"Close");
              b.recordset.call(L"Close");
          },
          adoNumber(3704)},
-        {"CursorLocation of an open recordset", {}, [](Bench& b) { b.recordset.put(L"CursorLocation", Variant::integer(2)); },
+        {"CursorLocation of an open recordset",
+         {},
+         [](Bench& b) { b.recordset.put(L"CursorLocation", Variant::integer(2)); },
          adoNumber(3705)},
-        {"Mode of an open connection", {}, [](Bench& b) { b.connection.put(L"Mode", Variant::integer(16)); },
+        {"Mode of an open connection",
+         {},
+         [](Bench& b) { b.connection.put(L"Mode", Variant::integer(16)); },
          adoNumber(3705)},
-        {"open twice", {}, [](Bench& b) {
-             b.connection.call(L"Open", {Variant::text(kClinicConnection)});
-         },
+        {"open twice",
+         {},
+         [](Bench& b) { b.connection.call(L"Open", {Variant::text(kClinicConnection)}); },
          adoNumber(3705)},
         {"a field that is not there", {}, [](Bench& b) { b.field("Nickname"); }, adoNumber(3265)},
-        {"a property that is not there", {},
+        {"a property that is not there",
+         {},
          [](Bench& b) { b.field("Therapist_Id").getObject(L"Properties").getObject(L"Item", {Variant::text("NOPE")}); },
          adoNumber(3265)},
-        {"the counter written", {"Ann"},
-         [](Bench& b) { b.field("Therapist_Id").put(L"Value", Variant::integer(9)); }, static_cast<HRESULT>(0x80040E21)},
-        {"text longer than its column", {"Ann"},
-         [](Bench& b) { b.field("Record_Type").put(L"Value", Variant::text("TT")); }, static_cast<HRESULT>(0x80040E21)},
-        {"text into a number", {"Ann"},
-         [](Bench& b) { b.field("Clinic_Id").put(L"Value", Variant::text("one")); }, static_cast<HRESULT>(0x80040E21)},
-        {"a required column left null", {"Ann"},
+        {"the counter written",
+         {"Ann"},
+         [](Bench& b) { b.field("Therapist_Id").put(L"Value", Variant::integer(9)); },
+         static_cast<HRESULT>(0x80040E21)},
+        {"text longer than its column",
+         {"Ann"},
+         [](Bench& b) { b.field("Record_Type").put(L"Value", Variant::text("TT")); },
+         static_cast<HRESULT>(0x80040E21)},
+        {"text into a number",
+         {"Ann"},
+         [](Bench& b) { b.field("Clinic_Id").put(L"Value", Variant::text("one")); },
+         static_cast<HRESULT>(0x80040E21)},
+        {"a required column left null",
+         {"Ann"},
          [](Bench& b) {
              b.field("Therapist_Active").put(L"Value", Variant::null());
              b.recordset.call(L"Update");
@@ -132,27 +156,36 @@ TEST(AdoDouble, DocumentedFailures) {
 TEST(AdoDouble, ArgumentCountsAreChecked) {
     const std::pair<const char*, std::function<void(Bench&)>> cases[] = {
         {"Fields.Item without an index", [](Bench& b) { b.recordset.getObject(L"Fields").get(L"Item"); }},
-        {"Fields.Item with two", [](Bench& b) {
+        {"Fields.Item with two",
+         [](Bench& b) {
              b.recordset.getObject(L"Fields").get(L"Item", {Variant::integer(0), Variant::integer(1)});
          }},
-        {"Fields.Count with an index", [](Bench& b) { b.recordset.getObject(L"Fields").get(L"Count", {Variant::integer(0)}); }},
-        {"Field.Value read with an index", [](Bench& b) { b.field("Therapist_Name").get(L"Value", {Variant::integer(0)}); }},
-        {"Properties.Item without a name", [](Bench& b) { b.field("Therapist_Id").getObject(L"Properties").get(L"Item"); }},
+        {"Fields.Count with an index",
+         [](Bench& b) { b.recordset.getObject(L"Fields").get(L"Count", {Variant::integer(0)}); }},
+        {"Field.Value read with an index",
+         [](Bench& b) { b.field("Therapist_Name").get(L"Value", {Variant::integer(0)}); }},
+        {"Properties.Item without a name",
+         [](Bench& b) { b.field("Therapist_Id").getObject(L"Properties").get(L"Item"); }},
         {"EOF with an argument", [](Bench& b) { b.recordset.get(L"EOF", {Variant::integer(0)}); }},
         {"MoveNext with an argument", [](Bench& b) { b.recordset.call(L"MoveNext", {Variant::integer(1)}); }},
-        {"Resync with three", [](Bench& b) {
+        {"Resync with three",
+         [](Bench& b) {
              b.recordset.call(L"Resync", {Variant::integer(1), Variant::integer(2), Variant::integer(3)});
          }},
-        {"Recordset.Open with six", [](Bench& b) {
-             b.recordset.call(L"Open", {Variant::text("Therapists"), Variant::object(b.connection.raw()), Variant::integer(1),
-                                        Variant::integer(3), Variant::integer(2), Variant::integer(0)});
+        {"Recordset.Open with six",
+         [](Bench& b) {
+             b.recordset.call(L"Open",
+                              {Variant::text("Therapists"), Variant::object(b.connection.raw()), Variant::integer(1),
+                               Variant::integer(3), Variant::integer(2), Variant::integer(0)});
          }},
-        {"Connection.Open with five", [](Bench& b) {
+        {"Connection.Open with five",
+         [](Bench& b) {
              b.connection.call(L"Open", {Variant::text(kClinicConnection), Variant::text(""), Variant::text(""),
                                          Variant::integer(-1), Variant::integer(0)});
          }},
         {"Errors.Item without an index", [](Bench& b) { b.connection.getObject(L"Errors").get(L"Item"); }},
-        {"Errors.Clear with an argument", [](Bench& b) { b.connection.getObject(L"Errors").call(L"Clear", {Variant::integer(0)}); }},
+        {"Errors.Clear with an argument",
+         [](Bench& b) { b.connection.getObject(L"Errors").call(L"Clear", {Variant::integer(0)}); }},
     };
     for (const auto& [what, call] : cases) {
         Bench b;
@@ -236,8 +269,9 @@ TEST(AdoDouble, ErrorsCollectionAcrossCalls) {
         const std::string patients = b.lastProviderError();
         EXPECT_EQ(failureOf([&] { b.recordset.call(L"MoveFirst"); }), adoNumber(3021));  // ADO's own
         EXPECT_EQ(b.lastProviderError(), patients) << kept;
-        other.call(L"Open", {Variant::text("Therapists"), Variant::object(b.connection.raw()), Variant::integer(kOpenKeyset),
-                             Variant::integer(kLockOptimistic), Variant::integer(kCmdTable)});
+        other.call(L"Open",
+                   {Variant::text("Therapists"), Variant::object(b.connection.raw()), Variant::integer(kOpenKeyset),
+                    Variant::integer(kLockOptimistic), Variant::integer(kCmdTable)});
         EXPECT_EQ(b.lastProviderError(), kept ? patients : "(none)") << kept;
         b.connection.getObject(L"Errors").call(L"Clear");
         EXPECT_EQ(b.lastProviderError(), "(none)") << kept;
@@ -260,16 +294,20 @@ TEST(AdoDouble, CommandTypeIsHonoured) {
     auto openAs = [&](const char* source, std::int32_t options) {
         Dispatch recordset = ado.create(L"ADODB.Recordset");
         return failureOf([&] {
-            recordset.call(L"Open", {Variant::text(source), Variant::object(connection.raw()), Variant::integer(kOpenKeyset),
-                                     Variant::integer(kLockOptimistic), Variant::integer(options)});
+            recordset.call(L"Open",
+                           {Variant::text(source), Variant::object(connection.raw()), Variant::integer(kOpenKeyset),
+                            Variant::integer(kLockOptimistic), Variant::integer(options)});
         });
     };
     EXPECT_EQ(openAs("Therapists", kCmdTable), S_OK);
     EXPECT_EQ(openAs("Therapists", kCmdText), static_cast<HRESULT>(0x80040E14));  // a name is no SQL statement
     EXPECT_EQ(openAs("Patients", kCmdTable), static_cast<HRESULT>(0x80040E37));
     EXPECT_EQ(connection.getObject(L"Errors").get(L"Count").toInteger(), 1);
-    EXPECT_NE(connection.getObject(L"Errors").getObject(L"Item", {Variant::integer(0)}).get(L"Description").toText().find(
-                  "cannot find the input table or query 'Patients'"),
+    EXPECT_NE(connection.getObject(L"Errors")
+                  .getObject(L"Item", {Variant::integer(0)})
+                  .get(L"Description")
+                  .toText()
+                  .find("cannot find the input table or query 'Patients'"),
               std::string::npos);
 }
 
@@ -277,7 +315,7 @@ TEST(AdoDouble, ClientCursorIsStaticAndHoldsItsRows) {
     Bench b({"Ann"});
     EXPECT_EQ(b.recordset.get(L"CursorType").toInteger(), 3);  // adOpenStatic, whatever was asked
     EXPECT_EQ(b.recordset.get(L"RecordCount").toInteger(), 1);
-    b.table->write(0, "Therapist_Name", std::string("Ann Lee"));  // another program
+    b.table->write(0, "Therapist_Name", std::string("Ann Lee"));         // another program
     EXPECT_EQ(b.field("Therapist_Name").get(L"Value").toText(), "Ann");  // the row as fetched
     b.recordset.call(L"Resync", {Variant::integer(1), Variant::integer(2)});
     EXPECT_EQ(b.field("Therapist_Name").get(L"Value").toText(), "Ann Lee");

@@ -12,7 +12,6 @@ namespace {
 
 using namespace testing::ado_double;
 
-
 std::string errorOf(const std::function<void()>& call) {
     try {
         call();
@@ -45,9 +44,9 @@ TEST(AdoEngine, OpensTheTableAsTheDataAccessComponentDoes) {
     ASSERT_EQ(b.ado.world().opens.size(), 1u);
     const OpenRequest& open = b.ado.world().opens[0];
     EXPECT_EQ(open.source, L"Therapists");
-    EXPECT_EQ(open.cursorLocation, 3);  // adUseClient
-    EXPECT_EQ(open.lockType, 3);        // adLockOptimistic
-    EXPECT_EQ(open.options, 2);         // adCmdTable
+    EXPECT_EQ(open.cursorLocation, 3);                          // adUseClient
+    EXPECT_EQ(open.lockType, 3);                                // adLockOptimistic
+    EXPECT_EQ(open.options, 2);                                 // adCmdTable
     EXPECT_TRUE(open.cursorType == 1 || open.cursorType == 3);  // keyset or static: the client cursor gives static
     EXPECT_EQ(cursor->recordCount(), std::optional<std::size_t>(2));
     ASSERT_TRUE(cursor->currentRecord());
@@ -63,19 +62,31 @@ TEST(AdoEngine, ColumnKinds) {
     };
     const Case cases[] = {
         {"counter, property", {"C", 3, 4, attr::kFixed | attr::kKeyColumn, true}, true, db::ColumnKind::AutoIncrement},
-        {"counter, writable by its attributes, property", {"C", 3, 4, kWritableFixed, true}, true,
+        {"counter, writable by its attributes, property",
+         {"C", 3, 4, kWritableFixed, true},
+         true,
          db::ColumnKind::AutoIncrement},
         {"integer, property", {"C", 3, 4, attr::kFixed, false}, true, db::ColumnKind::Integer},
-        {"counter by attributes", {"C", 3, 4, attr::kFixed | attr::kKeyColumn, true}, false,
+        {"counter by attributes",
+         {"C", 3, 4, attr::kFixed | attr::kKeyColumn, true},
+         false,
          db::ColumnKind::AutoIncrement},
-        {"row id by attributes", {"C", 3, 4, attr::kRowID | attr::kFixed | attr::kUpdatable, true}, false,
+        {"row id by attributes",
+         {"C", 3, 4, attr::kRowID | attr::kFixed | attr::kUpdatable, true},
+         false,
          db::ColumnKind::AutoIncrement},
         {"nullable integer", {"C", 3, 4, kWritableFixed, false}, false, db::ColumnKind::Integer},
-        {"required writable integer", {"C", 3, 4, attr::kUpdatable | attr::kFixed | attr::kKeyColumn, false}, false,
+        {"required writable integer",
+         {"C", 3, 4, attr::kUpdatable | attr::kFixed | attr::kKeyColumn, false},
+         false,
          db::ColumnKind::Integer},
-        {"required integer, writability unknown", {"C", 3, 4, attr::kUnknownUpdatable | attr::kFixed, false}, false,
+        {"required integer, writability unknown",
+         {"C", 3, 4, attr::kUnknownUpdatable | attr::kFixed, false},
+         false,
          db::ColumnKind::Integer},
-        {"read-only but nullable integer", {"C", 3, 4, attr::kFixed | attr::kIsNullable, false}, false,
+        {"read-only but nullable integer",
+         {"C", 3, 4, attr::kFixed | attr::kIsNullable, false},
+         false,
          db::ColumnKind::Integer},
         {"text", jetText("C", 50), false, db::ColumnKind::Text},
         {"text marked long", {"C", type::kVarWChar, 1073741823, kWritable | attr::kLong}, false, db::ColumnKind::Memo},
@@ -88,7 +99,8 @@ TEST(AdoEngine, ColumnKinds) {
     // Without the provider's value the property is not offered, or the cursor engine lists it
     // as Null or Empty: each is judged by the attributes alone.
     const std::vector<FieldProperties> filled{FieldProperties::Filled};
-    const std::vector<FieldProperties> unfilled{FieldProperties::Missing, FieldProperties::Null, FieldProperties::Empty};
+    const std::vector<FieldProperties> unfilled{FieldProperties::Missing, FieldProperties::Null,
+                                                FieldProperties::Empty};
     for (const Case& c : cases) {
         for (const FieldProperties properties : c.propertyOffered ? filled : unfilled) {
             AdoDouble ado;
@@ -96,11 +108,13 @@ TEST(AdoEngine, ColumnKinds) {
             ado.addTable(kClinicDatabase, "Therapists", {c.column});
             AdoEngine engine(ado.factory());
             auto session = engine.connect(kClinicConnection, db::ConnectMode::ShareDenyNone);
-            const std::string what = std::string(c.what) + ", properties " + std::to_string(static_cast<int>(properties));
+            const std::string what = std::string(c.what) + ", properties " +
+                                     std::to_string(static_cast<int>(properties));
             std::unique_ptr<db::TableCursor> cursor;
             ASSERT_NO_THROW(cursor = session->openTable("Therapists")) << what;
             ASSERT_EQ(cursor->columns().size(), 1u) << what;
-            EXPECT_EQ(cursor->columns()[0].kind, c.kind) << what << ": " << db::columnKindName(cursor->columns()[0].kind);
+            EXPECT_EQ(cursor->columns()[0].kind, c.kind)
+                << what << ": " << db::columnKindName(cursor->columns()[0].kind);
         }
     }
 }
@@ -184,7 +198,9 @@ TEST(AdoEngine, FailureCarriesOnlyItsOwnProviderErrors) {
     b.session = b.engine.connect(kClinicConnection, db::ConnectMode::ShareDenyNone);
     EXPECT_NE(errorOf([&] { b.session->openTable("Patients"); }), "(no error)");
     auto cursor = b.session->openTable("Therapists");
-    EXPECT_EQ(errorOf([&] { cursor->storeEdit({{b.column("Therapist_Name"), std::string("Eve")}}); }),
+    EXPECT_EQ(errorOf([&] {
+                  cursor->storeEdit({{b.column("Therapist_Name"), std::string("Eve")}});
+              }),
               "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a "
               "current record.");
 }
@@ -212,7 +228,9 @@ TEST(AdoEngine, RefusedInsertLeavesNothingAndCanBeRetried) {
     columns[2].attributes &= ~attr::kIsNullable;  // a required name
     EngineBench b({}, columns);
     auto cursor = b.open();
-    EXPECT_EQ(errorOf([&] { cursor->storeInsert({{b.column("Clinic_Id"), std::int64_t{1}}}); }),
+    EXPECT_EQ(errorOf([&] {
+                  cursor->storeInsert({{b.column("Clinic_Id"), std::int64_t{1}}});
+              }),
               "The field 'Therapists.Therapist_Name' cannot contain a Null value because the Required property for "
               "this field is set to True.  Enter a value in this field.");
     EXPECT_EQ(b.table->rowCount(), 0u);
@@ -239,7 +257,9 @@ TEST(AdoEngine, TextLongerThanItsColumnIsRefusedByName) {
     cursor->readCurrentForEdit();
     std::string name;
     for (int i = 0; i < 41; ++i) name += "\xE6\x97\xA5";  // 41 characters, 123 bytes
-    EXPECT_EQ(errorOf([&] { cursor->storeEdit({{b.column("Therapist_Name"), name}}); }),
+    EXPECT_EQ(errorOf([&] {
+                  cursor->storeEdit({{b.column("Therapist_Name"), name}});
+              }),
               "The value for 'Therapist_Name' is 41 characters long; the database takes at most 40.");
     name.resize(40 * 3);
     cursor->storeEdit({{b.column("Therapist_Name"), name}});
@@ -265,8 +285,9 @@ TEST(AdoEngine, FailuresCarryTheProvidersTexts) {
     for (const Case& c : cases) {
         EngineBench b;
         b.ado.world().secondProviderError = L"The provider's own detail.";
-        EXPECT_EQ(errorOf([&] { b.engine.connect(c.connectionString, db::ConnectMode::ShareDenyNone)->openTable(c.table); }),
-                  c.error)
+        EXPECT_EQ(
+            errorOf([&] { b.engine.connect(c.connectionString, db::ConnectMode::ShareDenyNone)->openTable(c.table); }),
+            c.error)
             << c.what;
     }
 }

@@ -34,7 +34,9 @@ struct AdoTherapistBench {
         const db::CellValue& value = table->value(row, column);
         return std::holds_alternative<std::string>(value) ? std::get<std::string>(value) : "(not text)";
     }
-    std::int64_t integer(std::size_t row, const char* column) const { return std::get<std::int64_t>(table->value(row, column)); }
+    std::int64_t integer(std::size_t row, const char* column) const {
+        return std::get<std::int64_t>(table->value(row, column));
+    }
 
     AdoDouble ado;
     win32::AdoEngine engine{ado.factory()};
@@ -107,7 +109,8 @@ TEST(AdoTherapistStep, ProviderVariationsKeepThePagePassable) {
         SCOPED_TRACE(std::string(c.what) + (empty ? ", empty" : ", a row"));
         AdoTherapistBench b;
         c.vary(b.ado.world());
-        b.table = &addJetTherapists(b.ado, kClinicDatabase, empty ? std::vector<std::string>{} : std::vector<std::string>{"Ann"});
+        b.table = &addJetTherapists(b.ado, kClinicDatabase,
+                                    empty ? std::vector<std::string>{} : std::vector<std::string>{"Ann"});
         b.enterTherapistPage();
         ASSERT_EQ(b.lastDialog(), "(none)");
         EXPECT_EQ(b.form->tblTherapist.State(), empty ? db::DataSetState::Insert : db::DataSetState::Edit);
@@ -189,7 +192,8 @@ TEST(AdoTherapistStep, ColumnMissingOrOfAnotherKindIsShownAndTheNextClickTriesAg
         {"name of another kind", jetTherapistColumnsWith("Therapist_Name", jetInteger("Therapist_Name")),
          "tblTherapist: Type mismatch for field 'Therapist_Name', expecting: WideString actual: Integer."},
         {"id not given by the database",
-         jetTherapistColumnsWith("Therapist_Id", Column{"Therapist_Id", type::kInteger, 4, attr::kUpdatable | attr::kFixed}),
+         jetTherapistColumnsWith("Therapist_Id",
+                                 Column{"Therapist_Id", type::kInteger, 4, attr::kUpdatable | attr::kFixed}),
          "tblTherapist: Type mismatch for field 'Therapist_Id', expecting: AutoInc actual: Integer."},
     };
     for (const Case& c : cases) {

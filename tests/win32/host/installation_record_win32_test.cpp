@@ -77,8 +77,8 @@ std::string runReg(const std::wstring& arguments) {
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     std::wstring commandLine = L"reg.exe " + arguments;
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process);
     if (!started) return "<reg.exe did not start: " + std::to_string(GetLastError()) + ">";
     const win32::ScopedKernelHandle processHandle(process.hProcess);
     const win32::ScopedKernelHandle threadHandle(process.hThread);
@@ -105,14 +105,12 @@ TEST_F(RealRecord, WrittenValuesReadBackWithTheirTypes) {
         std::wstring text;
         DWORD number;
     };
-    for (const Expected& e : {Expected{L"InstallDir", REG_SZ, win32::widen(installDir), 0},
-                              Expected{L"CurrentVersion", REG_SZ, L"2.0.1.023", 0},
-                              Expected{L"MajorVersion", REG_DWORD, L"", 2},
-                              Expected{L"MinorVersion", REG_DWORD, L"", 0},
-                              Expected{L"ReleaseNumber", REG_DWORD, L"", 1},
-                              Expected{L"BuildNumber", REG_DWORD, L"", 23},
-                              Expected{L"NTVCurrentVersion", REG_SZ, L"1.0.0.001", 0},
-                              Expected{L"UPDCurrentVersion", REG_SZ, L"1.0.0.002", 0}}) {
+    for (const Expected& e :
+         {Expected{L"InstallDir", REG_SZ, win32::widen(installDir), 0},
+          Expected{L"CurrentVersion", REG_SZ, L"2.0.1.023", 0}, Expected{L"MajorVersion", REG_DWORD, L"", 2},
+          Expected{L"MinorVersion", REG_DWORD, L"", 0}, Expected{L"ReleaseNumber", REG_DWORD, L"", 1},
+          Expected{L"BuildNumber", REG_DWORD, L"", 23}, Expected{L"NTVCurrentVersion", REG_SZ, L"1.0.0.001", 0},
+          Expected{L"UPDCurrentVersion", REG_SZ, L"1.0.0.002", 0}}) {
         const std::string name = win32::narrow(e.name);
         ASSERT_TRUE(values.count(e.name)) << name;
         EXPECT_EQ(values.at(e.name).type, e.type) << name;
@@ -171,11 +169,11 @@ TEST_F(RealRecord, StoredTypesReachTheReaderAsTheyAre) {
     };
     const std::vector<Case> cases = {
         {"complete", [] {}, "C:\\V", true},
-        {"REG_EXPAND_SZ taken as stored",
-         [] { storeText(L"InstallDir", REG_EXPAND_SZ, L"%ProgramFiles%\\V"); }, "%ProgramFiles%\\V", true},
+        {"REG_EXPAND_SZ taken as stored", [] { storeText(L"InstallDir", REG_EXPAND_SZ, L"%ProgramFiles%\\V"); },
+         "%ProgramFiles%\\V", true},
         {"a text stored without its terminating zero",
-         [&] { storeRaw(L"InstallDir", REG_SZ, unterminated.data(), DWORD(unterminated.size() * 2)); },
-         "C:\\NoZero", true},
+         [&] { storeRaw(L"InstallDir", REG_SZ, unterminated.data(), DWORD(unterminated.size() * 2)); }, "C:\\NoZero",
+         true},
         {"InstallDir as REG_BINARY", [&] { storeRaw(L"InstallDir", REG_BINARY, bytes, sizeof bytes); }, "", false},
         {"MajorVersion as REG_SZ", [] { storeText(L"MajorVersion", REG_SZ, L"2"); }, "C:\\V", false},
         {"MinorVersion as REG_QWORD", [&] { storeRaw(L"MinorVersion", REG_QWORD, &wide, sizeof wide); }, "C:\\V",

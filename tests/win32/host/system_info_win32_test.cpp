@@ -74,7 +74,8 @@ TEST(Win32SystemInfo, FoldersAreTheSystemsAndTheShells) {
           Expected{"CommonDesktopDir=", "C:\\users\\Public\\Desktop"},
           Expected{"CommonPrograms=", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"},
           Expected{"DesktopDir=", "C:\\users\\" + userName + "\\Desktop"},
-          Expected{"Programs=", "C:\\users\\" + userName + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"}}) {
+          Expected{"Programs=",
+                   "C:\\users\\" + userName + "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"}}) {
         const std::string got = valueOf(lists.folders, e.name);
         // Letter case of the user folder differs between Wine versions; the path does not.
         EXPECT_TRUE(CompareStringOrdinal(std::wstring(got.begin(), got.end()).c_str(), -1,
@@ -89,8 +90,8 @@ TEST(Win32SystemInfo, GatheredFolders) {
     EXPECT_EQ(folders.programFiles, shellProgramFiles());
     // The System folder is system32 for a 32-bit process too (the system redirects it).
     EXPECT_EQ(folders.system, "C:\\windows\\system32");
-    for (const std::string* field : {&folders.windows, &folders.commonDesktop, &folders.commonPrograms,
-                                     &folders.desktop, &folders.programs}) {
+    for (const std::string* field :
+         {&folders.windows, &folders.commonDesktop, &folders.commonPrograms, &folders.desktop, &folders.programs}) {
         EXPECT_EQ(field->substr(0, 3), "C:\\") << *field;
         EXPECT_NE(field->back(), '\\') << *field;
     }

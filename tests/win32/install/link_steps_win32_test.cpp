@@ -30,8 +30,8 @@ protected:
               r + "\\Public\\Desktop", r + "\\Common Programs", r + "\\Common Programs\\Startup", r + "\\tester",
               r + "\\tester\\Desktop", r + "\\tester\\Programs"})
             ASSERT_TRUE(makeFolder(folder)) << folder;
-        for (const char* target : {"\\VLNotivo.exe", "\\Velmora.exe", "\\VLTools.exe",
-                                   "\\Velmora Users Guide.pdf", "\\Velmora Tools Users Guide.pdf"})
+        for (const char* target : {"\\VLNotivo.exe", "\\Velmora.exe", "\\VLTools.exe", "\\Velmora Users Guide.pdf",
+                                   "\\Velmora Tools Users Guide.pdf"})
             ASSERT_TRUE(writeTestFile(installDir() + target, "x"));
         ASSERT_TRUE(writeTestFile(r + "\\windows\\VLRemove.exe", "x"));
 
@@ -90,7 +90,7 @@ TEST_F(LinkStepsOnWindows, EveryLinkOfTheTableInBothScopes) {
     struct Scope {
         const char* name;
         bool currentUser;
-        std::string desktop, programs;        // where the links go
+        std::string desktop, programs;            // where the links go
         std::string otherDesktop, otherPrograms;  // where they must not
     };
     const std::vector<Scope> scopes = {
@@ -104,8 +104,7 @@ TEST_F(LinkStepsOnWindows, EveryLinkOfTheTableInBothScopes) {
         if (scope.currentUser) machine.plan.options.scope = install::LinkScope::CurrentUser;
         runLinkSteps();
         EXPECT_TRUE(machine.driver.dialogs().empty());
-        for (const ExpectedLink& link : linkTable(scope.desktop, scope.programs))
-            expectLinkTo(link.link, link.target);
+        for (const ExpectedLink& link : linkTable(scope.desktop, scope.programs)) expectLinkTo(link.link, link.target);
         EXPECT_FALSE(fileExists(scope.otherDesktop + "\\Velmora 2006.lnk"));
         EXPECT_FALSE(fileExists(scope.otherPrograms + "\\Velmora\\Velmora 2006.lnk"));
         if (!scope.currentUser) {

@@ -34,11 +34,15 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         const char* what;
         std::string manifest;
     };
-    const std::string utf8 = "\\Dossier \xC3\xA9\t\xC3\x9C" "ber.txt\r\n";
+    const std::string utf8 =
+        "\\Dossier \xC3\xA9\t\xC3\x9C"
+        "ber.txt\r\n";
     const Case cases[] = {
         {"UTF-8", utf8},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8},
-        {"code page 1252", "\\Dossier \xE9\t\xDC" "ber.txt\r\n"},
+        {"code page 1252",
+         "\\Dossier \xE9\t\xDC"
+         "ber.txt\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -49,7 +53,11 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         ASSERT_TRUE(CreateDirectoryW(installDir.c_str(), nullptr));
         ZipWriter zip;
         zip.add(ZipEntry::file("MainProgramList.txt", c.manifest).encrypted("pw"))
-            .add(ZipEntry::file("Files/\xC3\x9C" "ber.txt", "umlaut").encrypted("pw").withFlags(0x0801));
+            .add(ZipEntry::file("Files/\xC3\x9C"
+                                "ber.txt",
+                                "umlaut")
+                     .encrypted("pw")
+                     .withFlags(0x0801));
         ASSERT_TRUE(testing::writeTestFile(win32::narrow(dist + L"\\Setup.zip"), zip.bytes()));
 
         win32::Win32FileSystem fileSystem;
@@ -61,8 +69,9 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         fakes::FakeClock clock;
         db::SqliteEngine databaseEngine;  // the run's database step copies a file; nothing opens it
         win32::Win32FileHolders fileHolders;
-        Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, databaseEngine, codePage,
-                          fileHolders, win32::narrow(dist) + "\\Setup.exe", "pw"};
+        Services services{fileSystem, registry,       systemInfo, launcher,    shellLinks,
+                          clock,      databaseEngine, codePage,   fileHolders, win32::narrow(dist) + "\\Setup.exe",
+                          "pw"};
         testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         TfmMain form{application, services};
@@ -79,7 +88,9 @@ TEST(InstallRunOnWin32, TheManifestIsReadInUtf8OrInTheSystemsCodePage) {
         application.runHandler([&form] { form.RunInstallation(); });
 
         EXPECT_TRUE(driver.dialogs().empty()) << driver.dialogs().front().text;
-        EXPECT_EQ(testing::readTestFile(win32::narrow(installDir + L"\\Dossier \u00E9\\\u00DC" L"ber.txt")), "umlaut");
+        EXPECT_EQ(testing::readTestFile(win32::narrow(installDir + L"\\Dossier \u00E9\\\u00DC"
+                                                                   L"ber.txt")),
+                  "umlaut");
         EXPECT_EQ(testing::namesIn(win32::narrow(installDir)), (std::vector<std::string>{"Dossier \xC3\xA9", "temp"}))
             << "no other folder, such as one named with U+FFFD";
     }

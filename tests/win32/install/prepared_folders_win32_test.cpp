@@ -39,7 +39,8 @@ public:
 class PreparedInstallDir {
 public:
     PreparedInstallDir() {
-        for (const std::string& folder : {installDir, precious, root.file("Dist")}) EXPECT_TRUE(testing::makeFolder(folder));
+        for (const std::string& folder : {installDir, precious, root.file("Dist")})
+            EXPECT_TRUE(testing::makeFolder(folder));
         for (const char* name : {"precious.docx", "MainProgramList.txt", "Invoices.rpt", "Velmora.exe"})
             EXPECT_TRUE(testing::writeTestFile(precious + "\\" + name, "clinic's"));
         ZipWriter zip;
@@ -85,7 +86,8 @@ TEST(PreparedFoldersOnWin32, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrou
         ASSERT_TRUE(dir.links.make(dir.installDir + "\\Reports", dir.precious, true));
         RefusalsHeard heard;
         dir.run(heard);
-        EXPECT_EQ(heard.refused, (std::vector<std::string>{"\\Reports " + std::to_string(os_error::kReparsePointEncountered.code())}));
+        EXPECT_EQ(heard.refused,
+                  (std::vector<std::string>{"\\Reports " + std::to_string(os_error::kReparsePointEncountered.code())}));
         EXPECT_TRUE(dir.preciousIntact());
         EXPECT_EQ(testing::readTestFile(dir.installDir + "\\Velmora.exe"), "program");
     }
@@ -96,7 +98,8 @@ TEST(PreparedFoldersOnWin32, AFolderThatIsALinkIsRefusedAndNothingIsWrittenThrou
 TEST(PreparedFoldersOnWin32, AFileThatIsALinkIsReplacedAsAFile) {
     PreparedInstallDir dir;
     ASSERT_TRUE(testing::makeFolder(dir.installDir + "\\temp"));
-    ASSERT_TRUE(dir.links.make(dir.installDir + "\\temp\\MainProgramList.txt", dir.precious + "\\MainProgramList.txt", false));
+    ASSERT_TRUE(
+        dir.links.make(dir.installDir + "\\temp\\MainProgramList.txt", dir.precious + "\\MainProgramList.txt", false));
     ASSERT_TRUE(dir.links.make(dir.installDir + "\\Velmora.exe", dir.precious + "\\Velmora.exe", false));
     RefusalsHeard heard;
     dir.run(heard);
@@ -115,7 +118,8 @@ TEST(PreparedFoldersOnWin32, ADatabaseThatIsALinkIsLeftAsItIs) {
     ASSERT_TRUE(dir.links.make(dir.installDir + "\\vl_data.mdb", dir.precious + "\\precious.docx", false));
     fakes::FakeClock clock;
     testing::NotedSteps log;
-    const install::DatabaseOutcome outcome = install::installProductDatabase(dir.fileSystem, clock, dir.installDir, false, log);
+    const install::DatabaseOutcome outcome = install::installProductDatabase(dir.fileSystem, clock, dir.installDir,
+                                                                             false, log);
     EXPECT_FALSE(outcome.copied);
     EXPECT_NE(outcome.failure.find(" is a link to "), std::string::npos) << outcome.failure;
     EXPECT_TRUE(dir.preciousIntact());

@@ -78,9 +78,7 @@ protected:
             << from << " (built by tests/helpers/comlib)";
     }
 
-    void runRegistration() {
-        machine.runRegistration();
-    }
+    void runRegistration() { machine.runRegistration(); }
 
     testing::TempFolder root{"registration"};
     testing::RealMachine machine;

@@ -80,17 +80,20 @@ TEST(FolderBrowser, ReturnsThePathOfTheChosenItemAndReopensOnTheLastConfirmed) {
 
     {
         DialogDriver driver([](HWND dialog) { selectPath(dialog, L"C:\\windows\\system32"); }, IDOK);
-        EXPECT_EQ(browser.browse(nullptr, "Velmora Installation Path"), std::optional<std::string>("C:\\windows\\system32"));
+        EXPECT_EQ(browser.browse(nullptr, "Velmora Installation Path"),
+                  std::optional<std::string>("C:\\windows\\system32"));
         EXPECT_EQ(driver.facts.caption, kTitle);
         EXPECT_EQ(driver.facts.buttons, 2) << "OK and Cancel only: no button to make a folder";
     }
     {
         DialogDriver driver([](HWND) {}, IDOK);  // OK at once: the item confirmed last time
-        EXPECT_EQ(browser.browse(nullptr, "Velmora Installation Path"), std::optional<std::string>("C:\\windows\\system32"));
+        EXPECT_EQ(browser.browse(nullptr, "Velmora Installation Path"),
+                  std::optional<std::string>("C:\\windows\\system32"));
     }
     {
         DialogDriver driver([](HWND dialog) { selectPath(dialog, L"C:\\windows\\win.ini"); }, IDOK);
-        EXPECT_EQ(browser.browse(nullptr, "Velmora Installation Path"), std::optional<std::string>("C:\\windows\\win.ini"))
+        EXPECT_EQ(browser.browse(nullptr, "Velmora Installation Path"),
+                  std::optional<std::string>("C:\\windows\\win.ini"))
             << "files are listed beside folders";
     }
     {

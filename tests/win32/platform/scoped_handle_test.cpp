@@ -90,7 +90,8 @@ TEST_F(ScopedHandleTest, TheCallersLastErrorSurvivesEveryKindOfClose) {
         {"going out of scope", [] { const Owner owner(7); }},
         {"reset", [] { Owner(7).reset(); }},
         {"reset to another", [] { Owner(7).reset(8); }},
-        {"move assignment", [] {
+        {"move assignment",
+         [] {
              Owner owner(7);
              owner = Owner(8);
          }},
@@ -109,7 +110,8 @@ TEST_F(ScopedHandleTest, TheCallersLastErrorSurvivesEveryKindOfClose) {
 TEST(ScopedKernelHandle, ClosesTheFileItOwns) {
     wchar_t folder[MAX_PATH + 1] = {};
     ASSERT_NE(GetTempPathW(MAX_PATH + 1, folder), 0u);
-    const std::wstring path = std::wstring(folder) + L"vlm-scoped-handle-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    const std::wstring path = std::wstring(folder) + L"vlm-scoped-handle-" + std::to_wstring(GetCurrentProcessId()) +
+                              L".tmp";
     win32::ScopedKernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     ASSERT_TRUE(file.valid()) << GetLastError();

@@ -81,9 +81,8 @@ std::map<std::string, std::string> filesIn(const std::string& folder) {
     for (const std::string& name : namesIn(folder)) {
         const std::string path = folder + "\\" + name;
         const DWORD bits = GetFileAttributesW(win32::widen(path).c_str());
-        files[name] = readTestFile(path) + (bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_READONLY)
-                                                ? " [read-only]"
-                                                : "");
+        files[name] = readTestFile(path) +
+                      (bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_READONLY) ? " [read-only]" : "");
     }
     return files;
 }
@@ -200,9 +199,9 @@ TEST_F(Win32FileSystemCalls, AFailedWriteFlushCloseOrMoveLeavesTheTargetAsItWas)
 
 TEST_F(Win32FileSystemCalls, BitsTheSystemRefusesAreReportedOrGivenByName) {
     // After the move the content is in place, and the missing read-only bit is still a failure.
-    EXPECT_EQ(runFailing(replacing(&Calls::setFileAttributes, failing::setFileAttributes), ERROR_ACCESS_DENIED,
-                         commitNew),
-              os_error::kAccessDenied);
+    EXPECT_EQ(
+        runFailing(replacing(&Calls::setFileAttributes, failing::setFileAttributes), ERROR_ACCESS_DENIED, commitNew),
+        os_error::kAccessDenied);
     EXPECT_EQ(after(), (Files{{"target.txt", "new"}}));
     // A file written in place whose open handle refuses its stamp and bits gets them by name.
     EXPECT_EQ(runFailing(replacing(&Calls::setFileInformationByHandle, failing::setFileInformationByHandle),

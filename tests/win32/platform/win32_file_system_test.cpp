@@ -39,10 +39,9 @@ TEST(Win32FileSystem, CommittedFilesCarryTheArchiveStampAndABadStampIsLeftAlone)
         bool kept;
     };
     // 2025-01-01 12:00:00; 1999-12-31 23:59:58; day 0 and month 13 do not convert.
-    for (const Case& c : {Case{"a plain stamp", {0x5A21, 0x6000}, true},
-                          Case{"the last second of a century", {0x279F, 0xBF7D}, true},
-                          Case{"a zero date", {0x0000, 0x0000}, false},
-                          Case{"month 13", {0x5AA1, 0x6000}, false}}) {
+    for (const Case& c :
+         {Case{"a plain stamp", {0x5A21, 0x6000}, true}, Case{"the last second of a century", {0x279F, 0xBF7D}, true},
+          Case{"a zero date", {0x0000, 0x0000}, false}, Case{"month 13", {0x5AA1, 0x6000}, false}}) {
         const std::string target = sandbox.root() + "\\" + c.what + ".txt";
         ASSERT_EQ(commitWithStamp(sandbox.fileSystem(), target, c.stamp), 0u) << c.what;
         const DosDateTime got = stampOf(target);
@@ -84,8 +83,8 @@ TEST(Win32FileSystem, ATargetHeldOpenWithoutSharingIsLeftAsItWas) {
     FileSystem& fs = sandbox.fileSystem();
     const std::string target = sandbox.root() + "\\held.dll";
     sandbox.writeFile(target, "in use");
-    win32::ScopedKernelHandle holder(CreateFileW(win32::widen(target).c_str(), GENERIC_READ, 0, nullptr,
-                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::ScopedKernelHandle holder(CreateFileW(win32::widen(target).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder.valid()) << GetLastError();
     const OsError error = commitWithStamp(fs, target, {0x5A21, 0x6000});
     holder.reset();
@@ -117,8 +116,9 @@ TEST(Win32FileSystem, AFileOpenedDenyingWritesCannotChangeWhileOpen) {
     sandbox.writeFile(other, "swapped");
     const std::wstring path = win32::widen(archive);
     const auto writer = [&] {
-        return win32::ScopedKernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                                     FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+        return win32::ScopedKernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                     OPEN_EXISTING, 0, nullptr));
     };
     {
         const auto held = fs.openForReadingDenyingWrites(archive);

@@ -42,9 +42,9 @@ public:
         writeFile(folder_.file("~readonly-probe"), "p");
         const std::wstring probe = win32::widen(folder_.file("~readonly-probe"));
         SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
-        const bool stopped =
-            !win32::ScopedKernelHandle(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))
-                 .valid();
+        const bool stopped = !win32::ScopedKernelHandle(
+                                  CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))
+                                  .valid();
         SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(probe.c_str());
         if (!stopped && GetEnvironmentVariableW(L"VELMORA_EXPECT_READ_ONLY_ENFORCED", nullptr, 0) != 0)
@@ -64,8 +64,8 @@ public:
     static bool followsLinksAsWineDoes() { return runsUnderWine(); }
 
     std::shared_ptr<void> holdOpen(const std::string& path) {
-        auto held = std::make_shared<win32::ScopedKernelHandle>(
-            CreateFileW(win32::widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        auto held = std::make_shared<win32::ScopedKernelHandle>(CreateFileW(
+            win32::widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         if (!held->valid()) fail("CreateFileW", path);
         return held;
     }

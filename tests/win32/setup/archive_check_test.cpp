@@ -81,7 +81,8 @@ TEST_F(ArchiveCheck, AnyOtherArchiveEndsTheProgramWithItsExitCode) {
 
     lines_.clear();
     EXPECT_EQ(check(textFailure("its binding block holds an unknown state")), kExitArchiveMismatch);
-    EXPECT_NE(logged().find("Setup cannot read the archive binding in \"" + program_ + "\": its binding block holds "
+    EXPECT_NE(logged().find("Setup cannot read the archive binding in \"" + program_ +
+                            "\": its binding block holds "
                             "an unknown state. Nothing was installed."),
               std::string::npos)
         << logged();

@@ -67,7 +67,7 @@ TEST(HostDatabaseEngine, WithTheProviderRegisteredEachFileGoesToItsEngine) {
     ASSERT_TRUE(jetRegistered());
     HostBench b;
     auto engine = makeHostDatabaseEngine(b.fileSystem, b.ado.factory());
-    EXPECT_EQ(firstName(*engine, b.sqlitePath), "Ann");  // the template, not refused by Jet
+    EXPECT_EQ(firstName(*engine, b.sqlitePath), "Ann");   // the template, not refused by Jet
     EXPECT_EQ(firstName(*engine, b.jetPath), "Jet Ann");  // through ADO
     EXPECT_EQ(b.ado.world().opens.size(), 1u);
 }

@@ -45,7 +45,8 @@ private:
         DWORD disposition = 0;
         LSTATUS status = RegCreateKeyExW(root_, (path_ + L"\\CLSID").c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                          KEY_SET_VALUE, nullptr, key.receive(), &disposition);
-        if (status != ERROR_SUCCESS) throw std::runtime_error("cannot create the ProgID key: " + std::to_string(status));
+        if (status != ERROR_SUCCESS)
+            throw std::runtime_error("cannot create the ProgID key: " + std::to_string(status));
         // {5E6B2C51-8F0D-4A7B-B1C3-7D2E9A40F615}: this test's own class id.
         const wchar_t clsid[] = L"{5E6B2C51-8F0D-4A7B-B1C3-7D2E9A40F615}";
         status = RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid), sizeof clsid);

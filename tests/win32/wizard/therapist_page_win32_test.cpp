@@ -95,8 +95,18 @@ struct RealWizard {
     fakes::FakeClock clock;
     db::SqliteEngine databaseEngine;
     memory::CodePage1252 codePage;
-    Services services{fileSystem, registry, systemInfo, launcher, shellLinks, clock, databaseEngine,
-                      codePage,   sandbox.fileHolders(), sandbox.root() + "\\Dist\\Setup.exe", "", "C:\\setup.log"};
+    Services services{fileSystem,
+                      registry,
+                      systemInfo,
+                      launcher,
+                      shellLinks,
+                      clock,
+                      databaseEngine,
+                      codePage,
+                      sandbox.fileHolders(),
+                      sandbox.root() + "\\Dist\\Setup.exe",
+                      "",
+                      "C:\\setup.log"};
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     std::unique_ptr<TfmMain> form;

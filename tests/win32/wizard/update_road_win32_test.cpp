@@ -29,8 +29,17 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     fakes::FakeClock clock;
     db::SqliteEngine databaseEngine;  // no database is opened on this road
     memory::CodePage1252 codePage;
-    Services services{sandbox.fileSystem(), registry, systemInfo, launcher, shellLinks, clock, databaseEngine,
-                      codePage, sandbox.fileHolders(), "C:\\Dist\\Setup.exe", ""};
+    Services services{sandbox.fileSystem(),
+                      registry,
+                      systemInfo,
+                      launcher,
+                      shellLinks,
+                      clock,
+                      databaseEngine,
+                      codePage,
+                      sandbox.fileHolders(),
+                      "C:\\Dist\\Setup.exe",
+                      ""};
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     application.setTitle(product::kApplicationTitle);

@@ -22,9 +22,11 @@ namespace {
 // dates and doubles as doubles, text as text).
 bool fits(const db::CellValue& value, const Column& column) {
     switch (column.type) {
-        case type::kSmallInt: case type::kInteger: case type::kBoolean:
-            return std::holds_alternative<std::int64_t>(value);
-        case type::kDouble: case type::kDate: return std::holds_alternative<double>(value);
+        case type::kSmallInt:
+        case type::kInteger:
+        case type::kBoolean: return std::holds_alternative<std::int64_t>(value);
+        case type::kDouble:
+        case type::kDate: return std::holds_alternative<double>(value);
         default: return std::holds_alternative<std::string>(value);
     }
 }
@@ -83,9 +85,7 @@ void Table::storeValues(std::uint64_t key, const std::vector<std::size_t>& colum
     for (std::size_t column : columns) row->values[column] = values[column];
 }
 
-std::string dataSourceKey(const std::string& dataSource) {
-    return ascii::toUpper(dataSource);
-}
+std::string dataSourceKey(const std::string& dataSource) { return ascii::toUpper(dataSource); }
 
 Table& AdoDouble::addTable(const std::string& dataSource, const std::string& name, std::vector<Column> columns) {
     auto& tables = world_->databases[dataSourceKey(dataSource)];
@@ -95,19 +95,17 @@ Table& AdoDouble::addTable(const std::string& dataSource, const std::string& nam
 
 void AdoDouble::dropTable(const std::string& dataSource, const std::string& name) {
     auto& tables = world_->databases[dataSourceKey(dataSource)];
-    std::erase_if(tables, [&](const std::shared_ptr<Table>& table) { return ascii::equalIgnoringCase(table->name(), name); });
+    std::erase_if(tables,
+                  [&](const std::shared_ptr<Table>& table) { return ascii::equalIgnoringCase(table->name(), name); });
 }
 
 namespace {
 
 win32::Dispatch createIn(const std::shared_ptr<World>& world, const wchar_t* progId) {
     DispatchObject* object = nullptr;
-    if (CompareStringOrdinal(progId, -1, L"ADODB.Connection", -1, TRUE) == CSTR_EQUAL)
-        object = newConnection(world);
-    else if (CompareStringOrdinal(progId, -1, L"ADODB.Recordset", -1, TRUE) == CSTR_EQUAL)
-        object = newRecordset(world);
-    else
-        throw win32::AutomationError("Finding the class failed: Invalid class string", CO_E_CLASSSTRING);
+    if (CompareStringOrdinal(progId, -1, L"ADODB.Connection", -1, TRUE) == CSTR_EQUAL) object = newConnection(world);
+    else if (CompareStringOrdinal(progId, -1, L"ADODB.Recordset", -1, TRUE) == CSTR_EQUAL) object = newRecordset(world);
+    else throw win32::AutomationError("Finding the class failed: Invalid class string", CO_E_CLASSSTRING);
     win32::ComPtr<IDispatch> owned;
     *owned.put() = object;  // takes over the new object's one reference
     return win32::Dispatch(std::move(owned));

@@ -118,7 +118,8 @@ public:
     const std::vector<Row>& rows() const { return rows_; }
     const Row* findRow(std::uint64_t key) const;
     Row& addRow(std::vector<db::CellValue> values);  // fills the counter
-    void storeValues(std::uint64_t key, const std::vector<std::size_t>& columns, const std::vector<db::CellValue>& values);
+    void storeValues(std::uint64_t key, const std::vector<std::size_t>& columns,
+                     const std::vector<db::CellValue>& values);
 
 private:
     std::string name_;

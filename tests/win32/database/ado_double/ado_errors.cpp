@@ -13,7 +13,8 @@ namespace {
 }  // namespace
 
 void invalidArgument(const wchar_t* source) {
-    adoRaise(3001, L"Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.",
+    adoRaise(3001,
+             L"Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.",
              source);
 }
 void noCurrentRecord(const wchar_t* source) {
@@ -32,7 +33,9 @@ void notUpdatable(const wchar_t* source) {
 void itemNotFound(const wchar_t* source) {
     adoRaise(3265, L"Item cannot be found in the collection corresponding to the requested name or ordinal.", source);
 }
-void objectClosed(const wchar_t* source) { adoRaise(3704, L"Operation is not allowed when the object is closed.", source); }
+void objectClosed(const wchar_t* source) {
+    adoRaise(3704, L"Operation is not allowed when the object is closed.", source);
+}
 void objectOpen(const wchar_t* source) { adoRaise(3705, L"Operation is not allowed when the object is open.", source); }
 void providerNotFound() {
     adoRaise(3706, L"Provider cannot be found. It may not be properly installed.", L"ADODB.Connection");

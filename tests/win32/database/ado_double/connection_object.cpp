@@ -39,7 +39,8 @@ bool validMode(std::int32_t mode) {
 class ConnectionObject : public DispatchObject {
 public:
     explicit ConnectionObject(std::shared_ptr<World> world)
-        : DispatchObject(kConnectionMembers), state_(std::make_shared<ConnectionState>(std::move(world))) {}
+        : DispatchObject(kConnectionMembers),
+          state_(std::make_shared<ConnectionState>(std::move(world))) {}
 
     std::shared_ptr<ConnectionState> state() const { return state_; }
 
@@ -93,7 +94,8 @@ private:
             ado_error::providerNotFound();
         const std::string dataSource = db::connectionStringValue(text, db::connection_key::kDataSource);
         if (!s.world->databases.count(dataSourceKey(dataSource)))
-            s.providerFailure(kProviderFailure, L"Could not find file '" + win32::widen(dataSource) + L"'.", kJetSource);
+            s.providerFailure(kProviderFailure, L"Could not find file '" + win32::widen(dataSource) + L"'.",
+                              kJetSource);
         s.succeeded();
         s.dataSource = dataSourceKey(dataSource);
         s.open = true;
@@ -107,8 +109,9 @@ constexpr Member kErrorsMembers[] = {
     {L"Item", kItem, false, false, 1, 1}, {L"Count", kCount, false, false}, {L"Clear", kClear, true, false}};
 
 enum : DISPID { kDescription = 1, kNumber, kSource };
-constexpr Member kErrorMembers[] = {
-    {L"Description", kDescription, false, false}, {L"Number", kNumber, false, false}, {L"Source", kSource, false, false}};
+constexpr Member kErrorMembers[] = {{L"Description", kDescription, false, false},
+                                    {L"Number", kNumber, false, false},
+                                    {L"Source", kSource, false, false}};
 
 class ErrorObject : public DispatchObject {
 public:
@@ -130,7 +133,8 @@ private:
 class ErrorsObject : public DispatchObject {
 public:
     explicit ErrorsObject(std::shared_ptr<ConnectionState> connection)
-        : DispatchObject(kErrorsMembers), connection_(std::move(connection)) {}
+        : DispatchObject(kErrorsMembers),
+          connection_(std::move(connection)) {}
 
 protected:
     void invoke(DISPID id, Call, const Arguments& arguments, VARIANT& result) override {
@@ -166,7 +170,9 @@ std::vector<std::shared_ptr<Table>>* ConnectionState::database() {
 }
 
 DispatchObject* newConnection(std::shared_ptr<World> world) { return new ConnectionObject(std::move(world)); }
-DispatchObject* newErrors(std::shared_ptr<ConnectionState> connection) { return new ErrorsObject(std::move(connection)); }
+DispatchObject* newErrors(std::shared_ptr<ConnectionState> connection) {
+    return new ErrorsObject(std::move(connection));
+}
 
 std::shared_ptr<ConnectionState> connectionOf(IDispatch* object) {
     if (!object) return nullptr;

@@ -121,7 +121,8 @@ HRESULT STDMETHODCALLTYPE DispatchObject::Invoke(DISPID id, REFIID iid, LCID, WO
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
         if (member->method || !member->puttable) return DISP_E_MEMBERNOTFOUND;
         // A put passes its value as the one named argument DISPID_PROPERTYPUT.
-        if (parameters->cArgs != 1 || parameters->cNamedArgs != 1 || parameters->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+        if (parameters->cArgs != 1 || parameters->cNamedArgs != 1 ||
+            parameters->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
             return DISP_E_BADPARAMCOUNT;
         call = Call::Put;
     } else if (parameters->cNamedArgs != 0) {

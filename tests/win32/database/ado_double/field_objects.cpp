@@ -57,7 +57,9 @@ struct PropertyValue {
 class PropertyObject : public DispatchObject {
 public:
     PropertyObject(std::wstring name, PropertyValue value)
-        : DispatchObject(kPropertyMembers), name_(std::move(name)), value_(std::move(value)) {}
+        : DispatchObject(kPropertyMembers),
+          name_(std::move(name)),
+          value_(std::move(value)) {}
 
 protected:
     void invoke(DISPID id, Call, const Arguments&, VARIANT& result) override {
@@ -82,19 +84,23 @@ constexpr Member kCollectionMembers[] = {{L"Item", kItem, false, false, 1, 1}, {
 class PropertiesObject : public DispatchObject {
 public:
     PropertiesObject(std::shared_ptr<RecordsetState> recordset, std::size_t column)
-        : DispatchObject(kCollectionMembers), recordset_(std::move(recordset)), column_(column) {}
+        : DispatchObject(kCollectionMembers),
+          recordset_(std::move(recordset)),
+          column_(column) {}
 
 protected:
     void invoke(DISPID id, Call, const Arguments& arguments, VARIANT& result) override {
         const std::vector<const wchar_t*> names = this->names();
         if (id == kCount) return setInteger(result, static_cast<std::int32_t>(names.size()));
-        const std::size_t index = itemIndex(arguments, names.size(), [&](std::size_t i) { return win32::narrow(names[i]); },
-                                            L"ADODB.Properties");
+        const std::size_t index = itemIndex(
+            arguments, names.size(), [&](std::size_t i) { return win32::narrow(names[i]); }, L"ADODB.Properties");
         const Column& column = recordset_->table->columns()[column_];
         const std::wstring name = names[index];
-        if (name == L"BASECOLUMNNAME") return setObject(result, new PropertyObject(name, {VT_BSTR, false, win32::widen(column.name)}));
+        if (name == L"BASECOLUMNNAME")
+            return setObject(result, new PropertyObject(name, {VT_BSTR, false, win32::widen(column.name)}));
         if (name == L"BASETABLENAME")
-            return setObject(result, new PropertyObject(name, {VT_BSTR, false, win32::widen(recordset_->table->name())}));
+            return setObject(result,
+                             new PropertyObject(name, {VT_BSTR, false, win32::widen(recordset_->table->name())}));
         const bool flag = name == L"ISAUTOINCREMENT" ? column.autoIncrement : isKeyColumn(*recordset_->world, column);
         setObject(result, new PropertyObject(name, providerFilled(flag)));
     }
@@ -123,15 +129,20 @@ private:
 
 enum : DISPID { kFieldValue = 0, kFieldName, kType, kDefinedSize, kAttributes, kProperties };
 constexpr Member kFieldMembers[] = {
-    {L"Value", kFieldValue, false, true}, {L"Name", kFieldName, false, false},
-    {L"Type", kType, false, false},       {L"DefinedSize", kDefinedSize, false, false},
-    {L"Attributes", kAttributes, false, false}, {L"Properties", kProperties, false, false},
+    {L"Value", kFieldValue, false, true},
+    {L"Name", kFieldName, false, false},
+    {L"Type", kType, false, false},
+    {L"DefinedSize", kDefinedSize, false, false},
+    {L"Attributes", kAttributes, false, false},
+    {L"Properties", kProperties, false, false},
 };
 
 class FieldObject : public DispatchObject {
 public:
     FieldObject(std::shared_ptr<RecordsetState> recordset, std::size_t column)
-        : DispatchObject(kFieldMembers), recordset_(std::move(recordset)), column_(column) {}
+        : DispatchObject(kFieldMembers),
+          recordset_(std::move(recordset)),
+          column_(column) {}
 
 protected:
     void invoke(DISPID id, Call call, const Arguments& arguments, VARIANT& result) override {
@@ -163,15 +174,16 @@ private:
 class FieldsObject : public DispatchObject {
 public:
     explicit FieldsObject(std::shared_ptr<RecordsetState> recordset)
-        : DispatchObject(kCollectionMembers), recordset_(std::move(recordset)) {}
+        : DispatchObject(kCollectionMembers),
+          recordset_(std::move(recordset)) {}
 
 protected:
     void invoke(DISPID id, Call, const Arguments& arguments, VARIANT& result) override {
         recordset_->requireOpen();
         const std::vector<Column>& columns = recordset_->table->columns();
         if (id == kCount) return setInteger(result, static_cast<std::int32_t>(columns.size()));
-        const std::size_t index = itemIndex(arguments, columns.size(), [&](std::size_t i) { return columns[i].name; },
-                                            L"ADODB.Fields");
+        const std::size_t index = itemIndex(
+            arguments, columns.size(), [&](std::size_t i) { return columns[i].name; }, L"ADODB.Fields");
         setObject(result, new FieldObject(recordset_, index));
     }
 

@@ -23,23 +23,24 @@ inline Column jetInteger(const char* name) { return {name, type::kInteger, 4, kW
 // The 17 columns of the product's database. The counter is neither writable nor nullable and
 // a key; a Yes/No column is required, with a default.
 inline std::vector<Column> jetTherapistColumns() {
-    return {{"Therapist_Id", type::kInteger, 4, attr::kFixed | attr::kKeyColumn, true},
-            jetInteger("Clinic_Id"),
-            jetText("Therapist_Name", 50),
-            jetText("Therapist_Phone", 12),
-            jetText("Therapist_Mobile", 12),
-            jetText("Therapist_ABN", 20),
-            {"Therapist_Active", type::kBoolean, 2, attr::kUpdatable | attr::kFixed, false, db::CellValue{std::int64_t{1}}},
-            jetInteger("TitleColor"),
-            {"ImageIndex", type::kSmallInt, 2, kWritableFixed},
-            {"TimeBlocks", type::kLongVarWChar, 536870910, kWritable | attr::kLong | attr::kMayDefer},
-            jetText("Record_Type", 1),
-            jetText("Qualifications", 20),
-            {"DeactivatedOn", type::kDate, 8, kWritableFixed},
-            jetText("Email_Address", 50),
-            jetText("Therapist_AAMT", 25),
-            jetInteger("TherapistBookingColor"),
-            jetInteger("TherapistNameColor")};
+    return {
+        {"Therapist_Id", type::kInteger, 4, attr::kFixed | attr::kKeyColumn, true},
+        jetInteger("Clinic_Id"),
+        jetText("Therapist_Name", 50),
+        jetText("Therapist_Phone", 12),
+        jetText("Therapist_Mobile", 12),
+        jetText("Therapist_ABN", 20),
+        {"Therapist_Active", type::kBoolean, 2, attr::kUpdatable | attr::kFixed, false, db::CellValue{std::int64_t{1}}},
+        jetInteger("TitleColor"),
+        {"ImageIndex", type::kSmallInt, 2, kWritableFixed},
+        {"TimeBlocks", type::kLongVarWChar, 536870910, kWritable | attr::kLong | attr::kMayDefer},
+        jetText("Record_Type", 1),
+        jetText("Qualifications", 20),
+        {"DeactivatedOn", type::kDate, 8, kWritableFixed},
+        jetText("Email_Address", 50),
+        jetText("Therapist_AAMT", 25),
+        jetInteger("TherapistBookingColor"),
+        jetInteger("TherapistNameColor")};
 }
 
 // The columns with one of them replaced (another kind) or, given no replacement, left out.

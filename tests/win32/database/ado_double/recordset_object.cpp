@@ -23,18 +23,41 @@ constexpr HRESULT kJetRefusal = E_FAIL;
 constexpr HRESULT kCursorEngineRefusal = E_FAIL;
 
 enum : DISPID {
-    kFields = 0, kOpen = 1, kClose, kState, kCursorLocation, kCursorType, kLockType, kBof, kEof, kRecordCount,
-    kEditMode, kMoveFirst, kMoveNext, kAddNew, kUpdate, kCancelUpdate, kResync
+    kFields = 0,
+    kOpen = 1,
+    kClose,
+    kState,
+    kCursorLocation,
+    kCursorType,
+    kLockType,
+    kBof,
+    kEof,
+    kRecordCount,
+    kEditMode,
+    kMoveFirst,
+    kMoveNext,
+    kAddNew,
+    kUpdate,
+    kCancelUpdate,
+    kResync
 };
 constexpr Member kRecordsetMembers[] = {
-    {L"Fields", kFields, false, false},      {L"Open", kOpen, true, false, 0, 5},
-    {L"Close", kClose, true, false},         {L"State", kState, false, false},
-    {L"CursorLocation", kCursorLocation, false, true}, {L"CursorType", kCursorType, false, false},
-    {L"LockType", kLockType, false, false},  {L"BOF", kBof, false, false},
-    {L"EOF", kEof, false, false},            {L"RecordCount", kRecordCount, false, false},
-    {L"EditMode", kEditMode, false, false},  {L"MoveFirst", kMoveFirst, true, false},
-    {L"MoveNext", kMoveNext, true, false},   {L"AddNew", kAddNew, true, false, 0, 2},
-    {L"Update", kUpdate, true, false, 0, 2},       {L"CancelUpdate", kCancelUpdate, true, false},
+    {L"Fields", kFields, false, false},
+    {L"Open", kOpen, true, false, 0, 5},
+    {L"Close", kClose, true, false},
+    {L"State", kState, false, false},
+    {L"CursorLocation", kCursorLocation, false, true},
+    {L"CursorType", kCursorType, false, false},
+    {L"LockType", kLockType, false, false},
+    {L"BOF", kBof, false, false},
+    {L"EOF", kEof, false, false},
+    {L"RecordCount", kRecordCount, false, false},
+    {L"EditMode", kEditMode, false, false},
+    {L"MoveFirst", kMoveFirst, true, false},
+    {L"MoveNext", kMoveNext, true, false},
+    {L"AddNew", kAddNew, true, false, 0, 2},
+    {L"Update", kUpdate, true, false, 0, 2},
+    {L"CancelUpdate", kCancelUpdate, true, false},
     {L"Resync", kResync, true, false, 0, 2},
 };
 
@@ -48,7 +71,8 @@ std::shared_ptr<Table> findTable(std::vector<std::shared_ptr<Table>>& tables, co
 class RecordsetObject : public DispatchObject {
 public:
     explicit RecordsetObject(std::shared_ptr<World> world)
-        : DispatchObject(kRecordsetMembers), state_(std::make_shared<RecordsetState>(std::move(world))) {}
+        : DispatchObject(kRecordsetMembers),
+          state_(std::make_shared<RecordsetState>(std::move(world))) {}
 
 protected:
     void invoke(DISPID id, Call call, const Arguments& arguments, VARIANT& result) override {
@@ -109,8 +133,9 @@ private:
         const std::wstring source = arguments.text(0);
         const VARIANT* active = arguments.at(1);
         // The engine passes its connection object; a connection string is not part of the double.
-        std::shared_ptr<ConnectionState> connection =
-            active && V_VT(active) == VT_DISPATCH ? connectionOf(V_DISPATCH(active)) : nullptr;
+        std::shared_ptr<ConnectionState> connection = active && V_VT(active) == VT_DISPATCH
+                                                          ? connectionOf(V_DISPATCH(active))
+                                                          : nullptr;
         if (!connection || !connection->open) ado_error::invalidConnection(kRecordsetSource);
         const std::int32_t cursorType = arguments.integer(2, kOpenForwardOnly);
         const std::int32_t lockType = arguments.integer(3, kLockReadOnly);
@@ -125,13 +150,15 @@ private:
             case kCmdText:
                 // Jet takes the text as SQL: a table name alone is no statement.
                 connection->providerFailure(
-                    kSyntaxError, L"Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.",
+                    kSyntaxError,
+                    L"Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.",
                     kJetSource);
             case kCmdStoredProc:
-                connection->providerFailure(kNoSuchTable,
-                                            L"The Microsoft Jet database engine cannot find the input table or query '" +
-                                                source + L"'.  Make sure it exists and that its name is spelled correctly.",
-                                            kJetSource);
+                connection->providerFailure(
+                    kNoSuchTable,
+                    L"The Microsoft Jet database engine cannot find the input table or query '" + source +
+                        L"'.  Make sure it exists and that its name is spelled correctly.",
+                    kJetSource);
             case kCmdTable:
             case kCmdTableDirect:
             case kCmdUnknown:
@@ -149,7 +176,9 @@ private:
         s.table = table;
         // The client cursor engine offers only a static cursor; Jet's own cursor has no
         // dynamic one and gives a keyset instead.
-        s.cursorType = s.cursorLocation == kUseClient ? kOpenStatic : cursorType == kOpenDynamic ? kOpenKeyset : cursorType;
+        s.cursorType = s.cursorLocation == kUseClient ? kOpenStatic
+                       : cursorType == kOpenDynamic   ? kOpenKeyset
+                                                      : cursorType;
         s.lockType = lockType;
         s.rows.clear();
         for (const Table::Row& row : table->rows()) s.rows.push_back({row.key, row.values, row.values});
@@ -248,9 +277,11 @@ void RecordsetState::requireUpdatable(const wchar_t* source) const {
 
 void RecordsetState::requireRowLocation() const {
     const std::vector<Column>& columns = table->columns();
-    const bool keyed = std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return isKeyColumn(*world, c); });
+    const bool keyed = std::any_of(columns.begin(), columns.end(),
+                                   [&](const Column& c) { return isKeyColumn(*world, c); });
     if (cursorLocation == kUseClient && !keyed)
-        connection->providerFailure(kCursorEngineRefusal, L"Insufficient key column information for updating or refreshing.",
+        connection->providerFailure(kCursorEngineRefusal,
+                                    L"Insufficient key column information for updating or refreshing.",
                                     kCursorEngineSource);
 }
 
@@ -305,7 +336,8 @@ void RecordsetState::update() {
                                });
         if (!unchanged)
             connection->providerFailure(
-                kRowChanged, L"Row cannot be located for updating. Some values may have been changed since it was last read.",
+                kRowChanged,
+                L"Row cannot be located for updating. Some values may have been changed since it was last read.",
                 kCursorEngineSource);
         table->storeValues(row.key, written, row.current);
         for (std::size_t i : written) row.original[i] = row.current[i];
