@@ -59,7 +59,14 @@ setup() {
     status=$?
   [ -n "$log_switch" ] || log="$(temp_folder)/$(temp_logs | tail -n 1)"
   [ "$status" -ne 124 ] || fail "the run was still waiting after two minutes"
-  [ "$status" -eq "$want" ] || { fail "exit code $status, want $want"; sed 's/^/  log: /' "$log" >&2 || true; }
+  if [ "$status" -ne "$want" ]; then
+    fail "exit code $status, want $want"
+    sed 's/^/  log: /' "$log" >&2 || true
+    # What Wine said, and a log the program may have written elsewhere (the temp folder).
+    sed 's/^/  wine: /' "$work/wine.log" >&2 || true
+    local newest; newest=$(temp_logs | tail -n 1)
+    [ -z "$newest" ] || sed 's/^/  temp log: /' "$(temp_folder)/$newest" >&2 || true
+  fi
   [ "$want" -ne 1 ] || return 0  # the setup could not start: no folders were gathered
   install_win=$(logged_default_install_dir "$log") || { fail "the log names no Program Files folder"; return; }
   install=$(win_to_unix "$install_win")
@@ -361,8 +368,9 @@ case "$road" in
   held-file)
     # The running product: file_holder.exe, started as the installed Velmora.exe, runs from that
     # file and holds VLTools.exe open before the run starts. The run names both before the
-    # extraction and goes on without them; with /CLOSEAPPLICATIONS it asks the holder to close through Restart Manager, which is a stub under Wine (every call answers
-    # success and closes nothing), and looks once more. Once the holder has ended, the same
+    # extraction and goes on without them; with /CLOSEAPPLICATIONS it asks the holder to close
+    # through Restart Manager, which is a stub under Wine (every call answers success and closes
+    # nothing), and looks once more. Once the holder has ended, the same
     # command completes the installation its marked record asks for.
     [ -n "$helpers" ] || { echo "held-file needs the folder of file_holder.exe" >&2; exit 2; }
     make_dist
