@@ -36,7 +36,7 @@ public:
     OsResult<std::unique_ptr<InputFile>> openForReadingDenyingWrites(const std::string& path) override;
     OsResult<std::unique_ptr<StagedFile>> stageFile(const std::string& targetPath) override;
     std::unique_ptr<TargetFolder> openTargetFolder(const std::string& folder) override;
-    // The listed name and bits, and where opening it lands (path_inspection.cpp).
+    // The listed name and bits, and where opening it lands (final_path.cpp).
     OsResult<PathInspection> inspect(const std::string& path) override;
     // The system's own text (FormatMessage).
     std::string describeError(OsError code) const override;

@@ -1,4 +1,4 @@
-// The Win32 adapter's inspection of a path: its listed name and bits, and where opening it lands.
+// Where a path leads, by the Win32 adapter: its listed name and bits, and the final path that opening it reaches.
 #include <windows.h>
 
 #include "platform/long_paths.h"
