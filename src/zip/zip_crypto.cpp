@@ -5,8 +5,6 @@
 #include <array>
 #include <utility>
 
-#include "zip/zip_format.h"
-
 namespace velmora::zip {
 
 namespace {
@@ -114,11 +112,6 @@ void ZipCryptoDecryptor::decryptLanes(std::span<DecryptionLane> lanes) {
             while (count > 0 && together[count - 1].length == done) --count;
         }
     }
-}
-
-bool ZipCryptoDecryptor::acceptsHeader(std::uint8_t* header, std::uint8_t verifier) {
-    decrypt(header, fixed_size::kEncryptionHeader);
-    return header[fixed_size::kEncryptionHeader - 1] == verifier;
 }
 
 }  // namespace velmora::zip

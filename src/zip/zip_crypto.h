@@ -26,9 +26,6 @@ public:
     // Keys initialised from the password.
     explicit ZipCryptoDecryptor(std::string_view password);
 
-    // Decrypts the 12-byte encryption header in place and tells whether its last byte equals the
-    // verifier (the CRC's high byte, or the DOS time's high byte when flag bit 3 is set).
-    bool acceptsHeader(std::uint8_t* header, std::uint8_t verifier);
     // Decrypts `length` bytes in place. A tight loop over table lookups: no call per byte.
     void decrypt(std::uint8_t* data, std::size_t length);
     // Decrypts each lane's bytes with its own decryptor, exactly as decrypt() on each in turn
