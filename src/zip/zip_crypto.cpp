@@ -36,25 +36,6 @@ ZipCryptoDecryptor::ZipCryptoDecryptor(std::string_view password) {
     }
 }
 
-void ZipCryptoDecryptor::decrypt(std::uint8_t* data, std::size_t length) {
-    // The keys live in registers for the whole block; each byte depends on the previous one, so
-    // the loop is as short as the chain of updates allows.
-    std::uint32_t k0 = key0_;
-    std::uint32_t k1 = key1_;
-    std::uint32_t k2 = key2_;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::uint32_t t = (k2 & 0xFFFF) | 2;
-        const auto plain = static_cast<std::uint8_t>(data[i] ^ static_cast<std::uint8_t>((t * (t ^ 1)) >> 8));
-        data[i] = plain;
-        k0 = kCrcTable[(k0 ^ plain) & 0xFF] ^ (k0 >> 8);
-        k1 = (k1 + (k0 & 0xFF)) * 134775813u + 1;
-        k2 = kCrcTable[(k2 ^ (k1 >> 24)) & 0xFF] ^ (k2 >> 8);
-    }
-    key0_ = k0;
-    key1_ = k1;
-    key2_ = k2;
-}
-
 // The lanes' first `length` bytes, their chains interleaved byte by byte; the keys stay in
 // registers (or the stack on i686, off the chains' critical path) for the whole span.
 template <std::size_t N>
@@ -84,6 +65,13 @@ void ZipCryptoDecryptor::lockstep(DecryptionLane* lanes, std::size_t offset, std
     }
 }
 
+// One stream is one lane of the same loop: the keys in registers for the whole block, each byte's
+// update waiting on the one before.
+void ZipCryptoDecryptor::decrypt(std::uint8_t* data, std::size_t length) {
+    DecryptionLane lane{this, data, length};
+    lockstep<1>(&lane, 0, length);
+}
+
 void ZipCryptoDecryptor::decryptLanes(std::span<DecryptionLane> lanes) {
     for (std::size_t group = 0; group < lanes.size(); group += kLanesTogether) {
         // Up to kLanesTogether lanes go together as far as the shortest; the shortest then drops out.
@@ -106,7 +94,7 @@ void ZipCryptoDecryptor::decryptLanes(std::span<DecryptionLane> lanes) {
                 case 4: lockstep<4>(together, done, step); break;
                 case 3: lockstep<3>(together, done, step); break;
                 case 2: lockstep<2>(together, done, step); break;
-                default: together[0].decryptor->decrypt(together[0].data + done, step); break;
+                default: lockstep<1>(together, done, step); break;
             }
             done += step;
             while (count > 0 && together[count - 1].length == done) --count;
