@@ -76,10 +76,9 @@ std::optional<EntryError> DecryptAhead::readChunk(InputFile& file, Lane& lane) {
     }
     chunk.length = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, lane.remaining));
     const auto got = file.readAt(lane.offset, chunk.bytes.get(), chunk.length);
-    if (!got || *got < chunk.length) {
+    if (auto problem = dataReadProblem(got, chunk.length)) {
         spareChunks_.push_back(std::move(chunk.bytes));
-        if (!got) return EntryError(EntryProblem::io, "the archive could not be read", got.error());
-        return EntryError(EntryProblem::format, "data runs past the end of the archive");
+        return problem;
     }
     lane.offset += chunk.length;
     lane.remaining -= chunk.length;

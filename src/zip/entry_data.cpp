@@ -52,8 +52,7 @@ public:
         if (remaining_ == 0) return {};
         const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, buffer_.size()));
         const auto got = file_.readAt(offset_, buffer_.data(), wanted);
-        if (!got) throw EntryError(EntryProblem::io, "the archive could not be read", got.error());
-        if (*got < wanted) throw EntryError(EntryProblem::format, "data runs past the end of the archive");
+        if (auto problem = dataReadProblem(got, wanted)) throw *problem;
         offset_ += wanted;
         remaining_ -= wanted;
         return {buffer_.data(), wanted};

@@ -1,4 +1,4 @@
-// Names of the entry problem kinds.
+// Names of the entry problem kinds, and the problem a failed read of entry data is.
 #include "zip/entry_problem.h"
 
 namespace velmora::zip {
@@ -16,6 +16,12 @@ const char* problemName(EntryProblem problem) {
         case EntryProblem::io: return "I/O";
     }
     return "unknown";
+}
+
+std::optional<EntryError> dataReadProblem(const OsResult<std::size_t>& got, std::size_t wanted) {
+    if (!got) return EntryError(EntryProblem::io, "the archive could not be read", got.error());
+    if (*got < wanted) return EntryError(EntryProblem::format, "data runs past the end of the archive");
+    return std::nullopt;
 }
 
 }  // namespace velmora::zip

@@ -1,10 +1,13 @@
 // The kinds of trouble an archive entry can run into, and the error that carries one.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "common/os_error.h"
+#include "platform/os_result.h"
 
 namespace velmora::zip {
 
@@ -40,5 +43,9 @@ private:
     EntryProblem problem_;
     OsError osError_;
 };
+
+// What a read of `wanted` bytes of an entry's data that gave `got` means for the entry: nothing
+// when it got them all.
+std::optional<EntryError> dataReadProblem(const OsResult<std::size_t>& got, std::size_t wanted);
 
 }  // namespace velmora::zip
