@@ -122,8 +122,8 @@ std::vector<std::string> Unzipper::fileNamesSelectedBy(const std::string& maskTe
     const std::vector<CentralEntry>& entries = archive_->entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CentralEntry& entry = entries[i];
-        if (!mask.selects(matchNames_[i]) || namingProblemOf(entry) || refusalOf(entry, !password_.empty())) continue;
-        names.emplace_back(fileNamePart(entry.name));
+        if (mask.selects(matchNames_[i]) && dataWillBeRead(entry, !password_.empty()))
+            names.emplace_back(fileNamePart(entry.name));
     }
     return names;
 }
