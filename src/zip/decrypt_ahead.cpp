@@ -24,7 +24,6 @@ void DecryptAhead::endPlan() {
     planned_.clear();
     nextPlanned_ = 0;
     reading_ = false;
-    aheadChunks_ = 0;
 }
 
 void DecryptAhead::release(Lane& lane) {
@@ -36,13 +35,10 @@ void DecryptAhead::begin(const CentralEntry& entry, std::string_view password) {
     // Lanes were keyed with the plan's password: read with another, they are of no use.
     if (password != password_) endPlan();
     while (!lanes_.empty() && lanes_.front().index < entry.index) {
-        aheadChunks_ -= lanes_.front().chunks.size();
         release(lanes_.front());
         lanes_.pop_front();
     }
-    if (!lanes_.empty() && lanes_.front().index == entry.index) {
-        aheadChunks_ -= lanes_.front().chunks.size();
-    } else {
+    if (lanes_.empty() || lanes_.front().index != entry.index) {
         lanes_.emplace_front(entry, password);
         // Planned entries up to this one get no lane now: they would be read out of order.
         while (nextPlanned_ < planned_.size() && planned_[nextPlanned_]->index <= entry.index) ++nextPlanned_;
@@ -101,7 +97,9 @@ std::span<std::uint8_t> DecryptAhead::next(InputFile& file) {
         std::size_t count = 1;
         // The lanes after it, in order, each one chunk further, while they hold no more than the
         // budget.
-        for (std::size_t i = 1; count < ZipCryptoDecryptor::kLanesTogether && aheadChunks_ < kAheadChunks; ++i) {
+        std::size_t heldAhead = 0;
+        for (std::size_t i = 1; i < lanes_.size(); ++i) heldAhead += lanes_[i].chunks.size();
+        for (std::size_t i = 1; count < ZipCryptoDecryptor::kLanesTogether && heldAhead < kAheadChunks; ++i) {
             if (i == lanes_.size() && !addPlannedLane()) break;
             Lane& ahead = lanes_[i];
             if (ahead.remaining == 0 || ahead.readAheadFailed) continue;
@@ -110,7 +108,7 @@ std::span<std::uint8_t> DecryptAhead::next(InputFile& file) {
                 ahead.readAheadFailed = true;
                 continue;
             }
-            ++aheadChunks_;
+            ++heldAhead;
             lanes[count++] = {&ahead.keys, ahead.chunks.back().bytes.get(), ahead.chunks.back().length};
         }
         ZipCryptoDecryptor::decryptLanes({lanes, count});

@@ -75,7 +75,6 @@ private:
     // The entry being read (when reading) first, then entries read ahead, in archive order.
     std::deque<Lane> lanes_;
     bool reading_ = false;
-    std::size_t aheadChunks_ = 0;  // held by lanes other than the one being read
     std::vector<std::unique_ptr<std::uint8_t[]>> spareChunks_;
 };
 
