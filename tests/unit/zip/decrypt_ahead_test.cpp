@@ -3,11 +3,8 @@
 // alone writes, whatever it skips, declines or finds damaged on the way.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "unit/zip/unzipper_test_support.h"
 #include "zip/decrypt_ahead.h"
@@ -74,10 +71,7 @@ TEST(UnzipperDecryptAhead, EntriesDecryptedAheadComeOutAsEachAloneWould) {
         if (i != 6) entry.encrypted(password);
         if (i % 3 == 0) entry.deflated(1);
         // A CRC off in its low bits: the check byte (its high byte) still passes.
-        if (i == 4)
-            entry.lyingCrc(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(contents.back().data()),
-                                                            static_cast<uInt>(contents.back().size()))) ^
-                           1);
+        if (i == 4) entry.lyingCrc(testing::zipCrc32(contents.back()) ^ 1u);
         writer.add(entry);
     }
     writer.addFile("skipped.txt", "not selected").add(ZipEntry::file("last.bin", contents[0]).encrypted(password));
