@@ -98,7 +98,7 @@ make_inputs() {
   # Inputs made for another size, or by an older benchmark, are made again.
   local id="size=$size mixed=$mixed_files/$mixed_mb big=$big_mb many=$many_entries/$many_lines manifest=sample+bench"
   if [ "$(cat inputs.id 2>/dev/null)" != "$id" ]; then
-    rm -rf dist payload payload-mixed payload-mixed.done big.zip many.zip many.manifest inputs.id nsis-large*
+    rm -rf dist payload payload-mixed payload-mixed.done big.zip many.zip many.manifest inputs.id
   fi
   # The payload folder stays beside the archive for the peers' packages: an archive without it is
   # made again.
@@ -112,7 +112,7 @@ make_inputs() {
     # the distribution passes the release check, and one line more that selects the bench
     # payload (bench\dirNN\...) into the install directory, where it is written flat. The
     # folder stays (hard links) for the peers' packages of the same files.
-    rm -rf payload nsis-large* && mkdir payload && cp -al payload-mixed payload/bench
+    rm -rf payload nsis-large* msi-large* && mkdir payload && cp -al payload-mixed payload/bench
     cp -a "$win_build/demo/payload/." payload/
     printf '\tbench\\*\\*.*\r\n' >> payload/MainProgramList.txt
     # The Windows build's dist target built distcheck for this machine beside it.
