@@ -13,43 +13,51 @@ peer_payload=$out/payload
 peers_distcheck() { "$win_build/host-tools/src/tools/distcheck/distcheck" "$@"; }
 setup_bits() { [ "$(basename "$WINE_LOADER_OF_SETUP")" = wine64 ] && echo 64 || echo 32; }
 
+# The plan distcheck --json makes of the distribution DIST, into FILE: the program's own manifest
+# step decides which files go where (exit 1 is a distribution with findings, still planned).
+peer_plan() { peers_distcheck --json "$1" > "$2" || [ $? -le 1 ]; }
+
 # An NSIS installer doing what Setup.exe does with the distribution DIST made from PAYLOAD.
 make_nsis_installer() {
   local dist=$1 payload=$2 exe=$3 bits=$4 script=${3%.exe}.nsi
-  peers_distcheck --json "$dist" > "${3%.exe}.plan.json" || [ $? -le 1 ] || return 1
-  python3 "$source_dir/tests/bench/nsis_script.py" "${3%.exe}.plan.json" "$payload" "$bits" "$exe" > "$script"
+  peer_plan "$dist" "${exe%.exe}.plan.json" || return 1
+  python3 "$source_dir/tests/bench/nsis_script.py" "${exe%.exe}.plan.json" "$payload" "$bits" "$exe" > "$script"
   makensis -V1 "$script" >/dev/null
 }
 
 # An MSI package of the distribution DIST made from PAYLOAD, doing what wixl can say of its steps.
 make_msi_package() {
   local dist=$1 payload=$2 msi=$3 bits=$4
-  peers_distcheck --json "$dist" > "${msi%.msi}.plan.json" || [ $? -le 1 ] || return 1
+  peer_plan "$dist" "${msi%.msi}.plan.json" || return 1
   # wixl takes the files' names relative to the folder it runs in.
   (cd "$payload" && python3 "$source_dir/tests/bench/msi_wxs.py" "${msi%.msi}.plan.json" . "$bits" > "${msi%.msi}.wxs" &&
      wixl -a "$([ "$bits" = 64 ] && echo x64 || echo x86)" -o "$msi" "${msi%.msi}.wxs")
+}
+
+# One peer's packages, made by MAKER as $out/KIND-sample.EXT and $out/KIND-large-BITS.EXT (the
+# latter's name in KIND_large). The sample's is made again with every run: its programs are those
+# of the current build. The large one is kept for the next run with a program of the same bitness
+# (its folders and registry view follow it); scripts/bench.sh clears it with the distribution.
+make_peer_packages() {
+  local kind=$1 ext=$2 maker=$3 large=$out/$1-large-$(setup_bits).$2
+  "$maker" "$win_build/dist" "$win_build/demo/payload" "$out/$kind-sample.$ext" "$(setup_bits)"
+  [ -f "$large" ] || "$maker" "$out/dist" "$peer_payload" "$large" "$(setup_bits)"
+  printf -v "${kind}_large" '%s' "$large"
 }
 
 make_peer_inputs() {
   WINE_LOADER_OF_SETUP=$(source "$source_dir/cmake/wine-env.sh" "$setup_exe" && echo "$WINE_LOADER")
   has_nsis=$(command -v makensis >/dev/null && echo 1 || true)
   has_msi=$(command -v wixl >/dev/null && echo 1 || true)
-  # The sample's packages are made again with every run: its programs are those of the current
-  # build. The large ones are kept for the next run with a program of the same bitness (its folders
-  # and registry view follow it).
   if [ -n "$has_nsis" ]; then
     log "making the NSIS installers of the sample and of the large distribution"
-    make_nsis_installer "$win_build/dist" "$win_build/demo/payload" "$out/nsis-sample.exe" "$(setup_bits)"
-    nsis_large=$out/nsis-large-$(setup_bits).exe
-    [ -f "$nsis_large" ] || make_nsis_installer "$out/dist" "$peer_payload" "$nsis_large" "$(setup_bits)"
+    make_peer_packages nsis exe make_nsis_installer
   else
     log "no makensis (scripts/install-deps.sh installs nsis): the NSIS rows stay empty"
   fi
   if [ -n "$has_msi" ]; then
     log "making the MSI packages of the sample and of the large distribution"
-    make_msi_package "$win_build/dist" "$win_build/demo/payload" "$out/msi-sample.msi" "$(setup_bits)"
-    msi_large=$out/msi-large-$(setup_bits).msi
-    [ -f "$msi_large" ] || make_msi_package "$out/dist" "$peer_payload" "$msi_large" "$(setup_bits)"
+    make_peer_packages msi msi make_msi_package
   else
     log "no wixl (scripts/install-deps.sh installs it): the MSI rows stay empty"
   fi
