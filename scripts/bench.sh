@@ -46,6 +46,8 @@ median() { LC_ALL=C sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 mb_per_s() { awk -v bytes="$1" -v s="$2" 'BEGIN { printf "%.1f", bytes / 1e6 / s }'; }
 uncompressed_bytes() { zipinfo -t "$1" | awk '{ print $3 }'; }
+# Wine's name of a file on this machine (its Z: drive).
+wine_path() { printf 'Z:%s' "$(realpath "$1" | tr / '\\')"; }
 # Peak resident set of a command, in KiB (GNU time's %M).
 peak_kib() { /usr/bin/time -f %M -o "$out/time.out" "$@" >/dev/null 2>&1; tail -n1 "$out/time.out"; }
 

@@ -2,7 +2,7 @@
 # the SHA-256 Setup.exe makes with BCrypt before its window (tests/bench/archive_check.cpp), under
 # the Wine that runs the Windows build, in a prefix of its own.
 # Uses from the caller: out, runs, archive, archive_bytes, wine_rate, setup_exe, win_build,
-# wine_name, source_dir, log, row, ratio. Sets archive_check_s, archive_check_rate.
+# wine_name, source_dir, log, row, ratio, wine_path. Sets archive_check_s, archive_check_rate.
 measure_archive_check() {
   log "the start's archive check under $wine_name, $runs runs after a warm-up"
   local checker=$win_build/tests/bench/bench_archive_check.exe
@@ -11,8 +11,8 @@ measure_archive_check() {
     source "$source_dir/cmake/wine-env.sh" "$setup_exe"
     rm -rf "$WINEPREFIX" && mkdir -p "$out/wine-check"
     wine_prepare_prefix
-    # Wine sees this machine's root as drive Z:; a Windows program ends its lines with CR LF.
-    "$WINE_LOADER" "$checker" "Z:${archive//\//\\}" "$runs" | tr -d '\r'
+    # A Windows program ends its lines with CR LF.
+    "$WINE_LOADER" "$checker" "$(wine_path "$archive")" "$runs" | tr -d '\r'
     "$WINE_SERVER" -k 2>/dev/null || true
   ) > "$out/archive-check.out"
   archive_check_s=$(awk '$1 == "archive_check_s" { print $2 }' "$out/archive-check.out")

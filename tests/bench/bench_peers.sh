@@ -5,7 +5,7 @@
 # files, the links and the record, without the database copy and the registrations
 # (tests/bench/msi_wxs.py).
 # Uses from the caller: out, runs, source_dir, win_build, setup_exe, log, now, elapsed, median,
-# ratio, row.
+# ratio, row, wine_path.
 
 # The payload folder the large distribution's archive was made from: kept beside it (hard links)
 # so that the peers' packages hold the same files.
@@ -88,9 +88,6 @@ time_whole_install() {
     fi
   )
 }
-
-# Wine's name of a file on this machine (its Z: drive).
-wine_path() { printf 'Z:%s' "$(realpath "$1" | tr / '\\')"; }
 
 # Rounds of whole installs of one payload: ours and each peer take turns (the order of a round
 # turned round every other round), one warm-up round first. Sets <name>_ours_s, <name>_nsis_s,
