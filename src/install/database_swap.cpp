@@ -54,13 +54,12 @@ DatabaseOutcome replaceAlone(FileSystem& fileSystem, StagedFile& copy, const Dos
     return outcome;
 }
 
-// A whole copy of `from` under the free name `to`, forced to the disk before it takes the name;
-// empty, or why it could not be made.
+// A whole copy of `from` under the free name `to`, on the disk before it takes the name; empty,
+// or why it could not be made.
 std::string copyDurably(FileSystem& fileSystem, const std::string& from, const std::string& to,
                         const DosDateTime& stamp) {
     TextResult<std::unique_ptr<StagedFile>> staged = stageCopy(fileSystem, from, from, to);
     if (!staged) return staged.failure();
-    if (const OsError error = (*staged)->flush()) return reason(fileSystem, "cannot write " + to, error);
     if (const OsError error = (*staged)->commitKeeping(stamp, file_attr::kArchive, {}))
         return reason(fileSystem, "cannot write " + to, error);
     return {};

@@ -1,6 +1,7 @@
 // The product's files that another program holds open, found and settled before the extraction.
 #include "install/held_files.h"
 
+#include <memory>
 #include <set>
 
 #include "common/ascii.h"
@@ -10,11 +11,6 @@
 namespace velmora::install {
 
 namespace {
-
-// A file's full path in its folder, as a target folder forms it (TargetFolder::pathOf).
-std::string pathIn(const std::string& folder, const std::string& name) {
-    return !folder.empty() && folder.back() == '\\' ? folder + name : folder + "\\" + name;
-}
 
 std::vector<std::string> heldAmong(const std::vector<std::string>& files, FileHolders& holders) {
     std::vector<std::string> held;
@@ -47,9 +43,13 @@ std::vector<std::string> filesToReplace(const Manifest& manifest, const zip::Unz
     for (const ManifestEntry& line : manifest.entries) {
         const std::string folder = targetFolderOf(line, installDir, windowsFolder);
         if (folder.empty() || !fileSystem.isDirectory(folder)) continue;  // nothing there to replace yet
+        // Opened as the extraction opens it: one listing answers for every name where the system
+        // gives one, not a question to the system per name.
+        const std::unique_ptr<TargetFolder> target = fileSystem.openTargetFolder(folder);
         for (const std::string& name : unzipper.fileNamesSelectedBy(line.mask)) {
-            std::string path = pathIn(folder, name);
-            if (fileSystem.isFile(path) && seen.insert(ascii::toUpper(path)).second) files.push_back(std::move(path));
+            if (!target->contains(name)) continue;
+            std::string path = target->pathOf(name);
+            if (seen.insert(ascii::toUpper(path)).second) files.push_back(std::move(path));
         }
     }
     return files;

@@ -22,8 +22,9 @@ enum class HeldFilesRoad {
 };
 
 // The existing files that the manifest's lines will replace, each once, in the manifest's order:
-// every file the unzipper would write for a line (unzipper.h) whose path names a file already
-// there. A <Windows> line without a reported Windows folder replaces nothing.
+// every file the unzipper would write for a line (unzipper.h) whose name its folder holds already
+// (TargetFolder::contains: a folder of that name too, which no program holds open as a file). A
+// <Windows> line without a reported Windows folder replaces nothing.
 std::vector<std::string> filesToReplace(const Manifest& manifest, const zip::Unzipper& unzipper,
                                         const std::string& installDir, const std::string& windowsFolder,
                                         FileSystem& fileSystem);

@@ -102,8 +102,6 @@ DatabaseOutcome installProductDatabase(FileSystem& fileSystem, Clock& clock, con
     TextResult<std::unique_ptr<StagedFile>> staged = stageCopy(fileSystem, installDir + "\\" + templateName,
                                                                templateName, database);
     if (!staged) return failed(staged.failure());
-    if (const OsError error = (*staged)->flush())
-        return failed(failureOf(fileSystem, "cannot write " + database, error).text);
 
     const LocalTime now = clock.now();
     swap.companions = companionsPresent(fileSystem, database);

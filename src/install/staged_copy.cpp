@@ -1,4 +1,4 @@
-// A staged copy of a file.
+// A staged copy of a file, on the disk.
 #include "install/staged_copy.h"
 
 #include <cstdint>
@@ -22,11 +22,13 @@ TextResult<std::unique_ptr<StagedFile>> stageCopy(FileSystem& fileSystem, const 
     for (std::uint64_t offset = 0;;) {
         const OsResult<std::size_t> got = (*source)->readAt(offset, buffer, sizeof buffer);
         if (!got) return failureOf(fileSystem, "cannot read " + fromName, got.error());
-        if (*got == 0) return std::move(staged).value();
+        if (*got == 0) break;
         if (const OsError error = (*staged)->write(buffer, *got))
             return failureOf(fileSystem, "cannot write " + to, error);
         offset += *got;
     }
+    if (const OsError error = (*staged)->flush()) return failureOf(fileSystem, "cannot write " + to, error);
+    return std::move(staged).value();
 }
 
 }  // namespace velmora::install

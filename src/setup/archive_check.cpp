@@ -1,33 +1,28 @@
 // The archive checked against the program's binding as the program starts (BCrypt's SHA-256).
 #include "setup/archive_check.h"
 
-#include <windows.h>
-
 #include "common/error.h"
 #include "common/exit_codes.h"
 #include "common/product.h"
 #include "platform/win32/bcrypt_sha256.h"
-#include "platform/win32/text.h"
 
 namespace velmora {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& reason, log::SetupLog& log, bool noBoxes) {
+[[noreturn]] void refuse(const std::string& reason, log::SetupLog& log, Dialogs& dialogs) {
     const std::string text = reason + ". Nothing was installed.";
     log.note("archive: refused: " + text);
-    if (!noBoxes)
-        MessageBoxW(nullptr, win32::widen(text).c_str(), win32::widen(product::kApplicationTitle).c_str(),
-                    MB_OK | MB_ICONERROR);
+    dialogs.show(DialogKind::Error, product::kApplicationTitle, text);
     throw ProgramEnded{kExitArchiveMismatch};
 }
 
 }  // namespace
 
 void checkArchiveBinding(const TextResult<ArchiveBinding>& binding, zip::Unzipper& unzipper, FileSystem& fileSystem,
-                         const std::string& programPath, log::SetupLog& log, bool noBoxes) {
+                         const std::string& programPath, log::SetupLog& log, Dialogs& dialogs) {
     if (!binding)
-        refuse("Setup cannot read the archive binding in \"" + programPath + "\": " + binding.failure(), log, noBoxes);
+        refuse("Setup cannot read the archive binding in \"" + programPath + "\": " + binding.failure(), log, dialogs);
     if (binding->state != ArchiveBinding::State::bound) {
         log.note(
             "archive: this program is bound to no archive (a build the distribution builder did not bind): "
@@ -40,7 +35,7 @@ void checkArchiveBinding(const TextResult<ArchiveBinding>& binding, zip::Unzippe
     win32::BcryptSha256 sha256;
     const ArchiveJudgement judgement = judgeArchive(*binding, *archive, fileSystem, sha256);
     if (judgement.verdict != ArchiveJudgement::Verdict::matches)
-        refuse(archiveRefusal(unzipper.fileName(), programPath, judgement), log, noBoxes);
+        refuse(archiveRefusal(unzipper.fileName(), programPath, judgement), log, dialogs);
     log.note("archive: \"" + unzipper.fileName() + "\" is the archive this program is bound to (SHA-256 " +
              judgement.actual + ")");
 }

@@ -7,6 +7,7 @@
 #include "common/text_result.h"
 #include "host/archive_binding.h"
 #include "log/setup_log.h"
+#include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "zip/unzipper.h"
 
@@ -16,10 +17,11 @@ namespace velmora {
 // very file the reader reads (which no one can write while it is open). Bound to no archive: a
 // log line, and the program goes on as it always did. Bound, and the archive's SHA-256 is the
 // bound one: a log line naming it. Otherwise (another archive, one that cannot be read to its
-// end, an own block that cannot be read): the reason in the log and, unless `noBoxes`, in an
-// error box, and the program ends with kExitArchiveMismatch (ProgramEnded) before anything is
-// installed. No archive open: FormCreate told why, and nothing can ever be extracted.
+// end, an own block that cannot be read): the reason in the log and in an error box of `dialogs`
+// (the run's, which log it and answer it unseen where boxes are suppressed), and the program ends
+// with kExitArchiveMismatch (ProgramEnded) before anything is installed. No archive open:
+// FormCreate told why, and nothing can ever be extracted.
 void checkArchiveBinding(const TextResult<ArchiveBinding>& binding, zip::Unzipper& unzipper, FileSystem& fileSystem,
-                         const std::string& programPath, log::SetupLog& log, bool noBoxes);
+                         const std::string& programPath, log::SetupLog& log, Dialogs& dialogs);
 
 }  // namespace velmora

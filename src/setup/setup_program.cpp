@@ -314,9 +314,7 @@ std::optional<int> SetupProgram::wireForm() {
     } catch (const std::exception& error) {
         // No window can be made (no desktop): say why where a box can still appear.
         log_->note(std::string("cannot show the window: ") + error.what());
-        if (!switches_.suppressMessageBoxes)
-            MessageBoxW(nullptr, win32::widen(error.what()).c_str(), win32::widen(application_->title()).c_str(),
-                        MB_OK | MB_ICONERROR);
+        dialogs_->show(DialogKind::Error, application_->title(), error.what());
         return kExitCannotStart;
     }
     return std::nullopt;
@@ -326,8 +324,7 @@ SetupProgram::Ending SetupProgram::runWizard() {
     TfmMain& form = *form_;
     try {
         application_->runHandler([&form] { form.FormCreate(); });
-        checkArchiveBinding(ownArchiveBinding(), form.uzSetup, adapters_->fileSystem, programPath_, *log_,
-                            unattended::asksForNoMessageBoxes(arguments_));
+        checkArchiveBinding(ownArchiveBinding(), form.uzSetup, adapters_->fileSystem, programPath_, *log_, *dialogs_);
         if (windowShown()) renderer_->showMainWindow();
         log_->pageEntered(form.pcSetup.activePage()->name());
         application_->runHandler([&form] { form.FormShow(); });

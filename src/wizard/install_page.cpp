@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kTempFolderFailure =
     "The setup program encountered an error and will be closed.\r\nError Code 1032";
 constexpr const char* kFolderFailure = "Setup Program Experienced Problems Creating Installation Folders";
-constexpr const char* kConfirmCaption = "Confirm";
 // A box stays on the screen: beyond this many files it names how many more there are.
 constexpr std::size_t kHeldFilesShown = 10;
 
@@ -36,8 +35,7 @@ void InstallPageProgress::letMessagesRun() { form_.application().processMessages
 void InstallPageProgress::noteStep(const std::string& text) { form_.noteInstallStep(text); }
 void InstallPageProgress::noteStepDurably(const std::string& text) { form_.noteInstallStep(text, true); }
 bool InstallPageProgress::lookAgainAtHeldFiles(const std::vector<std::string>& files) {
-    return form_.application().dialogs().show(DialogKind::Confirmation, kConfirmCaption, heldFilesQuestion(files)) ==
-           DialogAnswer::No;
+    return form_.application().messageDialog(DialogKind::Confirmation, heldFilesQuestion(files)) == DialogAnswer::No;
 }
 
 // The options are read here, once: while the run works its page is the file page, so the

@@ -12,10 +12,8 @@ SETUP_EXE="$dist/Setup.exe"
 source "$(dirname "$0")/gui_lib.sh"
 wine_prepare_prefix
 
-log="$WINEPREFIX/drive_c/gui_install.log"
-start_setup "$SETUP_EXE" '/LOG=C:\gui_install.log'
+start_wizard "$SETUP_EXE" gui_install.log
 
-wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
 # Each screenshot is taken once the log says the page is shown, and named after it.
 shot() { expect_page "$1"; sleep 0.5; screenshot "$wid" "$out/$2-$1.png"; }
 shot tsIntro 1

@@ -12,12 +12,10 @@ rm -rf "$out"
 SETUP_EXE="$dist/Setup.exe"
 source "$(dirname "$0")/gui_lib.sh"
 wine_prepare_prefix
-log="$WINEPREFIX/drive_c/keyboard.log"
 
 press() { xdotool key --delay 150 "$@"; sleep 0.6; }
 
-start_setup "$SETUP_EXE" '/LOG=C:\keyboard.log'
-wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
+start_wizard "$SETUP_EXE" keyboard.log
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 expect_page tsIntro
 sleep 1

@@ -25,6 +25,15 @@ start_setup() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Starts the wizard PROGRAM (start_setup) with /LOG=C:\NAME, the file $log then names, and waits
+# for its window, whose id $wid then holds.
+# Usage: start_wizard PROGRAM NAME
+start_wizard() {
+  log="$WINEPREFIX/drive_c/$2"
+  start_setup "$1" "/LOG=C:\\$2"
+  wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
+}
+
 # The page the wizard shows now, from its log ($log, the file its /LOG switch names): the last
 # page line.
 current_page() { tr -d '\r' < "$log" 2>/dev/null | sed -n 's/^[0-9: -]*page //p' | tail -n 1; }

@@ -17,10 +17,7 @@ cp "$SETUP_EXE" "$dist/Setup.exe"
 (cd "$dist/src" && zip -q -P gui-test-pw ../Setup.zip MainProgramList.txt)
 printf '[Setup]\r\nArchivePassword=gui-test-pw\r\n' > "$dist/Setup.ini"
 
-log="$WINEPREFIX/drive_c/walk.log"
-start_setup "$dist/Setup.exe" '/LOG=C:\walk.log'
-
-wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
+start_wizard "$dist/Setup.exe" walk.log
 sleep 1
 screenshot "$wid" "$out/1-intro.png"
 

@@ -20,9 +20,7 @@ another='Another Velmora setup is already running. Let it finish, then start thi
 # Runs Setup.exe through exit_code.exe with the arguments; prints what it printed.
 setup_exit_code() { "$WINE_LOADER" "$exit_code_exe" "$SETUP_EXE" "$@" 2>>"$out/wine.log" | tr -d '\r'; }
 
-log="$c/first.log"
-start_setup "$SETUP_EXE" '/LOG=C:\first.log'
-wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
+start_wizard "$SETUP_EXE" first.log
 expect_page tsIntro
 
 # A deployment tool's run while the user's wizard is open: no box, nothing installed.

@@ -79,8 +79,7 @@ if [ "$mode" = unattended ]; then
   grep -qF "exit 0 (the installation completed)" "$log" || fail "the log does not end with a completed installation"
 else
   cd "$start_dir"
-  start_setup "$SETUP_EXE" '/LOG=C:\setup.log'
-  wid=$(wait_for_window "Velmora Setup") || fail "no window captioned 'Velmora Setup'"
+  start_wizard "$SETUP_EXE" setup.log
   sleep 1
   click_at "$wid" 411 246                      # Next >
   click_at "$wid" 104 199                      # I accept ...

@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "common/product.h"
-#include "database/sqlite_engine.h"
-#include "platform/memory/code_page_1252.h"
-#include "platform/fakes/fake_ports.h"
 #include "platform/fakes/fake_registry.h"
 #include "support/forwarding_file_system.h"
 #include "support/scripted_driver.h"
+#include "support/stand_in_services.h"
 #include "ui/application.h"
 #include "wizard/main_form.h"
 
@@ -73,23 +71,8 @@ protected:
 
         CreationRecorder recorder(sandbox.fileSystem());
         fakes::FakeRegistry registry;
-        fakes::FakeSystemInfo systemInfo;
-        fakes::FakeLauncher launcher;
-        fakes::FakeShellLinks shellLinks;
-        fakes::FakeClock clock;
-        db::SqliteEngine databaseEngine;  // no database is opened here
-        memory::CodePage1252 codePage;
-        Services services{recorder,
-                          registry,
-                          systemInfo,
-                          launcher,
-                          shellLinks,
-                          clock,
-                          databaseEngine,
-                          codePage,
-                          sandbox.fileHolders(),
-                          "C:\\Dist\\Setup.exe",
-                          ""};
+        StandInServices standIns;  // no database is opened here
+        Services services = standIns.over(recorder, registry, sandbox.fileHolders());
         testing::ScriptedDriver driver;
         ui::Application application{driver, driver};
         application.setTitle(product::kApplicationTitle);

@@ -7,9 +7,11 @@
 
 #include "common/error.h"
 #include "common/exit_codes.h"
+#include "common/product.h"
 #include "platform/win32/bcrypt_sha256.h"
 #include "platform/win32/file_system.h"
 #include "setup/archive_check.h"
+#include "support/scripted_driver.h"
 #include "support/temp_folder.h"
 #include "support/win32_test_files.h"
 #include "support/zip_writer.h"
@@ -42,7 +44,7 @@ protected:
     int check(const TextResult<ArchiveBinding>& binding) {
         log::SetupLog log([this](const std::string& line) { lines_.push_back(line); });
         try {
-            checkArchiveBinding(binding, unzipper_, fileSystem_, program_, log, true);
+            checkArchiveBinding(binding, unzipper_, fileSystem_, program_, log, boxes_);
         } catch (const ProgramEnded& end) {
             return end.exitCode;
         }
@@ -62,6 +64,7 @@ protected:
     win32::Win32FileSystem fileSystem_;
     zip::Unzipper unzipper_{fileSystem_};
     std::vector<std::string> lines_;
+    testing::ScriptedDriver boxes_;
 };
 
 TEST_F(ArchiveCheck, TheArchiveItIsBoundToGoesOn) {
@@ -78,6 +81,9 @@ TEST_F(ArchiveCheck, AnyOtherArchiveEndsTheProgramWithItsExitCode) {
               std::string::npos)
         << logged();
     EXPECT_NE(logged().find(". Nothing was installed."), std::string::npos) << logged();
+    ASSERT_EQ(boxes_.dialogs().size(), 1u);
+    EXPECT_EQ(boxes_.dialogs()[0].caption, product::kApplicationTitle);
+    EXPECT_NE(logged().find("archive: refused: " + boxes_.dialogs()[0].text), std::string::npos) << logged();
 
     lines_.clear();
     EXPECT_EQ(check(textFailure("its binding block holds an unknown state")), kExitArchiveMismatch);

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "common/product.h"
-#include "database/sqlite_engine.h"
-#include "platform/memory/code_page_1252.h"
-#include "platform/fakes/fake_ports.h"
 #include "support/forwarding_file_system.h"
 #include "support/scripted_driver.h"
+#include "support/stand_in_services.h"
 #include "support/therapist_database.h"
 #include "support/wine_like_folders.h"
 #include "support/zip_writer.h"
@@ -59,8 +57,8 @@ private:
 // faked: the distribution in <sandbox>\Dist, Program Files the sandbox itself.
 struct RealWizard {
     explicit RealWizard(FileSystem& fileSystem) : fileSystem(fileSystem) {
-        systemInfo.lists = testing::wineLikeFolders();
-        systemInfo.lists.environment[1] = "ProgramFiles=" + sandbox.root();
+        standIns.systemInfo.lists = testing::wineLikeFolders();
+        standIns.systemInfo.lists.environment[1] = "ProgramFiles=" + sandbox.root();
         sandbox.makeFolder(sandbox.root() + "\\Dist");
         sandbox.makeFolder(installDir);
         testing::ZipWriter zip;
@@ -89,24 +87,9 @@ struct RealWizard {
     const std::string installDir = sandbox.root() + "\\Velmora";
     FileSystem& fileSystem;
     win32::Win32Registry registry;
-    fakes::FakeSystemInfo systemInfo;
-    fakes::FakeLauncher launcher;
-    fakes::FakeShellLinks shellLinks;
-    fakes::FakeClock clock;
-    db::SqliteEngine databaseEngine;
-    memory::CodePage1252 codePage;
-    Services services{fileSystem,
-                      registry,
-                      systemInfo,
-                      launcher,
-                      shellLinks,
-                      clock,
-                      databaseEngine,
-                      codePage,
-                      sandbox.fileHolders(),
-                      sandbox.root() + "\\Dist\\Setup.exe",
-                      "",
-                      "C:\\setup.log"};
+    testing::StandInServices standIns;
+    Services services = standIns.over(fileSystem, registry, sandbox.fileHolders(), sandbox.root() + "\\Dist\\Setup.exe",
+                                      "C:\\setup.log");
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     std::unique_ptr<TfmMain> form;

@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "common/product.h"
-#include "database/sqlite_engine.h"
 #include "host/installation_record.h"
-#include "platform/memory/code_page_1252.h"
-#include "platform/fakes/fake_ports.h"
 #include "support/scripted_driver.h"
+#include "support/stand_in_services.h"
 #include "win32/host/record_free_test.h"
 #include "win32/platform/win32_sandbox.h"
 #include "wizard/main_form.h"
@@ -23,23 +21,8 @@ TEST_F(RealUpdateRoad, ARecordOfThisVersionShowsNothingToUpdateAndClearsTheTempF
     sandbox.makeFolder(sandbox.root() + "\\temp");
     sandbox.writeFile(sandbox.root() + "\\temp\\MainProgramList.txt", "manifest");
 
-    fakes::FakeSystemInfo systemInfo;
-    fakes::FakeLauncher launcher;
-    fakes::FakeShellLinks shellLinks;
-    fakes::FakeClock clock;
-    db::SqliteEngine databaseEngine;  // no database is opened on this road
-    memory::CodePage1252 codePage;
-    Services services{sandbox.fileSystem(),
-                      registry,
-                      systemInfo,
-                      launcher,
-                      shellLinks,
-                      clock,
-                      databaseEngine,
-                      codePage,
-                      sandbox.fileHolders(),
-                      "C:\\Dist\\Setup.exe",
-                      ""};
+    testing::StandInServices standIns;  // no database is opened on this road
+    Services services = standIns.over(sandbox.fileSystem(), registry, sandbox.fileHolders());
     testing::ScriptedDriver driver;
     ui::Application application{driver, driver};
     application.setTitle(product::kApplicationTitle);
